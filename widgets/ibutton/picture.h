@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QImage>
+#include <QRectF>
+
+#include <memory>
+
+class QPainter;
+
+namespace drevalo {
+
+// A raster picture as the button control and its containers pass it around: it owns its
+// pixels, reports its size in HIMETRIC (0.01 mm) at the fixed 96 dpi of the design and can be
+// drawn scaled into a rectangle given in twips.
+class Picture {
+public:
+    // The image is taken by value: the picture owns an independent copy of the pixels.
+    static std::shared_ptr<Picture> fromImage(QImage image);
+
+    // p pixels report p * 2540 / 96 HIMETRIC, rounded to the nearest unit (halves away from
+    // zero); the resolution recorded in the image file plays no part.
+    static int pixelsToHimetric(int pixels);
+
+    int widthHimetric() const { return pixelsToHimetric(image_.width()); }
+    int heightHimetric() const { return pixelsToHimetric(image_.height()); }
+
+    int widthPixels() const { return image_.width(); }
+    int heightPixels() const { return image_.height(); }
+
+    const QImage& image() const { return image_; }
+
+    // Draws the whole picture into the rectangle (x, y, w, h) in twips, stretched in each
+    // direction on its own, as a plain source copy (no blending with what lies beneath).
+    void drawInto(QPainter& painter, double xTwips, double yTwips, double wTwips,
+                  double hTwips, double twipsPerPixel = 15.0) const;
+
+    // The twips rectangle in the painter's logical pixels.
+    static QRectF twipsToPixels(double xTwips, double yTwips, double wTwips, double hTwips,
+                                double twipsPerPixel = 15.0);
+
+private:
+    explicit Picture(QImage image);
+    QImage image_;
+};
+
+using PicturePtr = std::shared_ptr<Picture>;
+
+} // namespace drevalo
