@@ -1,0 +1,76 @@
+#pragma once
+
+// The three field texts of the window and every rule about what they hold.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace drevalo {
+
+class SizeFields {
+public:
+    static constexpr int FieldCount = 3;
+
+    // Change is wired to Recalculate here, so a SizeFields on its own keeps its
+    // results up to date.
+    explicit SizeFields(char16_t decimalSeparator = u'.');
+
+    SizeFields(const SizeFields&) = delete;
+    SizeFields& operator=(const SizeFields&) = delete;
+
+    char16_t DecimalSeparator() const { return separator_; }
+
+    // The code a field receives for a typed character: digits and backspace pass, all else 0.
+    std::int16_t TypeKey(std::int16_t code) const;
+    // A keypad key: "0" does nothing on an empty field 0; no digit once field 0 holds 6 characters.
+    void PressKeypadDigit(std::u16string_view digit);
+    // Empties field 0 first, then fields 1 and 2.
+    void Clear();
+    // Field 0 -> fields 1 and 2; a result that fails leaves its field alone; caret to the end.
+    void Recalculate();
+    // A field's new text. An equal text changes nothing and raises no Change; a new
+    // text in field 0 resets its selection to 0. Indexes outside 0..2 are ignored.
+    void SetText(int index, std::u16string_view text);
+    // Replaces the selection of field 0; the caret lands after the inserted text.
+    void ReplaceSelection(std::u16string_view text);
+    // Selection of field 0, bounded by its text. No Change.
+    void SetSelection(int start, int length);
+
+    bool IsOverFat32Limit() const;
+    bool CanCopy() const;
+
+    // Texts count UTF-16 units. Indexes outside 0..2 give an empty text.
+    const std::u16string& Text(int index) const;
+    int SelectionStart() const { return selectionStart_; }
+    int SelectionLength() const { return selectionLength_; }
+
+    // Field settings for the window: MaxLength 6/10/10, Locked no/yes/yes.
+    static int MaxLength(int index);
+    static bool Locked(int index);
+
+    // Change(index): raised synchronously after a field's text changed, to every
+    // listener in the order they were added. A listener added while Change is being
+    // raised is called from the next raise on.
+    void OnChange(std::function<void(int index)> listener);
+
+    // Diagnostic: the deepest nesting of Recalculate runs seen since construction
+    // or the last reset (1 = a run that started no other).
+    int DeepestRecalculation() const { return deepestRecalculation_; }
+    void ResetDeepestRecalculation() { deepestRecalculation_ = 0; }
+
+private:
+    void RaiseChange(int index);
+
+    char16_t separator_;
+    std::u16string texts_[FieldCount];
+    int selectionStart_ = 0;
+    int selectionLength_ = 0;
+    std::deque<std::function<void(int)>> listeners_;
+    int recalculationDepth_ = 0;
+    int deepestRecalculation_ = 0;
+};
+
+} // namespace drevalo
