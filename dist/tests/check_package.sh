@@ -85,9 +85,13 @@ icon_name=$(sed -n 's/^Icon=//p' "$root/usr/share/applications/$app_id.desktop")
 [[ $icon_name == "$app_id" ]] || fail "desktop entry names icon '$icon_name'"
 
 # drevalo-calc from the unpacked tree answers like the one in the build tree.
-unpacked=$("$root/usr/bin/drevalo-calc" 10) || fail "unpacked drevalo-calc 10 exited with $?"
-built=$("$build/drevalo-calc" 10)
-[[ "$unpacked" == "$built" ]] || fail "unpacked drevalo-calc 10 printed '$unpacked', built one '$built'"
+if unpacked=$("$root/usr/bin/drevalo-calc" 10); then
+    built=$("$build/drevalo-calc" 10)
+    [[ -n "$unpacked" && "$unpacked" == "$built" ]] \
+        || fail "unpacked drevalo-calc 10 printed '$unpacked', the built one '$built'"
+else
+    fail "unpacked drevalo-calc 10 failed"
+fi
 
 if ((failures)); then
     echo "$failures check(s) failed"

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Starts the window on its own Xvfb display at a Qt scale factor and checks the window's size
+# in device pixels. With SHOT set, also types a size and saves a picture of the window there.
+# Usage: hidpi_window.sh DREVALO SCALE WIDTH HEIGHT [SHOT]
+set -euo pipefail
+drevalo=$1 scale=$2 want_w=$3 want_h=$4 shot=${5:-}
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/drevalo-hidpi.XXXXXX")
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# -displayfd picks a free display number, so parallel tests never collide.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+pids+=($!)
+for _ in $(seq 600); do
+    [[ -s "$scratch/display" ]] && break
+    kill -0 "${pids[0]}" 2>/dev/null || { cat "$scratch/xvfb.log"; exit 1; }
+    sleep 0.05
+done
+export DISPLAY=":$(head -n1 "$scratch/display")"
+
+# Only our scale factor: no screen or desktop scaling from the calling environment.
+env -u QT_SCREEN_SCALE_FACTORS -u QT_AUTO_SCREEN_SCALE_FACTOR -u QT_FONT_DPI \
+    QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale" "$drevalo" >"$scratch/drevalo.log" 2>&1 &
+pids+=($!)
+
+wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Drevalo 2\.0$' | head -n1) || {
+    echo "FAIL: no visible window named 'Drevalo 2.0' appeared"
+    cat "$scratch/drevalo.log"
+    exit 1
+}
+info=$(xwininfo -id "$wid")
+width=$(sed -n 's/^ *Width: //p' <<< "$info")
+height=$(sed -n 's/^ *Height: //p' <<< "$info")
+echo "scale $scale: window $wid is ${width}x${height} device pixels"
+
+if [[ -n "$shot" ]]; then
+    xdotool windowfocus --sync "$wid" 2>/dev/null || true
+    xdotool type --delay 50 64
+    sleep 0.5
+    import -window "$wid" "$shot"
+    echo "picture saved to $shot"
+fi
+
+if [[ "$width" != "$want_w" || "$height" != "$want_h" ]]; then
+    echo "FAIL: expected ${want_w}x${want_h}"
+    exit 1
+fi

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Starts a headless weston and the window on Qt's Wayland platform, and checks that the
+# window reaches the compositor as a borderless 320x240 toplevel and stays up.
+# Usage: wayland_window.sh DREVALO APP_ID
+set -euo pipefail
+drevalo=$1 app_id=$2
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/drevalo-wayland.XXXXXX")
+chmod 700 "$scratch"
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+export XDG_RUNTIME_DIR="$scratch"
+socket=wayland-drevalo
+weston --backend=headless-backend.so --socket="$socket" --no-config --idle-time=0 \
+    >"$scratch/weston.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 600); do
+    [[ -S "$scratch/$socket" ]] && break
+    kill -0 "${pids[0]}" 2>/dev/null || { echo "FAIL: weston did not start"; cat "$scratch/weston.log"; exit 1; }
+    sleep 0.05
+done
+[[ -S "$scratch/$socket" ]] || { echo "FAIL: no weston socket"; cat "$scratch/weston.log"; exit 1; }
+
+# The protocol log shows what the window asks of the compositor.
+env -u DISPLAY -u QT_SCALE_FACTOR WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client \
+    "$drevalo" >"$scratch/drevalo.log" 2>&1 &
+drevalo_pid=$!
+pids+=("$drevalo_pid")
+
+log="$scratch/drevalo.log"
+for _ in $(seq 600); do
+    grep -Eq 'wl_surface@[0-9]+\.commit\(\)' "$log" && grep -q 'set_title("Drevalo 2.0")' "$log" && break
+    kill -0 "$drevalo_pid" 2>/dev/null || break
+    sleep 0.05
+done
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+grep -q 'set_title("Drevalo 2.0")' "$log" || fail "no toplevel titled 'Drevalo 2.0'"
+grep -q "set_app_id(\"$app_id\")" "$log" \
+    || fail "app id is not $app_id: $(grep -o 'set_app_id("[^"]*")' "$log" | head -n1)"
+# No client-side decoration: the window's buffer is exactly its 320x240 surface.
+grep -Eq 'create_buffer\(new id wl_buffer@[0-9]+, [0-9]+, 320, 240, ' "$log" \
+    || fail "no 320x240 buffer: $(grep -o 'create_buffer([^)]*)' "$log" | sort -u | tr '\n' ' ')"
+
+# It must still be running a moment later (no crash after the first frame).
+sleep 1
+kill -0 "$drevalo_pid" 2>/dev/null || { fail "the window exited"; grep -v '^\[' "$log" | tail -n 20; }
+
+if ((failures)); then
+    exit 1
+fi
+echo "the window runs under weston on Qt's Wayland platform"
