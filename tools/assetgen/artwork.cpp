@@ -1,0 +1,501 @@
+#include "tools/assetgen/artwork.h"
+
+#include <QColor>
+#include <QFont>
+#include <QFontMetrics>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QTransform>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+namespace drevalo::assetgen {
+namespace {
+
+// ---- small numeric helpers ------------------------------------------------
+
+struct Rgb {
+    double r, g, b;
+};
+
+Rgb mix(Rgb a, Rgb b, double t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+
+double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
+
+double smoothstep(double e0, double e1, double x) {
+    const double t = clamp01((x - e0) / (e1 - e0));
+    return t * t * (3.0 - 2.0 * t);
+}
+
+int to8(double v) { return std::clamp(int(std::lround(v)), 0, 255); }
+
+QRgb toRgb(Rgb c) { return qRgb(to8(c.r), to8(c.g), to8(c.b)); }
+
+// Integer hash -> [0, 1). Our own, so clouds never change with a library.
+double hash2(int x, int y, std::uint32_t seed) {
+    std::uint32_t h = std::uint32_t(x) * 0x8da6b343u ^ std::uint32_t(y) * 0xd8163841u ^
+                      (seed + 1u) * 0xcb1ab31fu;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return double(h & 0xFFFFFFu) / double(0x1000000);
+}
+
+double valueNoise(double x, double y, std::uint32_t seed) {
+    const double fx0 = std::floor(x), fy0 = std::floor(y);
+    const int xi = int(fx0), yi = int(fy0);
+    const double fx = x - fx0, fy = y - fy0;
+    const double u = fx * fx * (3 - 2 * fx), v = fy * fy * (3 - 2 * fy);
+    const double a = hash2(xi, yi, seed), b = hash2(xi + 1, yi, seed);
+    const double c = hash2(xi, yi + 1, seed), d = hash2(xi + 1, yi + 1, seed);
+    return (a + (b - a) * u) + ((c + (d - c) * u) - (a + (b - a) * u)) * v;
+}
+
+// Fractal noise in [0, 1).
+double fbm(double x, double y, std::uint32_t seed, int octaves = 4) {
+    double sum = 0, amp = 0.5, norm = 0;
+    for (int i = 0; i < octaves; ++i) {
+        sum += amp * valueNoise(x, y, seed + std::uint32_t(i) * 101u);
+        norm += amp;
+        x *= 2.03;
+        y *= 2.03;
+        amp *= 0.5;
+    }
+    return sum / norm;
+}
+
+// Blue-noise-ish dither of +-0.5 level: hides 8-bit steps in long gradients.
+double dither(int x, int y) { return hash2(x, y, 7777u) - 0.5; }
+
+QImage newImage(int w, int h) {
+    QImage img(w, h, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    return img;
+}
+
+QImage opaqueImage(int w, int h) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    return img;
+}
+
+// ---- backdrop --------------------------------------------------------------
+
+const Rgb kSkyTop{75, 180, 250};
+const Rgb kSkyBottom{0, 31, 184};
+const Rgb kCloud{150, 207, 246};
+
+Rgb sky(int x, int y) {
+    const double t = y / 239.0;
+    Rgb c = mix(kSkyTop, kSkyBottom, std::pow(smoothstep(0.12, 1.02, t), 1.1));
+    // Pale clouds drift across the middle, strongest around row 60, thinning
+    // above and below; stretched wide so they read as sky, not noise.
+    const double band = std::exp(-std::pow((y - 62.0) / 38.0, 2.0));
+    const double n = fbm(x / 70.0, y / 22.0, 11u);
+    const double cloud = smoothstep(0.40, 0.74, n) * band;
+    c = mix(c, kCloud, 0.85 * cloud);
+    // A faint glow low on the left keeps the dark bottom from looking flat.
+    const double glow = std::exp(-(std::pow((x - 60.0) / 150.0, 2.0) + std::pow((y - 250.0) / 70.0, 2.0)));
+    c = mix(c, Rgb{20, 80, 215}, 0.35 * glow);
+    const double d = dither(x, y);
+    return {c.r + d, c.g + d, c.b + d};
+}
+
+void paintSky(QImage &img) {
+    for (int y = 0; y < img.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) line[x] = toRgb(sky(x, y));
+    }
+}
+
+// ---- text ------------------------------------------------------------------
+
+QFont pixelFont(const QString &family, int px, bool bold = false) {
+    QFont f(family);
+    f.setPixelSize(px);
+    f.setBold(bold);
+    f.setHintingPreference(QFont::PreferFullHinting);
+    f.setStyleStrategy(QFont::PreferAntialias);
+    f.setKerning(true);
+    return f;
+}
+
+// Ink box of a text drawn with its baseline at y = 0 and pen at x = 0, taken
+// from the rendered pixels (so synthetic bold and hinting are counted).
+QRect inkBox(const QFont &font, const QString &text) {
+    const QFontMetrics fm(font);
+    const int pad = fm.height();
+    QImage scratch(fm.horizontalAdvance(text) + 2 * pad, 3 * pad, QImage::Format_ARGB32);
+    scratch.fill(Qt::transparent);
+    {
+        QPainter p(&scratch);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(QPoint(pad, 2 * pad), text);
+    }
+    int x0 = scratch.width(), y0 = scratch.height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < scratch.height(); ++y)
+        for (int x = 0; x < scratch.width(); ++x)
+            if (qAlpha(scratch.pixel(x, y)) > 60) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+    if (x1 < 0) return {};
+    return QRect(QPoint(x0 - pad, y0 - 2 * pad), QPoint(x1 - pad, y1 - 2 * pad));
+}
+
+// Draws `text` with its ink centred vertically on `centreY` and starting at
+// column `left` (or centred on `centreX` when `left` is negative). Pen and
+// baseline stay on whole pixels so hinting keeps stems sharp.
+void drawLabel(QPainter &p, const QFont &font, const QString &text, QColor colour, int left,
+               double centreX, double centreY) {
+    const QRect ink = inkBox(font, text);
+    const double x = left >= 0 ? left - ink.left() : centreX - (ink.left() + ink.right() + 1) / 2.0;
+    const double y = centreY - (ink.top() + ink.bottom() + 1) / 2.0;
+    p.setFont(font);
+    p.setPen(colour);
+    p.drawText(QPointF(std::round(x), std::round(y)), text);
+}
+
+// ---- background pieces -------------------------------------------------------
+
+const QColor kTitleBlue(2, 64, 201);
+const QColor kLabelBlue(0, 110, 189);
+const QColor kLinkBlue(0, 152, 255);
+
+void paintLogo(QPainter &p, int x0, int y0) {
+    // Four 8-pixel squares with a one-pixel gap: columns x0..x0+16.
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 2; ++col) {
+            const QRectF r(x0 + col * 9, y0 + row * 9, 8, 8);
+            // A soft light halo, as around the title's letters.
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(235, 246, 255, 110));
+            p.drawRoundedRect(r.adjusted(-1, -1, 1, 1), 1.5, 1.5);
+            QLinearGradient g(r.topLeft(), r.bottomLeft());
+            g.setColorAt(0.0, QColor(22, 92, 222));
+            g.setColorAt(1.0, QColor(2, 56, 186));
+            p.setBrush(g);
+            p.drawRect(r);
+            // Top highlight: a glint that makes the squares read as tiles.
+            p.setBrush(QColor(255, 255, 255, 60));
+            p.drawRect(QRectF(r.left() + 1, r.top() + 1, r.width() - 2, 1));
+        }
+}
+
+void paintTitle(QPainter &p, const Fonts &fonts) {
+    QFont font(fonts.title);
+    font.setPixelSize(20);
+    font.setBold(true);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
+    QPainterPath path;
+    path.addText(0, 0, font, QStringLiteral("Drevalo 2.0"));
+    const QRectF ink = path.boundingRect();
+    // Ink sits on rows 7..21 so the halo stays inside rows 6..22.
+    const double scale = 14.6 / ink.height();
+    QTransform t;
+    t.translate(29 - ink.left() * scale, 21.8 - ink.bottom() * scale);
+    t.scale(scale, scale);
+    path = t.map(path);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(240, 249, 255, 150), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(path);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kTitleBlue);
+    p.drawPath(path);
+}
+
+void paintFieldBox(QPainter &p, int top) {
+    const QRectF outer(16, top, 161, 31);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(179, 179, 179));
+    p.drawRoundedRect(outer, 3.0, 3.0);
+    p.setBrush(QColor(209, 209, 209));
+    p.drawRoundedRect(outer.adjusted(1, 1, -1, -1), 2.0, 2.0);
+    p.setBrush(QColor(232, 232, 232));
+    p.drawRoundedRect(outer.adjusted(2, 2, -2, -2), 1.0, 1.0);
+    p.setBrush(Qt::white);
+    p.drawRect(outer.adjusted(3, 3, -3, -3));
+}
+
+}  // namespace
+
+QImage paintBackground(const Fonts &fonts) {
+    QImage img = opaqueImage(320, 240);
+    paintSky(img);
+    {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        paintLogo(p, 6, 6);
+        paintTitle(p, fonts);
+
+        const QFont cjkLabel = pixelFont(fonts.sans, 14);
+        // The widest label, FAT32, must end by column 55; all Latin labels
+        // share its size so the three rows read alike.
+        // Tracking keeps the small bold capitals apart; the largest size that
+        // still fits wins, tracking giving way before size does.
+        QFont latinLabel;
+        for (int px = 14; px >= 9; --px) {
+            bool fits = false;
+            for (double spacing : {1.0, 0.5, 0.0}) {
+                latinLabel = pixelFont(fonts.sans, px, true);
+                latinLabel.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+                if (inkBox(latinLabel, "FAT32").width() <= 34) {
+                    fits = true;
+                    break;
+                }
+            }
+            if (fits) break;
+        }
+        struct Box {
+            int top;
+            const char *label;
+            bool cjk;
+            const char *unit;
+        };
+        const std::array<Box, 3> boxes{{{53, "整数", true, "GB"},
+                                        {98, "FAT32", false, "MB"},
+                                        {147, "NTFS", false, "MB"}}};
+        for (const Box &b : boxes) {
+            paintFieldBox(p, b.top);
+            const double centreY = b.top + 15.5;  // middle of the white interior
+            drawLabel(p, b.cjk ? cjkLabel : latinLabel, QString::fromUtf8(b.label), kLabelBlue, 22,
+                      0, centreY);
+            drawLabel(p, latinLabel, QString::fromUtf8(b.unit), kLabelBlue, -1, 159, centreY);
+        }
+
+        // The link line: an invitation to the maker's web log, underlined as a link.
+        const QFont linkFont = pixelFont(fonts.sans, 12);
+        const QString link = QString::fromUtf8("欢迎访问作者的博客");
+        const QRect ink = inkBox(linkFont, link);
+        p.setFont(linkFont);
+        p.setPen(kLinkBlue);
+        const double baseX = std::round(192 + (110 - ink.width()) / 2 - ink.left());
+        const double baseY = std::round(221 - ink.top());
+        p.drawText(QPointF(baseX, baseY), link);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 152, 255, 150));
+        p.drawRect(QRectF(192, 233, 110, 1));
+
+        // The window's only edge.
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(Qt::black);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(0, 0, 319, 239);
+    }
+    return img;
+}
+
+// ---- key strips ----------------------------------------------------------------
+
+QImage paintKeyStrip(int fw, int fh, bool widePressed) {
+    struct Face {
+        Rgb top, bottom;
+    };
+    const Face normal{{0, 172, 244}, {0, 115, 254}};
+    const Face hover{{38, 184, 244}, {37, 136, 255}};
+    const Face pressed = widePressed ? Face{{1, 156, 220}, {0, 104, 229}}
+                                     : Face{{0, 146, 206}, {0, 98, 217}};
+    const std::array<Face, 5> faces{normal, hover, pressed, normal, normal};
+    const QRgb edge = qRgb(0, 127, 190);
+    const QRgb inner = qRgb(153, 204, 229);
+
+    QImage img = opaqueImage(fw * 5, fh);
+    for (int s = 0; s < 5; ++s) {
+        const int x0 = s * fw;
+        for (int y = 0; y < fh; ++y)
+            for (int x = 0; x < fw; ++x) {
+                QRgb c;
+                const int ring = std::min({x, y, fw - 1 - x, fh - 1 - y});
+                if (ring == 0) {
+                    c = edge;
+                } else if (ring == 1) {
+                    c = inner;
+                } else {
+                    const double t = double(y - 2) / double(fh - 5);
+                    c = toRgb(mix(faces[s].top, faces[s].bottom, t));
+                }
+                img.setPixel(x0 + x, y, c);
+            }
+    }
+    return img;
+}
+
+namespace {
+
+// A soft, zero-mean cloud pattern for the 28 x 28 window buttons.
+std::array<double, 28 * 28> cloudField() {
+    std::array<double, 28 * 28> f{};
+    double mean = 0;
+    for (int y = 0; y < 28; ++y)
+        for (int x = 0; x < 28; ++x) {
+            f[y * 28 + x] = fbm(x / 9.0 + 3.7, y / 7.0 + 1.3, 29u, 3);
+            mean += f[y * 28 + x];
+        }
+    mean /= f.size();
+    for (double &v : f) v -= mean;
+    return f;
+}
+
+void paintCloudSquare(QImage &img, int x0, Rgb average, double depth) {
+    static const std::array<double, 28 * 28> field = cloudField();
+    for (int y = 0; y < 28; ++y)
+        for (int x = 0; x < 28; ++x) {
+            const double n = field[y * 28 + x] * depth;
+            // Lighter where clouds gather: lift red and green more than blue.
+            const Rgb c{average.r + 70 * n, average.g + 55 * n, average.b + 10 * n};
+            img.setPixel(x0 + x, y, toRgb(c));
+        }
+}
+
+}  // namespace
+
+QImage paintMinimizeStrip() {
+    QImage img = opaqueImage(140, 28);
+    const std::array<Rgb, 5> fills{Rgb{15, 167, 251}, Rgb{39, 175, 251}, Rgb{14, 151, 227},
+                                   Rgb{15, 167, 251}, Rgb{15, 167, 251}};
+    for (int s = 0; s < 5; ++s) {
+        paintCloudSquare(img, s * 28, fills[s], 1.0);
+        const int shift = s == 2 ? 1 : 0;
+        const int x0 = s * 28 + 7 + shift;
+        const int y0 = 17 + shift;
+        for (int i = 0; i < 12; ++i) {
+            img.setPixel(x0 + i, y0, qRgb(255, 255, 255));
+            // The lower row fades out to the right, like light on a ridge.
+            const double a = 0.95 - 0.6 * (i / 11.0);
+            const QColor under = QColor::fromRgb(img.pixel(x0 + i, y0 + 1));
+            const Rgb u{double(under.red()), double(under.green()), double(under.blue())};
+            img.setPixel(x0 + i, y0 + 1, toRgb(mix(u, Rgb{255, 255, 255}, a)));
+        }
+    }
+    return img;
+}
+
+QImage paintCloseStrip() {
+    QImage img = opaqueImage(140, 28);
+    for (int s = 0; s < 5; ++s) {
+        const int x0 = s * 28;
+        if (s == 1) {
+            paintCloudSquare(img, x0, Rgb{232, 15, 24}, 0.35);
+        } else if (s == 2) {
+            paintCloudSquare(img, x0, Rgb{210, 16, 24}, 0.35);
+        } else {
+            paintCloudSquare(img, x0, Rgb{15, 167, 251}, 1.0);
+        }
+        const int shift = s == 2 ? 1 : 0;
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        // Columns 6..21, rows 7..21 of the frame.
+        const QRectF box(x0 + 6 + shift, 7 + shift, 16, 15);
+        p.setClipRect(box);
+        QPen pen(QColor(255, 250, 186), 2.3, Qt::SolidLine, Qt::FlatCap);
+        p.setPen(pen);
+        p.drawLine(QPointF(box.left() + 0.4, box.top() + 0.4), QPointF(box.right() - 0.4, box.bottom() - 0.4));
+        p.drawLine(QPointF(box.right() - 0.4, box.top() + 0.4), QPointF(box.left() + 0.4, box.bottom() - 0.4));
+    }
+    return img;
+}
+
+// ---- emblem ------------------------------------------------------------------------
+
+QImage paintEmblem(int size) {
+    // Built in pixels rather than through a projective transform: the
+    // vertical edges and both mullions fall on whole pixels, so the emblem
+    // stays sharp down to 16 x 16; only the converging top and bottom edges
+    // are anti-aliased. The window turns away to the right.
+    QImage img = newImage(size, size);
+    const int n = size;
+    int gap = std::max(1, int(std::lround(0.065 * n)));
+    if ((n - gap) % 2 != 0 && gap > 1) --gap;
+    const int left = std::max(1, int(std::lround(0.06 * n)));
+    const int right = n - left;
+    const int splitX = left + int(std::lround(0.54 * (right - left - gap)));  // near panes are wider
+    const int splitY = (n - gap) / 2;
+    const double topNear = left, topFar = 0.18 * n;
+    auto topAt = [&](double x) { return topNear + (topFar - topNear) * (x - left) / (right - left); };
+    auto bottomAt = [&](double x) { return n - topAt(x); };
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 148, 254));
+    const std::array<std::pair<double, double>, 2> columns{
+        {{double(left), double(splitX)}, {double(splitX + gap), double(right)}}};
+    for (const auto &[x0, x1] : columns) {
+        p.drawPolygon(QPolygonF({QPointF(x0, topAt(x0)), QPointF(x1, topAt(x1)), QPointF(x1, splitY),
+                                 QPointF(x0, splitY)}));
+        p.drawPolygon(QPolygonF({QPointF(x0, splitY + gap), QPointF(x1, splitY + gap),
+                                 QPointF(x1, bottomAt(x1)), QPointF(x0, bottomAt(x0))}));
+    }
+    return img;
+}
+
+// ---- cursor --------------------------------------------------------------------------
+
+QImage paintHandCursor() {
+    // X = black outline, o = white, . = transparent. Fingertip at (5, 0).
+    static const char *const rows[] = {
+        "....XXX............",
+        "...XoooX...........",
+        "...XoooX...........",
+        "...XoooX...........",
+        "...XoooX...........",
+        "...XoooXXXX........",
+        "...XoooXoooXXXX....",
+        "...XoooXoooXoooXXX.",
+        "...XoooXoooXoooXooX",
+        ".XXXoooXoooXoooXooX",
+        "XooXoooooooooooooooX",
+        "XoooooooooooooooooX",
+        "XoooooooooooooooooX",
+        ".XooooooooooooooooX",
+        ".XooooooooooooooooX",
+        "..XoooooooooooooooX",
+        "..XooooooooooooooX.",
+        "...XoooooooooooooX.",
+        "...XoooooooooooooX.",
+        "....XoooooooooooX..",
+        "....XoooooooooooX..",
+        "....XXXXXXXXXXXXX..",
+    };
+    QImage img = newImage(32, 32);
+    int y = 0;
+    for (const char *row : rows) {
+        for (int x = 0; row[x] != '\0' && x < 32; ++x) {
+            if (row[x] == 'X') img.setPixel(x, y, qRgba(0, 0, 0, 255));
+            if (row[x] == 'o') img.setPixel(x, y, qRgba(255, 255, 255, 255));
+        }
+        ++y;
+    }
+    return img;
+}
+
+QList<QRgb> iconPalette() {
+    // Index 0 is black (the masked-out pixels), then a 6 x 6 x 6 colour cube,
+    // a grey ramp, and last the emblem's own blue so it maps exactly.
+    QList<QRgb> pal;
+    pal.append(qRgb(0, 0, 0));
+    for (int r = 0; r < 6; ++r)
+        for (int g = 0; g < 6; ++g)
+            for (int b = 0; b < 6; ++b) pal.append(qRgb(r * 51, g * 51, b * 51));
+    while (pal.size() < 255) {
+        const int i = int(pal.size()) - 217;  // 0..37
+        const int v = 6 + i * 248 / 37;
+        pal.append(qRgb(v, v, v));
+    }
+    pal.append(qRgb(0, 148, 254));
+    return pal;
+}
+
+}  // namespace drevalo::assetgen

@@ -1,0 +1,194 @@
+// drevalo-assetgen: paints the window's pictures and writes them into the
+// source tree. Not part of the program; run it through the
+// `regenerate-assets` target. Output is byte-for-byte reproducible: fixed
+// font files, no time stamps, fixed JPEG quality.
+//
+//   drevalo-assetgen [--assets] [--preview] [--inspect DIR] SOURCE_DIR
+//
+// --assets   writes assets/*.jpg, app.ico, link.cur and the hicolor PNGs
+// --preview  writes docs/preview.png and docs/preview@2x.png from assets/
+// --inspect  writes enlarged copies of every picture into DIR, for review
+// With neither --assets nor --preview, both are done.
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QPainter>
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "tools/assetgen/artwork.h"
+#include "tools/assetgen/preview.h"
+#include "tools/assetgen/winformats.h"
+
+namespace {
+
+using namespace drevalo::assetgen;
+
+// 72 dots per inch, as JFIF records it: 2835 dots per metre rounds back to 72.
+constexpr int kDotsPerMetre72 = 2835;
+constexpr int kJpegQuality = 95;
+
+QString registerFont(const QString &file, const QString &family) {
+    if (!QFileInfo::exists(file))
+        throw std::runtime_error("font file missing: " + file.toStdString() +
+                                 " (install the packages in scripts/packages.txt)");
+    const int id = QFontDatabase::addApplicationFont(file);
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    if (!families.contains(family))
+        throw std::runtime_error("font " + file.toStdString() + " does not provide " +
+                                 family.toStdString());
+    return family;
+}
+
+Fonts loadFonts() {
+    Fonts f;
+    f.sans = registerFont("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+                          "WenQuanYi Micro Hei");
+    f.sansAlt = registerFont("/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc", "WenQuanYi Zen Hei");
+    f.title = registerFont("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "DejaVu Sans");
+    return f;
+}
+
+// Writes only when the bytes differ, so an unchanged file keeps its time.
+void writeFile(const QString &path, const QByteArray &bytes) {
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes) {
+        std::printf("unchanged %s\n", qPrintable(path));
+        return;
+    }
+    existing.close();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write " + path.toStdString());
+    std::printf("wrote     %s (%lld bytes)\n", qPrintable(path), static_cast<long long>(bytes.size()));
+}
+
+QByteArray encode(const QImage &image, const char *format, int quality = -1) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (quality >= 0) writer.setQuality(quality);
+    if (!writer.write(image))
+        throw std::runtime_error("cannot encode " + std::string(format) + ": " +
+                                 writer.errorString().toStdString());
+    return bytes;
+}
+
+QByteArray jpeg(QImage image) {
+    image = image.convertToFormat(QImage::Format_RGB32);
+    image.setDotsPerMeterX(kDotsPerMetre72);
+    image.setDotsPerMeterY(kDotsPerMetre72);
+    return encode(image, "jpeg", kJpegQuality);
+}
+
+QByteArray png(QImage image) {
+    // No resolution chunk: previews and icons are used at their pixel size.
+    image.setDotsPerMeterX(0);
+    image.setDotsPerMeterY(0);
+    return encode(image, "png");
+}
+
+QByteArray appIcon() {
+    QList<IconImage> images;
+    images.append({paintEmblem(16), 8, iconPalette()});
+    images.append({paintEmblem(48), 32, {}});
+    images.append({paintEmblem(32), 32, {}});
+    images.append({paintEmblem(16), 32, {}});
+    return encodeIco(images);
+}
+
+void writeAssets(const QString &root, const Fonts &fonts) {
+    const QString dir = root + "/assets";
+    writeFile(dir + "/background.jpg", jpeg(paintBackground(fonts)));
+    writeFile(dir + "/strip-digit.jpg", jpeg(paintKeyStrip(35, 35, false)));
+    writeFile(dir + "/strip-wide.jpg", jpeg(paintKeyStrip(70, 35, true)));
+    writeFile(dir + "/strip-minimize.jpg", jpeg(paintMinimizeStrip()));
+    writeFile(dir + "/strip-close.jpg", jpeg(paintCloseStrip()));
+    writeFile(dir + "/app.ico", appIcon());
+    writeFile(dir + "/link.cur", encodeMonoCursor(paintHandCursor(), 5, 0));
+    for (int n : {16, 32, 48, 64, 128, 256})
+        writeFile(QStringLiteral("%1/dist/linux/share/icons/hicolor/%2x%2/apps/org.drevalo.Drevalo.png")
+                      .arg(root)
+                      .arg(n),
+                  png(paintEmblem(n)));
+}
+
+void writePreviews(const QString &root, const Fonts &fonts) {
+    writeFile(root + "/docs/preview.png", png(renderPreview(root + "/assets", fonts, 1)));
+    writeFile(root + "/docs/preview@2x.png", png(renderPreview(root + "/assets", fonts, 2)));
+}
+
+// Nearest-neighbour enlargement on a checkerboard, so single pixels and
+// transparency can be judged by eye.
+QImage enlarge(const QImage &src, int factor) {
+    QImage out(src.width() * factor, src.height() * factor, QImage::Format_RGB32);
+    QPainter p(&out);
+    for (int y = 0; y < out.height(); y += 8)
+        for (int x = 0; x < out.width(); x += 8)
+            p.fillRect(x, y, 8, 8, ((x + y) / 8) % 2 ? QColor(200, 200, 200) : QColor(240, 240, 240));
+    p.drawImage(QRect(0, 0, out.width(), out.height()), src);
+    return out;
+}
+
+void writeInspection(const QString &root, const QString &dir) {
+    const QString a = root + "/assets/";
+    const struct {
+        const char *file;
+        int factor;
+    } items[] = {{"strip-digit.jpg", 6}, {"strip-wide.jpg", 4}, {"strip-minimize.jpg", 8},
+                 {"strip-close.jpg", 8}, {"link.cur", 12},      {"background.jpg", 3}};
+    for (const auto &item : items) {
+        const QImage img(a + item.file);
+        if (img.isNull()) throw std::runtime_error(std::string("cannot read ") + item.file);
+        writeFile(dir + "/" + item.file + ".png", png(enlarge(img, item.factor)));
+    }
+    for (int n : {16, 32, 48}) writeFile(QStringLiteral("%1/emblem-%2.png").arg(dir).arg(n),
+                                         png(enlarge(paintEmblem(n), 256 / n * 2)));
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    bool assets = false, previews = false;
+    QString inspectDir, root;
+    const QStringList args = app.arguments().mid(1);
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == "--assets") {
+            assets = true;
+        } else if (args[i] == "--preview") {
+            previews = true;
+        } else if (args[i] == "--inspect" && i + 1 < args.size()) {
+            inspectDir = args[++i];
+        } else if (!args[i].startsWith("--") && root.isEmpty()) {
+            root = args[i];
+        } else {
+            std::fprintf(stderr, "drevalo-assetgen: unexpected argument %s\n", qPrintable(args[i]));
+            return 2;
+        }
+    }
+    if (root.isEmpty()) {
+        std::fprintf(stderr, "usage: drevalo-assetgen [--assets] [--preview] [--inspect DIR] SOURCE_DIR\n");
+        return 2;
+    }
+    if (!assets && !previews && inspectDir.isEmpty()) assets = previews = true;
+    try {
+        const Fonts fonts = loadFonts();
+        if (assets) writeAssets(root, fonts);
+        if (previews) writePreviews(root, fonts);
+        if (!inspectDir.isEmpty()) writeInspection(root, inspectDir);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "drevalo-assetgen: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
