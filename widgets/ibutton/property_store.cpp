@@ -1,0 +1,154 @@
+#include "widgets/ibutton/property_store.h"
+
+#include <limits>
+#include <type_traits>
+
+namespace drevalo {
+namespace {
+
+bool sameKey(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The value as a whole number, when it is one (booleans as -1 / 0).
+std::optional<long long> asInteger(const PropertyValue& value)
+{
+    if (const auto* b = std::get_if<Bool16>(&value))
+        return b->isTrue() ? -1 : 0;
+    if (const auto* i = std::get_if<std::int16_t>(&value))
+        return *i;
+    if (const auto* i = std::get_if<std::int32_t>(&value))
+        return *i;
+    if (const auto* s = std::get_if<QString>(&value)) {
+        const QString t = s->trimmed();
+        if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+            return -1;
+        if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+            return 0;
+        bool ok = false;
+        const long long n = t.toLongLong(&ok);
+        if (ok)
+            return n;
+        // "&H" hexadecimal, as colours are often written.
+        if (t.startsWith(QLatin1String("&H"), Qt::CaseInsensitive)) {
+            const qulonglong h = t.mid(2).toULongLong(&ok, 16);
+            if (ok && h <= 0xFFFFFFFFull)
+                return static_cast<std::int32_t>(static_cast<std::uint32_t>(h));
+        }
+    }
+    return std::nullopt;
+}
+
+template <typename Int>
+std::optional<Int> asSized(const PropertyValue& value)
+{
+    const auto n = asInteger(value);
+    if (!n || *n < std::numeric_limits<Int>::min() || *n > std::numeric_limits<Int>::max())
+        return std::nullopt;
+    return static_cast<Int>(*n);
+}
+
+} // namespace
+
+const PropertyValue* PropertyStore::find(const QString& key) const
+{
+    for (const Entry& e : entries_)
+        if (sameKey(e.key, key))
+            return &e.value;
+    return nullptr;
+}
+
+bool PropertyStore::remove(const QString& key)
+{
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        if (sameKey(it->key, key)) {
+            entries_.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+void PropertyStore::write(const QString& key, const PropertyValue& value,
+                          const std::optional<PropertyValue>& defaultValue)
+{
+    if (defaultValue && *defaultValue == value)
+        return;
+    for (Entry& e : entries_) {
+        if (sameKey(e.key, key)) {
+            e.value = value;
+            return;
+        }
+    }
+    entries_.push_back(Entry{key, value});
+}
+
+std::optional<Bool16> PropertyStore::readBool(const QString& key, Bool16 defaultValue) const
+{
+    const PropertyValue* v = find(key);
+    if (!v)
+        return defaultValue;
+    const auto n = asInteger(*v);
+    if (!n)
+        return std::nullopt;
+    return Bool16(*n != 0);
+}
+
+std::optional<std::int16_t> PropertyStore::readInt16(const QString& key,
+                                                     std::int16_t defaultValue) const
+{
+    const PropertyValue* v = find(key);
+    if (!v)
+        return defaultValue;
+    return asSized<std::int16_t>(*v);
+}
+
+std::optional<std::int32_t> PropertyStore::readInt32(const QString& key,
+                                                     std::int32_t defaultValue) const
+{
+    const PropertyValue* v = find(key);
+    if (!v)
+        return defaultValue;
+    return asSized<std::int32_t>(*v);
+}
+
+std::optional<QString> PropertyStore::readText(const QString& key,
+                                               const QString& defaultValue) const
+{
+    const PropertyValue* v = find(key);
+    if (!v)
+        return defaultValue;
+    if (const auto* s = std::get_if<QString>(v))
+        return *s;
+    if (const auto* b = std::get_if<Bool16>(v))
+        return b->isTrue() ? QStringLiteral("True") : QStringLiteral("False");
+    if (const auto* i = std::get_if<std::int16_t>(v))
+        return QString::number(*i);
+    if (const auto* i = std::get_if<std::int32_t>(v))
+        return QString::number(*i);
+    return std::nullopt;
+}
+
+std::optional<PicturePtr> PropertyStore::readPicture(const QString& key,
+                                                     const PicturePtr& defaultValue) const
+{
+    const PropertyValue* v = find(key);
+    if (!v)
+        return defaultValue;
+    if (const auto* p = std::get_if<PicturePtr>(v))
+        return *p;
+    return std::nullopt;
+}
+
+std::optional<QFont> PropertyStore::readFont(const QString& key, const QFont& defaultValue) const
+{
+    const PropertyValue* v = find(key);
+    if (!v)
+        return defaultValue;
+    if (const auto* f = std::get_if<QFont>(v))
+        return *f;
+    return std::nullopt;
+}
+
+} // namespace drevalo

@@ -1,0 +1,597 @@
+#include "widgets/ibutton/qt_button_surface.h"
+
+#include "widgets/ibutton/colors.h"
+
+#include <QApplication>
+#include <QBitmap>
+#include <QCursor>
+#include <QFocusEvent>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace drevalo {
+namespace {
+
+constexpr double kTwips = 15.0;
+
+int twipsToPixels(int twips)
+{
+    const double px = std::nearbyint(twips / kTwips);
+    return px < 0 ? 0 : int(px);
+}
+
+// Draw modes (1 to 16) as Qt raster operations; 13 is a plain copy, 11 draws nothing.
+bool compositionFor(std::int16_t drawMode, QPainter::CompositionMode& mode)
+{
+    switch (drawMode) {
+    case 1: mode = QPainter::RasterOp_ClearDestination; return true;           // black
+    case 2: mode = QPainter::RasterOp_NotSourceAndNotDestination; return true; // not (S or D)
+    case 3: mode = QPainter::RasterOp_NotSourceAndDestination; return true;    // D and not S
+    case 4: mode = QPainter::RasterOp_NotSource; return true;
+    case 5: mode = QPainter::RasterOp_SourceAndNotDestination; return true;
+    case 6: mode = QPainter::RasterOp_NotDestination; return true;
+    case 7: mode = QPainter::RasterOp_SourceXorDestination; return true;
+    case 8: mode = QPainter::RasterOp_NotSourceOrNotDestination; return true;  // not (S and D)
+    case 9: mode = QPainter::RasterOp_SourceAndDestination; return true;
+    case 10: mode = QPainter::RasterOp_NotSourceXorDestination; return true;
+    case 11: return false;
+    case 12: mode = QPainter::RasterOp_NotSourceOrDestination; return true;
+    case 14: mode = QPainter::RasterOp_SourceOrNotDestination; return true;
+    case 15: mode = QPainter::RasterOp_SourceOrDestination; return true;
+    case 16: mode = QPainter::RasterOp_SetDestination; return true;
+    default: mode = QPainter::CompositionMode_SourceOver; return true;          // 13 and others
+    }
+}
+
+QStringList linesOf(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t.split(QLatin1Char('\n'));
+}
+
+// Font metrics of the device the captions are drawn on (an image at the screen's dpi).
+QFontMetricsF metricsFor(const QFont& font)
+{
+    static const QImage device(1, 1, QImage::Format_RGB32);
+    return QFontMetricsF(font, &device);
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ input conversion
+
+std::int16_t toShiftMask(Qt::KeyboardModifiers modifiers)
+{
+    std::int16_t m = 0;
+    if (modifiers & Qt::ShiftModifier)
+        m |= 1;
+    if (modifiers & Qt::ControlModifier)
+        m |= 2;
+    if (modifiers & Qt::AltModifier)
+        m |= 4;
+    return m;
+}
+
+std::int16_t toButtonMask(Qt::MouseButtons buttons)
+{
+    std::int16_t m = 0;
+    if (buttons & Qt::LeftButton)
+        m |= 1;
+    if (buttons & Qt::RightButton)
+        m |= 2;
+    if (buttons & Qt::MiddleButton)
+        m |= 4;
+    return m;
+}
+
+std::int16_t toKeyCode(const QKeyEvent& event)
+{
+    const int key = event.key();
+    const bool keypad = event.modifiers() & Qt::KeypadModifier;
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return std::int16_t((keypad ? 0x60 : 0x30) + (key - Qt::Key_0));
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return std::int16_t(0x41 + (key - Qt::Key_A));
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        return std::int16_t(0x70 + (key - Qt::Key_F1));
+    switch (key) {
+    case Qt::Key_Backspace: return 0x08;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return 0x09;
+    case Qt::Key_Clear: return 0x0C;
+    case Qt::Key_Return: case Qt::Key_Enter: return 0x0D;
+    case Qt::Key_Shift: return 0x10;
+    case Qt::Key_Control: return 0x11;
+    case Qt::Key_Alt: return 0x12;
+    case Qt::Key_Pause: return 0x13;
+    case Qt::Key_CapsLock: return 0x14;
+    case Qt::Key_Escape: return 0x1B;
+    case Qt::Key_Space: return 0x20;
+    case Qt::Key_PageUp: return 0x21;
+    case Qt::Key_PageDown: return 0x22;
+    case Qt::Key_End: return 0x23;
+    case Qt::Key_Home: return 0x24;
+    case Qt::Key_Left: return 0x25;
+    case Qt::Key_Up: return 0x26;
+    case Qt::Key_Right: return 0x27;
+    case Qt::Key_Down: return 0x28;
+    case Qt::Key_Print: return 0x2C;
+    case Qt::Key_Insert: return 0x2D;
+    case Qt::Key_Delete: return 0x2E;
+    case Qt::Key_Meta: return 0x5B;
+    case Qt::Key_Menu: return 0x5D;
+    case Qt::Key_Asterisk: return keypad ? 0x6A : 0x38;
+    case Qt::Key_Plus: return keypad ? 0x6B : 0xBB;
+    case Qt::Key_Minus: return keypad ? 0x6D : 0xBD;
+    case Qt::Key_Period: return keypad ? 0x6E : 0xBE;
+    case Qt::Key_Slash: return keypad ? 0x6F : 0xBF;
+    case Qt::Key_Comma: return 0xBC;
+    case Qt::Key_NumLock: return 0x90;
+    case Qt::Key_ScrollLock: return 0x91;
+    case Qt::Key_Semicolon: return 0xBA;
+    case Qt::Key_Equal: return 0xBB;
+    case Qt::Key_QuoteLeft: return 0xC0;
+    case Qt::Key_BracketLeft: return 0xDB;
+    case Qt::Key_Backslash: return 0xDC;
+    case Qt::Key_BracketRight: return 0xDD;
+    case Qt::Key_Apostrophe: return 0xDE;
+    default: return 0;
+    }
+}
+
+// ------------------------------------------------------------------ widget
+
+SurfaceWidget::SurfaceWidget(QtButtonSurface& owner, QWidget* host) : QWidget(host), owner_(owner)
+{
+    setAttribute(Qt::WA_NativeWindow);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);  // moves are reported without a button held, as hover needs
+}
+
+void SurfaceWidget::paintEvent(QPaintEvent*)
+{
+    // The persistent image, as it stands; the control is never asked.
+    owner_.ensureImageMatchesWidget();
+    QPainter p(this);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QPointF(0, 0), owner_.image_);
+}
+
+void SurfaceWidget::resizeEvent(QResizeEvent*)
+{
+    // A size set from outside the surface (a layout, say) is told to the control as well;
+    // sizes set through the surface have been told already.
+    if (size() != owner_.knownSize_) {
+        owner_.knownSize_ = size();
+        owner_.rebuildImage();
+        if (auto* l = owner_.listener())
+            l->surfaceResize();
+    }
+}
+
+void SurfaceWidget::showEvent(QShowEvent*)
+{
+    if (auto* l = owner_.listener())
+        l->surfaceShow();
+}
+
+void SurfaceWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        primaryHeld_ = true;
+        afterDoubleClick_ = false;
+    }
+    const QPointF p = event->position();
+    if (auto* l = owner_.listener())
+        l->surfaceMouseDown(toButtonMask(event->button()), toShiftMask(event->modifiers()),
+                            float(p.x() * kTwips), float(p.y() * kTwips));
+}
+
+void SurfaceWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPointF p = event->position();
+    const bool primary = event->button() == Qt::LeftButton;
+    // A release completes a click when the primary press began here, it is released over the
+    // surface and it is not the release of a double click.
+    const bool click = primary && primaryHeld_ && !afterDoubleClick_ && rect().contains(p.toPoint());
+    if (primary) {
+        primaryHeld_ = false;
+        afterDoubleClick_ = false;
+    }
+    QPointer<SurfaceWidget> alive(this);
+    if (auto* l = owner_.listener())
+        l->surfaceMouseUp(toButtonMask(event->button()), toShiftMask(event->modifiers()),
+                          float(p.x() * kTwips), float(p.y() * kTwips));
+    if (click && alive)
+        if (auto* l = owner_.listener())
+            l->surfaceClick();
+}
+
+void SurfaceWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // Qt sends the second press of a double click as this event; the control expects press,
+    // release, click, double click, release.
+    if (event->button() != Qt::LeftButton) {
+        mousePressEvent(event);
+        return;
+    }
+    primaryHeld_ = true;
+    afterDoubleClick_ = true;
+    if (auto* l = owner_.listener())
+        l->surfaceDblClick();
+}
+
+void SurfaceWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPointF p = event->position();
+    if (auto* l = owner_.listener())
+        l->surfaceMouseMove(toButtonMask(event->buttons()), toShiftMask(event->modifiers()),
+                            float(p.x() * kTwips), float(p.y() * kTwips));
+}
+
+void SurfaceWidget::keyPressEvent(QKeyEvent* event)
+{
+    const std::int16_t code = toKeyCode(*event);
+    const QString text = event->text();
+    QPointer<SurfaceWidget> alive(this);
+    if (code != 0)
+        if (auto* l = owner_.listener())
+            l->surfaceKeyDown(code, toShiftMask(event->modifiers()));
+    if (alive && !text.isEmpty())
+        if (auto* l = owner_.listener())
+            l->surfaceKeyPress(std::int16_t(text.at(0).unicode()));
+}
+
+void SurfaceWidget::keyReleaseEvent(QKeyEvent* event)
+{
+    // X11 reports a held key as release/press pairs; a held key has one key up, at the end.
+    if (event->isAutoRepeat())
+        return;
+    const std::int16_t code = toKeyCode(*event);
+    if (code != 0)
+        if (auto* l = owner_.listener())
+            l->surfaceKeyUp(code, toShiftMask(event->modifiers()));
+}
+
+void SurfaceWidget::focusInEvent(QFocusEvent* event)
+{
+    // Focus comes and goes with the window's activation and with popups without the focus
+    // having moved inside the window: those are not focus changes of the control.
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+        return;
+    if (auto* l = owner_.listener())
+        l->surfaceGotFocus();
+}
+
+void SurfaceWidget::focusOutEvent(QFocusEvent* event)
+{
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+        return;
+    if (auto* l = owner_.listener())
+        l->surfaceLostFocus();
+}
+
+// ------------------------------------------------------------------ surface
+
+QtButtonSurface::QtButtonSurface(QWidget* host)
+    : widget_(new SurfaceWidget(*this, host)),
+      foreColor_(std::int32_t(kColorButtonText)),
+      font_(widget_->font())
+{
+    timer_.setInterval(50);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+        if (auto* l = listener())
+            l->surfaceTimer();
+    });
+    // A surface whose widget went with its host draws nowhere and hovers nowhere.
+    QObject::connect(widget_.data(), &QObject::destroyed, &timer_, [this] { timer_.stop(); });
+    knownSize_ = widget_->size();
+    rebuildImage();
+    widget_->show();  // visible with its host, as a control is by default
+}
+
+QtButtonSurface::~QtButtonSurface()
+{
+    timer_.stop();
+    setEvents(nullptr);
+    delete widget_.data();
+}
+
+QColor QtButtonSurface::backColor() const
+{
+    const QPalette pal = widget_ ? widget_->palette() : QGuiApplication::palette();
+    return toQColor(kColorWindowBackground, pal);
+}
+
+void QtButtonSurface::record(Command command)
+{
+    ensureImageMatchesWidget();
+    render(image_, command);
+    commands_.push_back(std::move(command));
+    if (widget_)
+        widget_->update();
+}
+
+void QtButtonSurface::render(QImage& target, const Command& c) const
+{
+    if (target.isNull())
+        return;
+    switch (c.kind) {
+    case Command::Kind::Clear:
+        target.fill(c.color);
+        return;
+    case Command::Kind::Picture: {
+        QPainter p(&target);
+        c.picture->drawInto(p, c.twips.x(), c.twips.y(), c.twips.width(), c.twips.height(), kTwips);
+        return;
+    }
+    case Command::Kind::Text: {
+        QPainter::CompositionMode mode;
+        if (!compositionFor(c.drawMode, mode))
+            return;
+        QPainter p(&target);
+        p.setCompositionMode(mode);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        p.setFont(c.font);
+        p.setPen(c.color);
+        const QFontMetricsF fm = metricsFor(c.font);
+        double y = c.position.y() / kTwips;
+        for (const QString& line : linesOf(c.text)) {
+            p.drawText(QPointF(c.position.x() / kTwips, y + fm.ascent()), line);
+            y += fm.height();
+        }
+        return;
+    }
+    case Command::Kind::Focus: {
+        // A dotted outline: every other pixel of the border, inverted.
+        const qreal dpr = target.devicePixelRatio();
+        const QRect r = c.focus;
+        const auto invert = [&](int x, int y) {
+            if ((x + y) % 2 != 0)
+                return;
+            const int x0 = int(std::floor(x * dpr)), x1 = int(std::floor((x + 1) * dpr));
+            const int y0 = int(std::floor(y * dpr)), y1 = int(std::floor((y + 1) * dpr));
+            for (int py = std::max(0, y0); py < std::min(y1, target.height()); ++py) {
+                auto* line = reinterpret_cast<QRgb*>(target.scanLine(py));
+                for (int px = std::max(0, x0); px < std::min(x1, target.width()); ++px)
+                    line[px] ^= 0x00FFFFFFu;
+            }
+        };
+        const int left = r.left(), top = r.top();
+        const int right = r.left() + r.width() - 1, bottom = r.top() + r.height() - 1;
+        for (int x = left; x <= right; ++x) {
+            invert(x, top);
+            if (bottom != top)
+                invert(x, bottom);
+        }
+        for (int y = top + 1; y < bottom; ++y) {
+            invert(left, y);
+            if (right != left)
+                invert(right, y);
+        }
+        return;
+    }
+    }
+}
+
+QImage QtButtonSurface::renderAll(qreal dpr) const
+{
+    const QSize logical = widget_ ? widget_->size() : knownSize_;
+    const QSize device(int(std::ceil(logical.width() * dpr)), int(std::ceil(logical.height() * dpr)));
+    if (device.isEmpty())
+        return QImage();
+    QImage img(device, QImage::Format_RGB32);
+    img.setDevicePixelRatio(dpr);
+    img.fill(backColor());
+    for (const Command& c : commands_)
+        render(img, c);
+    return img;
+}
+
+void QtButtonSurface::rebuildImage()
+{
+    const qreal dpr = widget_ ? widget_->devicePixelRatioF() : 1.0;
+    image_ = renderAll(dpr);
+}
+
+void QtButtonSurface::ensureImageMatchesWidget()
+{
+    if (!widget_)
+        return;
+    const qreal dpr = widget_->devicePixelRatioF();
+    const QSize logical = widget_->size();
+    const QSize expected(int(std::ceil(logical.width() * dpr)), int(std::ceil(logical.height() * dpr)));
+    if (image_.size() != expected || (!image_.isNull() && image_.devicePixelRatio() != dpr))
+        rebuildImage();
+}
+
+void QtButtonSurface::clear()
+{
+    commands_.clear();
+    textX_ = 0;
+    textY_ = 0;
+    Command c{Command::Kind::Clear, backColor(), {}, {}, {}, {}, {}, 13, {}};
+    record(std::move(c));
+}
+
+void QtButtonSurface::drawPicture(const Picture& picture, double x, double y, double width,
+                                  double height)
+{
+    Command c{Command::Kind::Picture, {}, Picture::fromImage(picture.image()),
+              QRectF(x, y, width, height), {}, {}, {}, 13, {}};
+    record(std::move(c));
+}
+
+double QtButtonSurface::textWidth(const QString& text) const
+{
+    const QFontMetricsF fm = metricsFor(font_);
+    double w = 0;
+    for (const QString& line : linesOf(text))
+        w = std::max(w, fm.horizontalAdvance(line));
+    return w * kTwips;
+}
+
+double QtButtonSurface::textHeight(const QString& text) const
+{
+    return metricsFor(font_).height() * double(linesOf(text).size()) * kTwips;
+}
+
+void QtButtonSurface::setTextPosition(double x, double y)
+{
+    textX_ = x;
+    textY_ = y;
+}
+
+void QtButtonSurface::print(const QString& text)
+{
+    Command c{Command::Kind::Text, toQColor(std::uint32_t(foreColor_), widget_ ? widget_->palette() : QGuiApplication::palette()),
+              {}, {}, QPointF(textX_, textY_), text, font_, drawMode_, {}};
+    const double h = textHeight(text);
+    record(std::move(c));
+    // The next text goes below this one, at the left edge.
+    textX_ = 0;
+    textY_ += h;
+}
+
+void QtButtonSurface::drawFocusRect(const QRect& pixels)
+{
+    Command c{Command::Kind::Focus, {}, {}, {}, {}, {}, {}, 13, pixels};
+    record(std::move(c));
+}
+
+void QtButtonSurface::setEnabled(std::int16_t value)
+{
+    enabled_ = value != 0 ? std::int16_t(-1) : std::int16_t(0);
+    if (widget_)
+        widget_->setEnabled(enabled_ != 0);
+}
+
+bool QtButtonSurface::setBackStyle(std::int16_t value)
+{
+    if (value != 0 && value != 1)
+        return false;
+    backStyle_ = value;
+    applyMask();
+    return true;
+}
+
+void QtButtonSurface::setMaskPicture(PicturePtr picture)
+{
+    maskPicture_ = std::move(picture);
+    applyMask();
+}
+
+void QtButtonSurface::applyMask()
+{
+    if (!widget_)
+        return;
+    if (backStyle_ != 0) {
+        if (maskApplied_) {
+            widget_->clearMask();
+            maskApplied_ = false;
+        }
+        return;
+    }
+    // Visible only where the mask picture, at the top-left at its own size, is not magenta.
+    QRegion region;
+    if (maskPicture_ && !maskPicture_->image().isNull()) {
+        const QImage rgb = maskPicture_->image().convertToFormat(QImage::Format_RGB32);
+        const QImage bits = rgb.createMaskFromColor(qRgb(255, 0, 255), Qt::MaskOutColor);
+        region = QRegion(QBitmap::fromImage(bits));
+    }
+    // An empty region would mean "no mask" to Qt; a region off the widget shows nothing.
+    if (region.isEmpty())
+        region = QRegion(-2, -2, 1, 1);
+    if (!maskApplied_ || region != appliedMask_) {
+        widget_->setMask(region);
+        appliedMask_ = region;
+        maskApplied_ = true;
+    }
+}
+
+PicturePtr QtButtonSurface::image() const
+{
+    // At one image pixel per logical pixel, the size the control works in.
+    if (!image_.isNull() && image_.devicePixelRatio() == 1.0)
+        return Picture::fromImage(image_.copy());
+    return Picture::fromImage(renderAll(1.0));
+}
+
+int QtButtonSurface::width() const { return (widget_ ? widget_->width() : knownSize_.width()) * 15; }
+int QtButtonSurface::height() const { return (widget_ ? widget_->height() : knownSize_.height()) * 15; }
+
+void QtButtonSurface::applySize(int widthPixels, int heightPixels)
+{
+    const QSize size(widthPixels, heightPixels);
+    if (!widget_ || size == widget_->size())
+        return;
+    knownSize_ = size;  // told below, nested, whatever Qt does with its own resize event
+    widget_->resize(size);
+    rebuildImage();
+    if (auto* l = listener())
+        l->surfaceResize();
+}
+
+void QtButtonSurface::setWidth(int twips)
+{
+    applySize(twipsToPixels(twips), widget_ ? widget_->height() : 0);
+}
+
+void QtButtonSurface::setHeight(int twips)
+{
+    applySize(widget_ ? widget_->width() : 0, twipsToPixels(twips));
+}
+
+void QtButtonSurface::setSize(int widthTwips, int heightTwips)
+{
+    applySize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
+}
+
+int QtButtonSurface::left() const { return widget_ ? widget_->x() * 15 : 0; }
+int QtButtonSurface::top() const { return widget_ ? widget_->y() * 15 : 0; }
+
+void QtButtonSurface::setPosition(int leftTwips, int topTwips)
+{
+    if (widget_)
+        widget_->move(int(std::nearbyint(leftTwips / kTwips)), int(std::nearbyint(topTwips / kTwips)));
+}
+
+WindowHandle QtButtonSurface::hwnd() const
+{
+    // The native window once it exists; asking does not force it into being early.
+    return widget_ ? WindowHandle(widget_->internalWinId()) : 0;
+}
+
+DrawingContext QtButtonSurface::hdc() const
+{
+    return DrawingContext(reinterpret_cast<std::uintptr_t>(&image_));
+}
+
+QPoint QtButtonSurface::cursorPos() const { return QCursor::pos(); }
+
+WindowHandle QtButtonSurface::windowFromPoint(const QPoint& screen) const
+{
+    // The deepest widget under the point, by its native window; none where a foreign window
+    // lies over it.
+    QWidget* w = QApplication::widgetAt(screen);
+    return w ? WindowHandle(w->effectiveWinId()) : 0;
+}
+
+void QtButtonSurface::setTimerEnabled(bool on)
+{
+    if (on) {
+        if (!timer_.isActive())
+            timer_.start();
+    } else {
+        timer_.stop();
+    }
+}
+
+} // namespace drevalo
