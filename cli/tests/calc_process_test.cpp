@@ -1,0 +1,251 @@
+// drevalo-calc run as a process: its output, standard input, errors and exit status.
+
+#include "core/size_fields.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <poll.h>
+#include <signal.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+    std::string out;
+    std::string err;
+    int status = -1;
+};
+
+struct Options {
+    std::vector<std::string> env;     // LC_ALL=C unless set here
+    const char* stdoutPath = nullptr; // instead of a pipe
+};
+
+Outcome Calc(const std::vector<std::string>& args, const std::string& input = {},
+         const Options& options = {}) {
+    int in[2], out[2], err[2];
+    if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return {};
+    // The first of two equal names wins: the test's own settings go first.
+    std::vector<std::string> envStrings = options.env;
+    envStrings.push_back("LC_ALL=C");
+    envStrings.push_back("PATH=/usr/bin:/bin");
+    std::vector<char*> argv, envp;
+    std::string path = DREVALO_CALC_PATH;
+    argv.push_back(path.data());
+    std::vector<std::string> argStrings = args;
+    for (std::string& a : argStrings) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (std::string& e : envStrings) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in[0], 0);
+        if (options.stdoutPath) {
+            const int fd = open(options.stdoutPath, O_WRONLY);
+            dup2(fd, 1);
+        } else {
+            dup2(out[1], 1);
+        }
+        dup2(err[1], 2);
+        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    std::thread writer([fd = in[1], &input] {
+        signal(SIGPIPE, SIG_IGN);
+        std::size_t done = 0;
+        while (done < input.size()) {
+            const ssize_t n = write(fd, input.data() + done, input.size() - done);
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        close(fd);
+    });
+    Outcome run;
+    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    std::string* sinks[2] = {&run.out, &run.err};
+    int open = 2;
+    char buf[65536];
+    while (open > 0) {
+        if (poll(fds, 2, -1) < 0 && errno != EINTR) break;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+            const ssize_t n = read(fds[i].fd, buf, sizeof buf);
+            if (n > 0) {
+                sinks[i]->append(buf, static_cast<std::size_t>(n));
+            } else {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+    writer.join();
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return run;
+}
+
+struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+    std::string out;
+    std::string err;
+    int status;
+};
+
+const std::string Version = "drevalo-calc " DREVALO_VERSION "\n";
+
+TEST(DrevaloCalc, AnswersAsDocumented) {
+    const Case cases[] = {
+        {"sizes", {"5", "0", "16065", "999999", "000032"}, "",
+         "5\t5136\t5123\n0\t-4\t8\n16065\t16514816\t16450568\n999999\t1027998968\t1023998977\n"
+         "000032\t32892\t32774\n",
+         "", 0},
+        {"pasted forms", {"1.5", " 7 ", "+2", "2e3"}, "",
+         "1.5\t1538\t1538\n 7 \t7192\t7170\n+2\t2052\t2056\n2e3\t2055996\t2048006\n", "", 0},
+        {"negative sizes", {"-5", "-.5"}, "", "-5\t-5144\t-5105\n-.5\t-518\t-501\n", "", 0},
+        {"after --", {"--", "-5", "--help"}, "", "-5\t-5144\t-5105\n--help\t\t\n",
+         "drevalo-calc: \"--help\": not a number\n", 1},
+        {"failures keep the other sizes", {"", "abc", "40abc", "5"}, "",
+         "\t\t\nabc\t\t\n40abc\t\t\n5\t5136\t5123\n",
+         "drevalo-calc: \"\": not a number\ndrevalo-calc: \"abc\": not a number\n"
+         "drevalo-calc: \"40abc\": not a number\n",
+         1},
+        {"too large", {"1e309", "1e306", "1.75e305"}, "",
+         "1e309\t\t\n1e306\t\t\n1.75e305\t\t1.792E+308\n",
+         "drevalo-calc: \"1e309\": too large for the formula\n"
+         "drevalo-calc: \"1e306\": too large for the formula\n"
+         "drevalo-calc: \"1.75e305\": too large for the FAT32 formula\n",
+         1},
+        {"escaped in messages", {"a\"b\\c\td\x01", "x\xff", "\xc3\xa9"}, "",
+         "a\"b\\c\td\x01\t\t\nx\xff\t\t\n\xc3\xa9\t\t\n",
+         "drevalo-calc: \"a\\\"b\\\\c\\td\\x01\": not a number\n"
+         "drevalo-calc: \"x\\xFF\": not valid UTF-8\n"
+         "drevalo-calc: \"\xc3\xa9\": not a number\n",
+         1},
+        {"standard input", {}, "1\r\n32\n\n5", "1\t1024\t1028\n32\t32892\t32774\n\t\t\n5\t5136\t5123\n",
+         "drevalo-calc: line 3: \"\": not a number\n", 1},
+        {"standard input after --", {"--"}, "7\n", "7\t7192\t7170\n", "", 0},
+        {"bytes that are not text", {}, std::string("x\xff\n\0" "5\n1\r\r\n", 10),
+         std::string("x\xff\t\t\n\0" "5\t\t\n1\r\t\t\n", 15),
+         "drevalo-calc: line 1: \"x\\xFF\": not valid UTF-8\n"
+         "drevalo-calc: line 2: \"\\x005\": not a number\n"
+         "drevalo-calc: line 3: \"1\\r\": not a number\n",
+         1},
+        {"empty input", {}, "", "", "", 0},
+        {"help", {"--help"}, "", "", "", 0},
+        {"short help", {"5", "-h"}, "", "", "", 0},
+        {"version", {"--version"}, "", Version, "", 0},
+        {"unknown option", {"5", "--bogus"}, "", "",
+         "drevalo-calc: unknown option \"--bogus\"\nTry 'drevalo-calc --help' for more information.\n",
+         2},
+        {"unknown short option", {"-x"}, "", "",
+         "drevalo-calc: unknown option \"-x\"\nTry 'drevalo-calc --help' for more information.\n",
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome run = Calc(c.args, c.input);
+        if (std::string_view(c.name).find("help") != std::string_view::npos) {
+            EXPECT_EQ(run.out.rfind("Usage: drevalo-calc ", 0), 0u) << run.out;
+            EXPECT_NE(run.out.find("--version"), std::string::npos);
+        } else {
+            EXPECT_EQ(run.out, c.out);
+        }
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.status, c.status);
+    }
+}
+
+// The columns are what fields 1 and 2 of a freshly started window show once the
+// size is in field 0; across many block-sized reads of standard input.
+TEST(DrevaloCalc, MatchesAFreshWindowOverLargeInput) {
+    const std::vector<std::string> sizes = {
+        "0", "1", "33", "999999", "", "-5", "1.5", "12abc", "abc", " ", "1e15", "-1e15",
+        "0.001", "1e-400", "1e309", "3.3e-5", "123456789012345678", "-0", ".5", "5."};
+    std::string input, expected;
+    int failing = 0;
+    for (int round = 0; round < 30000; ++round) {
+        for (const std::string& size : sizes) {
+            if (round == 0) {
+                drevalo::SizeFields fields;
+                fields.SetText(0, std::u16string(size.begin(), size.end()));
+                std::string line = size;
+                for (int i : {1, 2}) {
+                    line += '\t';
+                    for (char16_t ch : fields.Text(i)) line += static_cast<char>(ch);
+                }
+                expected += line + '\n';
+            }
+            input += size + '\n';
+        }
+    }
+    const std::string once = expected;
+    for (int round = 1; round < 30000; ++round) expected += once;
+    for (const std::string& size : sizes) {
+        drevalo::SizeFields fields;
+        fields.SetText(0, std::u16string(size.begin(), size.end()));
+        failing += fields.Text(1).empty() || fields.Text(2).empty();
+    }
+    ASSERT_GT(input.size(), 2u << 20); // more than one read block
+
+    const Outcome run = Calc({}, input);
+    EXPECT_TRUE(run.out == expected) << "output differs";
+    EXPECT_EQ(run.status, 1);
+    std::size_t errorLines = 0;
+    for (char ch : run.err) errorLines += ch == '\n';
+    EXPECT_EQ(errorLines, static_cast<std::size_t>(failing) * 30000);
+
+    const Outcome asArguments = Calc(sizes);
+    EXPECT_EQ(asArguments.out, once);
+}
+
+TEST(DrevaloCalc, LineLongerThanAReadBlock) {
+    const std::string size = std::string(3 << 20, '0') + "5";
+    const Outcome run = Calc({}, "1\n" + size + "\n2\n");
+    EXPECT_EQ(run.out, "1\t1024\t1028\n" + size + "\t5136\t5123\n2\t2052\t2056\n");
+    EXPECT_EQ(run.status, 0);
+}
+
+TEST(DrevaloCalc, WriteFailureIsAnError) {
+    Options options;
+    options.stdoutPath = "/dev/full";
+    const Outcome run = Calc({"5"}, "", options);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("cannot write output"), std::string::npos) << run.err;
+}
+
+// A comma locale, compiled into a private directory where localedef is available.
+TEST(DrevaloCalc, UsesTheLocaleSeparator) {
+    char dir[] = "/tmp/drevalo-calc-locale-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string locale = std::string(dir) + "/de_DE.UTF-8";
+    const std::string command = "localedef -i de_DE -f UTF-8 '" + locale + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0 || !std::filesystem::exists(locale)) {
+        std::filesystem::remove_all(dir);
+        GTEST_SKIP() << "localedef cannot build de_DE.UTF-8 here";
+    }
+    const Outcome run = Calc({"1,5", "1.5", "0,001", "-,5", "1e15"}, "",
+                         Options{{"LOCPATH=" + std::string(dir), "LC_ALL=de_DE.UTF-8"}, nullptr});
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(run.out, "1,5\t1538\t1538\n1.5\t\t\n0,001\t-2\t8\n-,5\t-518\t-501\n1e15\t1\t1\n");
+    EXPECT_EQ(run.err, "drevalo-calc: \"1.5\": not a number\n");
+    EXPECT_EQ(run.status, 1);
+}
+
+} // namespace
