@@ -74,8 +74,9 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [[ -n $(field Description) ]] || fail "no Description"
 depends=$(field Depends)
 echo "Depends: $depends"
+dep_names=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<< "$depends")
 for dep in fonts-wqy-microhei libqt6core6 libqt6gui6 libqt6widgets6 libc6 libstdc++6; do
-    grep -Eq "(^|, )$dep( |,|$)" <<< "$depends" || fail "Depends lacks $dep"
+    grep -Fqx "$dep" <<< "$dep_names" || fail "Depends lacks $dep"
 done
 
 # The AppStream tree: metainfo, the desktop entry it launches and the icon it names.
