@@ -17,7 +17,6 @@
 
 namespace {
 
-using drevalo::ShortText;
 using drevalo::SizeStatus;
 
 constexpr std::size_t BlockSize = 1 << 20;
@@ -48,32 +47,38 @@ constexpr std::string_view HelpText =
 // Output through one large buffer, written with as few system calls as possible.
 class Sink {
 public:
-    explicit Sink(int fd) : fd_(fd) { buffer_.reserve(BlockSize + 4096); }
+    explicit Sink(int fd) : fd_(fd), buffer_(BlockSize) {}
     ~Sink() { Flush(); }
 
     void Append(std::string_view s) {
-        buffer_.insert(buffer_.end(), s.begin(), s.end());
-        if (buffer_.size() >= BlockSize) Flush();
+        char* p = Reserve(s.size());
+        std::memcpy(p, s.data(), s.size());
+        used_ += s.size();
     }
-    void Append(char c) { buffer_.push_back(c); }
+    void Append(char c) {
+        *Reserve(1) = c;
+        ++used_;
+    }
     // A result text: ASCII except perhaps the separator, which is one UTF-16 unit.
     void AppendText(std::u16string_view text) {
+        char* p = Reserve(text.size() * 3);
         for (char16_t c : text) {
             if (c < 0x80) {
-                buffer_.push_back(static_cast<char>(c));
+                *p++ = static_cast<char>(c);
             } else if (c < 0x800) {
-                buffer_.push_back(static_cast<char>(0xC0 | (c >> 6)));
-                buffer_.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+                *p++ = static_cast<char>(0xC0 | (c >> 6));
+                *p++ = static_cast<char>(0x80 | (c & 0x3F));
             } else {
-                buffer_.push_back(static_cast<char>(0xE0 | (c >> 12)));
-                buffer_.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-                buffer_.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+                *p++ = static_cast<char>(0xE0 | (c >> 12));
+                *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                *p++ = static_cast<char>(0x80 | (c & 0x3F));
             }
         }
+        used_ = static_cast<std::size_t>(p - buffer_.data());
     }
     bool Flush() {
         const char* p = buffer_.data();
-        std::size_t left = buffer_.size();
+        std::size_t left = used_;
         while (left > 0 && ok_) {
             const ssize_t n = ::write(fd_, p, left);
             if (n < 0) {
@@ -85,15 +90,25 @@ public:
             p += n;
             left -= static_cast<std::size_t>(n);
         }
-        buffer_.clear();
+        used_ = 0;
         return ok_;
     }
     bool Ok() const { return ok_; }
     int Error() const { return error_; }
 
 private:
+    // Room for n more bytes at the end of the buffer.
+    char* Reserve(std::size_t n) {
+        if (buffer_.size() - used_ < n) {
+            Flush();
+            if (buffer_.size() < n) buffer_.resize(n);
+        }
+        return buffer_.data() + used_;
+    }
+
     int fd_;
     std::vector<char> buffer_;
+    std::size_t used_ = 0;
     bool ok_ = true;
     int error_ = 0;
 };
@@ -127,29 +142,31 @@ std::size_t Utf8SequenceLength(const unsigned char* s, std::size_t n, char32_t* 
     return len;
 }
 
-// UTF-8 to UTF-16; false when the bytes are not UTF-8.
-bool DecodeUtf8(std::string_view bytes, std::u16string& out) {
-    out.resize(bytes.size()); // never more units than bytes
+// UTF-8 to UTF-16 into `out`, which keeps its storage from line to line; false
+// when the bytes are not UTF-8.
+bool DecodeUtf8(std::string_view bytes, std::vector<char16_t>& out, std::u16string_view& text) {
+    if (out.size() < bytes.size()) out.resize(bytes.size()); // never more units than bytes
     const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
+    char16_t* d = out.data();
     std::size_t used = 0;
     std::size_t i = 0;
     // Plain ASCII, the common case, widens byte by byte.
-    while (i < n && s[i] < 0x80) out[used++] = s[i++];
+    while (i < n && s[i] < 0x80) d[used++] = s[i++];
     while (i < n) {
         char32_t c;
         const std::size_t len = Utf8SequenceLength(s + i, n - i, &c);
         if (len == 0) return false;
         i += len;
         if (c < 0x10000) {
-            out[used++] = static_cast<char16_t>(c);
+            d[used++] = static_cast<char16_t>(c);
         } else {
             c -= 0x10000;
-            out[used++] = static_cast<char16_t>(0xD800 + (c >> 10));
-            out[used++] = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+            d[used++] = static_cast<char16_t>(0xD800 + (c >> 10));
+            d[used++] = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
         }
     }
-    out.resize(used);
+    text = std::u16string_view(d, used);
     return true;
 }
 
@@ -200,17 +217,19 @@ public:
     void Size(std::string_view size, std::size_t line) {
         out_.Append(size);
         out_.Append('\t');
-        if (!DecodeUtf8(size, text_)) {
+        std::u16string_view text;
+        if (!DecodeUtf8(size, units_, text)) {
             out_.Append('\t');
             out_.Append('\n');
             Fail(size, line, "not valid UTF-8");
             return;
         }
-        const SizeStatus fat = drevalo::Fat32SizeTextInto(text_, separator_, result_);
-        if (fat == SizeStatus::Ok) out_.AppendText(result_.View());
+        drevalo::SizeTextsInto(text, separator_, results_);
+        const SizeStatus fat = results_.fat32Status;
+        const SizeStatus ntfs = results_.ntfsStatus;
+        if (fat == SizeStatus::Ok) out_.AppendText(results_.fat32.View());
         out_.Append('\t');
-        const SizeStatus ntfs = drevalo::NtfsSizeTextInto(text_, separator_, result_);
-        if (ntfs == SizeStatus::Ok) out_.AppendText(result_.View());
+        if (ntfs == SizeStatus::Ok) out_.AppendText(results_.ntfs.View());
         out_.Append('\n');
         if (fat == SizeStatus::Ok && ntfs == SizeStatus::Ok) return;
 
@@ -305,8 +324,8 @@ private:
     char16_t separator_;
     Sink out_;
     Sink err_;
-    std::u16string text_;
-    ShortText result_;
+    std::vector<char16_t> units_ = std::vector<char16_t>(256);
+    drevalo::SizeTexts results_{};
     bool failed_ = false;
 };
 

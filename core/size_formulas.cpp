@@ -77,6 +77,35 @@ struct Magnitude {
 
 } // namespace
 
+void ShortText::AppendInteger(std::int64_t value) {
+    // Two digits per step from a table: this runs twice for every recalculated size.
+    static constexpr char Pairs[] = "00010203040506070809101112131415161718192021222324252627282930"
+                                    "31323334353637383940414243444546474849505152535455565758596061"
+                                    "62636465666768697071727374757677787980818283848586878889909192"
+                                    "93949596979899";
+    char16_t digits[20];
+    int at = 20;
+    std::uint64_t m = value < 0 ? 0 - static_cast<std::uint64_t>(value)
+                                : static_cast<std::uint64_t>(value);
+    while (m >= 100) {
+        const unsigned pair = static_cast<unsigned>(m % 100) * 2;
+        m /= 100;
+        digits[--at] = static_cast<char16_t>(Pairs[pair + 1]);
+        digits[--at] = static_cast<char16_t>(Pairs[pair]);
+    }
+    if (m >= 10) {
+        digits[--at] = static_cast<char16_t>(Pairs[m * 2 + 1]);
+        digits[--at] = static_cast<char16_t>(Pairs[m * 2]);
+    } else {
+        digits[--at] = static_cast<char16_t>(u'0' + m);
+    }
+    // A local count: size_ is a byte type, which every store into data_ could alias.
+    std::size_t size = size_;
+    if (value < 0 && size < Capacity) data_[size++] = u'-';
+    while (at < 20 && size < Capacity) data_[size++] = digits[at++];
+    size_ = static_cast<std::uint8_t>(size);
+}
+
 void ShortText::Append(std::u16string_view s) {
     for (char16_t c : s) {
         if (size_ == Capacity) return;
@@ -261,12 +290,12 @@ void NumberTextInto(double v, char16_t sep, ShortText& out) {
         return;
     }
 
-    char buf[40];
     if (std::fabs(v) < PlainIntegerBound && v == std::trunc(v)) {
-        const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<std::int64_t>(v));
-        for (const char* p = buf; p != r.ptr; ++p) out.Push(static_cast<char16_t>(*p));
+        out.AppendInteger(static_cast<std::int64_t>(v));
         return;
     }
+
+    char buf[40];
 
     // 15 significant digits, correctly rounded: "-d.dddddddddddddde+XX".
     const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
@@ -323,8 +352,10 @@ namespace {
 // DisplayText, telling whether the text read back stayed in the double range:
 // rounding to 15 digits can lift a number just below the largest double above it.
 bool DisplayChecked(double v, char16_t sep, ShortText& out) {
-    if (std::isfinite(v) && std::fabs(v) < PlainIntegerBound && v == std::trunc(v)) {
-        NumberTextInto(v, sep, out); // the lenient read-back returns exactly v
+    if (std::fabs(v) < PlainIntegerBound && v == std::trunc(v)) {
+        // Plain integer text, which the lenient read-back returns exactly.
+        out.Clear();
+        out.AppendInteger(static_cast<std::int64_t>(v)); // -0 gives "0" as well
         return true;
     }
     ShortText first;
@@ -368,19 +399,27 @@ std::optional<double> NtfsMegabytes(double x) {
 
 namespace {
 
-SizeStatus SizeTextInto(std::optional<double> (*formula)(double), std::u16string_view text,
-                        char16_t sep, ShortText& out) {
-    out.Clear();
-    const StrictResult x = ParseStrict(text, sep);
-    if (x.status == StrictStatus::NotANumber) return SizeStatus::NotANumber;
-    if (x.status == StrictStatus::OutOfRange) return SizeStatus::TooLarge;
-    const std::optional<double> r = formula(x.value);
+SizeStatus FromStrict(StrictStatus s) {
+    return s == StrictStatus::NotANumber ? SizeStatus::NotANumber : SizeStatus::TooLarge;
+}
+
+SizeStatus ResultInto(std::optional<double> (*formula)(double), double x, char16_t sep,
+                      ShortText& out) {
+    const std::optional<double> r = formula(x);
     if (!r) return SizeStatus::TooLarge;
     if (!DisplayChecked(*r, sep, out)) {
         out.Clear();
         return SizeStatus::TooLarge;
     }
     return SizeStatus::Ok;
+}
+
+SizeStatus SizeTextInto(std::optional<double> (*formula)(double), std::u16string_view text,
+                        char16_t sep, ShortText& out) {
+    out.Clear();
+    const StrictResult x = ParseStrict(text, sep);
+    if (x.status != StrictStatus::Number) return FromStrict(x.status);
+    return ResultInto(formula, x.value, sep, out);
 }
 
 std::optional<std::u16string> ToOptional(SizeStatus status, const ShortText& t) {
@@ -396,6 +435,18 @@ SizeStatus Fat32SizeTextInto(std::u16string_view text, char16_t sep, ShortText& 
 
 SizeStatus NtfsSizeTextInto(std::u16string_view text, char16_t sep, ShortText& out) {
     return SizeTextInto(&NtfsMegabytes, text, sep, out);
+}
+
+void SizeTextsInto(std::u16string_view text, char16_t sep, SizeTexts& out) {
+    out.fat32.Clear();
+    out.ntfs.Clear();
+    const StrictResult x = ParseStrict(text, sep);
+    if (x.status != StrictStatus::Number) {
+        out.fat32Status = out.ntfsStatus = FromStrict(x.status);
+        return;
+    }
+    out.fat32Status = ResultInto(&Fat32Megabytes, x.value, sep, out.fat32);
+    out.ntfsStatus = ResultInto(&NtfsMegabytes, x.value, sep, out.ntfs);
 }
 
 std::optional<std::u16string> Fat32SizeText(std::u16string_view text, char16_t sep) {

@@ -26,6 +26,7 @@ public:
     void Clear() { size_ = 0; }
     void Push(char16_t c) { data_[size_++] = c; }
     void Append(std::u16string_view s);
+    void AppendInteger(std::int64_t value);
 
 private:
     char16_t data_[Capacity];
@@ -73,6 +74,15 @@ std::optional<std::u16string> NtfsSizeText(std::u16string_view text, char16_t de
 // The same without allocating; `out` holds the text only when the result is Ok.
 SizeStatus Fat32SizeTextInto(std::u16string_view text, char16_t decimalSeparator, ShortText& out);
 SizeStatus NtfsSizeTextInto(std::u16string_view text, char16_t decimalSeparator, ShortText& out);
+
+// Both results of one size text, converting it once; the same as the two calls above.
+struct SizeTexts {
+    SizeStatus fat32Status;
+    SizeStatus ntfsStatus;
+    ShortText fat32;
+    ShortText ntfs;
+};
+void SizeTextsInto(std::u16string_view text, char16_t decimalSeparator, SizeTexts& out);
 
 // Leading number of the text above Fat32Limit (empty text counts as 0).
 bool IsOverFat32Limit(std::u16string_view text);
