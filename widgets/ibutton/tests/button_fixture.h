@@ -1,0 +1,88 @@
+#pragma once
+
+#include "widgets/ibutton/ibutton.h"
+#include "widgets/ibutton/tests/fake_surface.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace drevalo::testing {
+
+// A button on the fake surface whose every event and property notice goes to the same log as
+// the drawing, so tests can check the order of both.
+struct Fixture {
+    std::vector<std::string> log;
+    FakeSurface* fake = nullptr;
+    std::unique_ptr<iButton> button;
+
+    Fixture() { create(); }
+
+    void create()
+    {
+        auto surface = std::make_unique<FakeSurface>(log);
+        fake = surface.get();
+        button = std::make_unique<iButton>(std::move(surface));
+        hookEvents();
+    }
+
+    void hookEvents()
+    {
+        iButton& b = *button;
+        b.Click = [this] { log.push_back("Click"); };
+        b.DBClick = [this] { log.push_back("DBClick"); };
+        b.MouseOver = [this] { log.push_back("MouseOver"); };
+        b.MouseOut = [this] { log.push_back("MouseOut"); };
+        b.MouseDown = [this](std::int16_t& btn, std::int16_t&, float&, float&) {
+            log.push_back("MouseDown " + std::to_string(btn));
+        };
+        b.MouseUp = [this](std::int16_t& btn, std::int16_t&, float&, float&) {
+            log.push_back("MouseUp " + std::to_string(btn));
+        };
+        b.MouseMove = [this](std::int16_t&, std::int16_t&, float&, float&) {
+            log.push_back("MouseMove");
+        };
+        b.KeyDown = [this](std::int16_t& k, std::int16_t&) {
+            log.push_back("KeyDown " + std::to_string(k));
+        };
+        b.KeyUP = [this](std::int16_t& k, std::int16_t&) {
+            log.push_back("KeyUP " + std::to_string(k));
+        };
+        b.KeyPress = [this](std::int16_t& a) { log.push_back("KeyPress " + std::to_string(a)); };
+        b.PropertyChanged = [this](const QString& n) { log.push_back("notice " + n.toStdString()); };
+    }
+
+    // The state of a window's button after start-up: saved properties with a strip, a size
+    // from the container and the first show (which cuts the frames).
+    void loadStrip(int stripWidth = 175, int stripHeight = 35, std::int32_t style = 0)
+    {
+        PropertyStore store;
+        store.write("backpicture", Picture::fromImage(columnStrip(stripWidth, stripHeight)));
+        store.write("style", std::int32_t(style));
+        store.write("caption", QString());
+        button->LoadProperties(store);
+        button->setSize(600, 600);
+        fake->show();
+        log.clear();
+    }
+
+    // Pointer onto the control and one move: MouseIn and the hover frame.
+    void hover()
+    {
+        fake->pointerOver = true;
+        fake->move();
+    }
+    void pressInside()
+    {
+        hover();
+        fake->press(1);
+    }
+    std::vector<std::string> take()
+    {
+        std::vector<std::string> out;
+        out.swap(log);
+        return out;
+    }
+};
+
+} // namespace drevalo::testing
