@@ -1,7 +1,7 @@
 // drevalo-assetgen: paints the window's pictures and writes them into the
 // source tree. Not part of the program; run it through the
 // `regenerate-assets` target. Output is byte-for-byte reproducible: fixed
-// font files, no time stamps, fixed JPEG quality.
+// font files, no time stamps, fixed JPEG quality and integer DCT.
 //
 //   drevalo-assetgen [--assets] [--preview] [--inspect DIR] SOURCE_DIR
 //
@@ -23,6 +23,7 @@
 #include <stdexcept>
 
 #include "tools/assetgen/artwork.h"
+#include "tools/assetgen/jpegwriter.h"
 #include "tools/assetgen/preview.h"
 #include "tools/assetgen/winformats.h"
 
@@ -30,9 +31,11 @@ namespace {
 
 using namespace drevalo::assetgen;
 
-// 72 dots per inch, as JFIF records it: 2835 dots per metre rounds back to 72.
-constexpr int kDotsPerMetre72 = 2835;
-constexpr int kJpegQuality = 95;
+// The backdrop is soft and forgiving; the strips are not: their slots start
+// mid-block (28 and 35 are not multiples of 8), so only near-lossless
+// quantisation keeps the disabled and spare slots equal to the normal one.
+constexpr int kBackgroundQuality = 95;
+constexpr int kStripQuality = 100;
 
 QString registerFont(const QString &file, const QString &family) {
     if (!QFileInfo::exists(file))
@@ -82,12 +85,7 @@ QByteArray encode(const QImage &image, const char *format, int quality = -1) {
     return bytes;
 }
 
-QByteArray jpeg(QImage image) {
-    image = image.convertToFormat(QImage::Format_RGB32);
-    image.setDotsPerMeterX(kDotsPerMetre72);
-    image.setDotsPerMeterY(kDotsPerMetre72);
-    return encode(image, "jpeg", kJpegQuality);
-}
+QByteArray jpeg(const QImage &image, int quality = kStripQuality) { return encodeJpeg(image, quality); }
 
 QByteArray png(QImage image) {
     // No resolution chunk: previews and icons are used at their pixel size.
@@ -107,7 +105,7 @@ QByteArray appIcon() {
 
 void writeAssets(const QString &root, const Fonts &fonts) {
     const QString dir = root + "/assets";
-    writeFile(dir + "/background.jpg", jpeg(paintBackground(fonts)));
+    writeFile(dir + "/background.jpg", jpeg(paintBackground(fonts), kBackgroundQuality));
     writeFile(dir + "/strip-digit.jpg", jpeg(paintKeyStrip(35, 35, false)));
     writeFile(dir + "/strip-wide.jpg", jpeg(paintKeyStrip(70, 35, true)));
     writeFile(dir + "/strip-minimize.jpg", jpeg(paintMinimizeStrip()));

@@ -1,0 +1,120 @@
+#include "assets/assets.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QList>
+#include <QMap>
+#include <QPixmap>
+
+namespace drevalo::assets {
+namespace {
+
+QByteArray readResource(const QString &path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+QImage readImage(const QString &path) {
+    QImageReader reader(path);
+    return reader.read();
+}
+
+std::shared_ptr<Picture> strip(const QString &path) {
+    const QImage image = readImage(path);
+    if (image.isNull()) return nullptr;
+    return Picture::fromImage(image);
+}
+
+unsigned le16(const QByteArray &b, qsizetype at) {
+    return unsigned(static_cast<unsigned char>(b[at])) |
+           unsigned(static_cast<unsigned char>(b[at + 1])) << 8;
+}
+
+// The images of app.ico, one per size: the deepest of each size wins, which
+// the directory's bit counts tell (Qt's reader hands out every entry).
+QList<QImage> iconImages() {
+    const QByteArray bytes = readResource(kAppIconPath);
+    if (bytes.size() < 6 || le16(bytes, 0) != 0 || le16(bytes, 2) != 1) return {};
+    const int count = int(le16(bytes, 4));
+    if (bytes.size() < 6 + 16 * qsizetype(count)) return {};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "ico");
+    struct Best {
+        QImage image;
+        unsigned bits = 0;
+    };
+    QMap<int, Best> bySize;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0 && !reader.jumpToNextImage()) break;
+        const QImage image = reader.read();
+        if (image.isNull()) continue;
+        const unsigned bits = le16(bytes, 6 + 16 * qsizetype(i) + 6);
+        Best &best = bySize[image.width()];
+        if (best.image.isNull() || bits > best.bits) best = {image, bits};
+    }
+    QList<QImage> out;
+    for (const Best &b : bySize) out.append(b.image);
+    return out;
+}
+
+}  // namespace
+
+QPoint CursorHotspot(const QByteArray &cursorFile) {
+    if (cursorFile.size() < 14 || le16(cursorFile, 0) != 0 || le16(cursorFile, 2) != 2 ||
+        le16(cursorFile, 4) < 1)
+        return {0, 0};
+    return {int(le16(cursorFile, 10)), int(le16(cursorFile, 12))};
+}
+
+QImage Background() {
+    static const QImage image = readImage(kBackgroundPath);
+    return image;
+}
+
+std::shared_ptr<Picture> DigitStrip() {
+    static const std::shared_ptr<Picture> picture = strip(kDigitStripPath);
+    return picture;
+}
+
+std::shared_ptr<Picture> WideStrip() {
+    static const std::shared_ptr<Picture> picture = strip(kWideStripPath);
+    return picture;
+}
+
+std::shared_ptr<Picture> MinimizeStrip() {
+    static const std::shared_ptr<Picture> picture = strip(kMinimizeStripPath);
+    return picture;
+}
+
+std::shared_ptr<Picture> CloseStrip() {
+    static const std::shared_ptr<Picture> picture = strip(kCloseStripPath);
+    return picture;
+}
+
+QIcon AppIcon() {
+    // Images are cached; pixmaps are made per call because they must not
+    // outlive the application object.
+    static const QList<QImage> images = iconImages();
+    QIcon icon;
+    for (const QImage &image : images) icon.addPixmap(QPixmap::fromImage(image));
+    return icon;
+}
+
+QCursor LinkCursor() {
+    struct Loaded {
+        QImage image;
+        QPoint hotspot;
+    };
+    static const Loaded loaded = [] {
+        const QByteArray bytes = readResource(kLinkCursorPath);
+        return Loaded{QImage::fromData(bytes, "cur"), CursorHotspot(bytes)};
+    }();
+    if (loaded.image.isNull()) return QCursor(Qt::PointingHandCursor);
+    return QCursor(QPixmap::fromImage(loaded.image), loaded.hotspot.x(), loaded.hotspot.y());
+}
+
+}  // namespace drevalo::assets

@@ -1,0 +1,56 @@
+#pragma once
+
+// The pictures the window is made of, built into the program as Qt resources
+// (":/drevalo/..."). This is the one place that hands each of them out.
+//
+// Pictures are loaded on first use and kept for the life of the program; the
+// strips come back as the same shared picture on every call, so the ten
+// keypad keys share one strip and the copy and clear buttons another. A
+// picture that cannot be decoded comes back empty (a null image or picture),
+// never as an exception. AppIcon and LinkCursor need a QGuiApplication.
+
+#include <QByteArray>
+#include <QCursor>
+#include <QIcon>
+#include <QImage>
+#include <QPoint>
+#include <QString>
+
+#include <memory>
+
+#include "widgets/ibutton/picture.h"
+
+namespace drevalo::assets {
+
+// Resource paths, for code that wants the raw file.
+inline const QString kBackgroundPath = QStringLiteral(":/drevalo/background.jpg");
+inline const QString kDigitStripPath = QStringLiteral(":/drevalo/strip-digit.jpg");
+inline const QString kWideStripPath = QStringLiteral(":/drevalo/strip-wide.jpg");
+inline const QString kMinimizeStripPath = QStringLiteral(":/drevalo/strip-minimize.jpg");
+inline const QString kCloseStripPath = QStringLiteral(":/drevalo/strip-close.jpg");
+inline const QString kAppIconPath = QStringLiteral(":/drevalo/app.ico");
+inline const QString kLinkCursorPath = QStringLiteral(":/drevalo/link.cur");
+
+// The window's background, 320 x 240.
+QImage Background();
+
+// Skin strips, five slots each: the keypad keys (175 x 35), the copy and clear
+// buttons (350 x 35), the minimize and the close button (140 x 28 each).
+std::shared_ptr<Picture> DigitStrip();
+std::shared_ptr<Picture> WideStrip();
+std::shared_ptr<Picture> MinimizeStrip();
+std::shared_ptr<Picture> CloseStrip();
+
+// The program icon with one pixmap per size in app.ico (16, 32, 48); where a
+// size is stored twice, the image with more colours is used.
+QIcon AppIcon();
+
+// The hand over the link, with its click point at the fingertip.
+QCursor LinkCursor();
+
+// The hotspot recorded in a .cur file's directory entry (bytes 10 to 13,
+// little-endian x then y). Qt's reader drops it, so it is read here; a file
+// too short or not a cursor gives (0, 0).
+QPoint CursorHotspot(const QByteArray &cursorFile);
+
+}  // namespace drevalo::assets

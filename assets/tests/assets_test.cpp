@@ -1,0 +1,378 @@
+// Geometry of the committed picture files, and the pictures as the program
+// gets them from its resources.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "assets/assets.h"
+
+namespace {
+
+const QString kSource = QStringLiteral(DREVALO_SOURCE_DIR);
+
+QByteArray readFile(const QString &path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+QByteArray asset(const char *name) { return readFile(kSource + "/assets/" + name); }
+
+unsigned u8(const QByteArray &b, qsizetype at) { return static_cast<unsigned char>(b.at(at)); }
+unsigned le16(const QByteArray &b, qsizetype at) { return u8(b, at) | u8(b, at + 1) << 8; }
+std::uint32_t le32(const QByteArray &b, qsizetype at) { return le16(b, at) | std::uint32_t(le16(b, at + 2)) << 16; }
+unsigned be16(const QByteArray &b, qsizetype at) { return u8(b, at) << 8 | u8(b, at + 1); }
+
+// The frame rule of the button: HIMETRIC / 26.45836 / frames, half to even.
+long frameSize(int himetric, int frames) { return std::lrint(himetric / 26.45836 / frames); }
+
+// ---- JPEG files ------------------------------------------------------------
+
+struct JpegInfo {
+    bool jfif = false;
+    unsigned densityUnit = 0, densityX = 0, densityY = 0;
+    std::vector<unsigned> framesMarkers;  // every SOFn seen
+    unsigned precision = 0, components = 0, width = 0, height = 0;
+};
+
+JpegInfo parseJpeg(const QByteArray &b) {
+    JpegInfo info;
+    if (b.size() < 4 || be16(b, 0) != 0xFFD8) return info;
+    qsizetype i = 2;
+    bool firstSegment = true;
+    while (i + 4 <= b.size() && u8(b, i) == 0xFF) {
+        const unsigned marker = u8(b, i + 1);
+        const unsigned length = be16(b, i + 2);
+        const qsizetype body = i + 4;
+        if (marker == 0xE0 && firstSegment && b.mid(body, 5) == QByteArray("JFIF\0", 5)) {
+            info.jfif = true;
+            info.densityUnit = u8(b, body + 7);
+            info.densityX = be16(b, body + 8);
+            info.densityY = be16(b, body + 10);
+        }
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            info.framesMarkers.push_back(marker);
+            info.precision = u8(b, body);
+            info.height = be16(b, body + 1);
+            info.width = be16(b, body + 3);
+            info.components = u8(b, body + 5);
+        }
+        if (marker == 0xDA) break;  // entropy-coded data follows
+        firstSegment = false;
+        i += 2 + length;
+    }
+    return info;
+}
+
+struct JpegCase {
+    const char *file;
+    unsigned width, height;
+};
+
+class JpegFile : public testing::TestWithParam<JpegCase> {};
+
+TEST_P(JpegFile, IsBaselineJfifAt72DpiWithThreeEightBitComponents) {
+    const JpegCase c = GetParam();
+    const QByteArray bytes = asset(c.file);
+    ASSERT_FALSE(bytes.isEmpty()) << c.file;
+    const JpegInfo info = parseJpeg(bytes);
+    EXPECT_TRUE(info.jfif) << "APP0 JFIF must be the first segment";
+    EXPECT_EQ(info.densityUnit, 1u) << "density in dots per inch";
+    EXPECT_EQ(info.densityX, 72u);
+    EXPECT_EQ(info.densityY, 72u);
+    EXPECT_EQ(info.framesMarkers, std::vector<unsigned>{0xC0}) << "one baseline frame";
+    EXPECT_EQ(info.precision, 8u);
+    EXPECT_EQ(info.components, 3u);
+    EXPECT_EQ(info.width, c.width);
+    EXPECT_EQ(info.height, c.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Assets, JpegFile,
+                         testing::Values(JpegCase{"background.jpg", 320, 240},
+                                         JpegCase{"strip-digit.jpg", 175, 35},
+                                         JpegCase{"strip-wide.jpg", 350, 35},
+                                         JpegCase{"strip-minimize.jpg", 140, 28},
+                                         JpegCase{"strip-close.jpg", 140, 28}),
+                         [](const auto &info) {
+                             std::string n = info.param.file;
+                             for (char &ch : n)
+                                 if (ch == '-' || ch == '.') ch = '_';
+                             return n;
+                         });
+
+// ---- skin strips -----------------------------------------------------------
+
+// Mean absolute difference per channel between two slots.
+double slotDifference(const QImage &img, int w, int a, int b) {
+    double sum = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < w; ++x) {
+            const QRgb p = img.pixel(a * w + x, y), q = img.pixel(b * w + x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                   std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * w * img.height());
+}
+
+QRgb slotAverage(const QImage &img, int w, int slot) {
+    long r = 0, g = 0, b = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < w; ++x) {
+            const QRgb p = img.pixel(slot * w + x, y);
+            r += qRed(p);
+            g += qGreen(p);
+            b += qBlue(p);
+        }
+    const long n = long(w) * img.height();
+    return qRgb(int(r / n), int(g / n), int(b / n));
+}
+
+struct StripCase {
+    const char *file;
+    int frameWidth, frameHeight;
+    bool redHover;
+};
+
+class Strip : public testing::TestWithParam<StripCase> {};
+
+TEST_P(Strip, SlotsShowTheStatesAndNoMagenta) {
+    const StripCase c = GetParam();
+    const QImage img = QImage(kSource + "/assets/" + c.file).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(img.size(), QSize(5 * c.frameWidth, c.frameHeight));
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            // Magenta is the mask colour: nothing near it may appear.
+            ASSERT_FALSE(qRed(p) > 180 && qGreen(p) < 90 && qBlue(p) > 180)
+                << c.file << " magenta-like pixel at " << x << "," << y;
+        }
+    // Disabled and spare slots look like normal; hover and pressed do not.
+    EXPECT_LT(slotDifference(img, c.frameWidth, 0, 3), 1.0);
+    EXPECT_LT(slotDifference(img, c.frameWidth, 0, 4), 1.0);
+    EXPECT_GT(slotDifference(img, c.frameWidth, 0, 1), 4.0);
+    EXPECT_GT(slotDifference(img, c.frameWidth, 0, 2), 4.0);
+    const QRgb normal = slotAverage(img, c.frameWidth, 0);
+    const QRgb hover = slotAverage(img, c.frameWidth, 1);
+    const QRgb pressed = slotAverage(img, c.frameWidth, 2);
+    if (c.redHover) {
+        EXPECT_GT(qRed(hover), 150);
+        EXPECT_LT(qBlue(hover), 100);
+        EXPECT_LT(qRed(pressed), qRed(hover)) << "pressed is a darker red";
+    } else {
+        EXPECT_GT(qGray(hover), qGray(normal)) << "hover lightens";
+        EXPECT_LT(qGray(pressed), qGray(normal)) << "pressed darkens";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Assets, Strip,
+                         testing::Values(StripCase{"strip-digit.jpg", 35, 35, false},
+                                         StripCase{"strip-wide.jpg", 70, 35, false},
+                                         StripCase{"strip-minimize.jpg", 28, 28, false},
+                                         StripCase{"strip-close.jpg", 28, 28, true}),
+                         [](const auto &info) {
+                             std::string n = info.param.file;
+                             for (char &ch : n)
+                                 if (ch == '-' || ch == '.') ch = '_';
+                             return n;
+                         });
+
+// The window glyphs move one pixel right and down when pressed: the pressed
+// slot matches the normal one shifted by (1, 1) far better than unshifted.
+TEST(Strip, PressedGlyphIsShiftedOnePixelRightAndDown) {
+    for (const char *file : {"strip-minimize.jpg", "strip-close.jpg"}) {
+        const QImage img = QImage(kSource + "/assets/" + file).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(img.size(), QSize(140, 28)) << file;
+        // Brightness relative to each slot's mean, so the darker pressed
+        // colour does not count; only the glyph's place does.
+        auto rel = [&](int slot, int x, int y) {
+            return qGray(img.pixel(slot * 28 + x, y)) - qGray(slotAverage(img, 28, slot));
+        };
+        double same = 0, shifted = 0;
+        for (int y = 4; y < 25; ++y)
+            for (int x = 4; x < 25; ++x) {
+                same += std::abs(rel(2, x, y) - rel(0, x, y));
+                shifted += std::abs(rel(2, x + 1, y + 1) - rel(0, x, y));
+            }
+        EXPECT_LT(shifted * 2, same) << file;
+    }
+}
+
+// ---- background ------------------------------------------------------------
+
+TEST(Background, OutlineIsBlackAndTextFieldsLieOnWhite) {
+    const QImage img = QImage(kSource + "/assets/background.jpg").convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(img.size(), QSize(320, 240));
+    auto dark = [](QRgb p) { return qRed(p) < 48 && qGreen(p) < 48 && qBlue(p) < 48; };
+    for (int x = 0; x < 320; ++x) {
+        EXPECT_TRUE(dark(img.pixel(x, 0))) << "top edge at " << x;
+        EXPECT_TRUE(dark(img.pixel(x, 239))) << "bottom edge at " << x;
+    }
+    for (int y = 0; y < 240; ++y) {
+        EXPECT_TRUE(dark(img.pixel(0, y))) << "left edge at " << y;
+        EXPECT_TRUE(dark(img.pixel(319, y))) << "right edge at " << y;
+    }
+    // The three borderless text fields (x, y, w, h) must show white around
+    // their text: every pixel they cover is white in the picture.
+    const QRect fields[] = {{64, 59, 81, 21}, {64, 103, 81, 21}, {64, 153, 81, 21}};
+    for (const QRect &r : fields)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QRgb p = img.pixel(x, y);
+                ASSERT_TRUE(qRed(p) > 240 && qGreen(p) > 240 && qBlue(p) > 240)
+                    << "field pixel " << x << "," << y << " is not white";
+            }
+}
+
+// ---- icon and cursor files ---------------------------------------------------
+
+TEST(IconFile, HoldsTheFourImagesInOrderWithMasks) {
+    const QByteArray b = asset("app.ico");
+    ASSERT_EQ(b.size(), 16486);
+    EXPECT_EQ(le16(b, 0), 0u);
+    EXPECT_EQ(le16(b, 2), 1u) << "type icon";
+    ASSERT_EQ(le16(b, 4), 4u);
+    struct Entry {
+        unsigned size, bits;
+    };
+    const Entry expected[] = {{16, 8}, {48, 32}, {32, 32}, {16, 32}};
+    std::uint32_t offset = 6 + 4 * 16;
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE("image " + std::to_string(i));
+        const qsizetype e = 6 + 16 * i;
+        const unsigned n = expected[i].size, bits = expected[i].bits;
+        EXPECT_EQ(u8(b, e), n);
+        EXPECT_EQ(u8(b, e + 1), n);
+        EXPECT_EQ(u8(b, e + 2), 0u) << "colour count (0 for 256 and more)";
+        EXPECT_EQ(le16(b, e + 4), 1u) << "planes";
+        EXPECT_EQ(le16(b, e + 6), bits);
+        const std::uint32_t palette = bits == 8 ? 256 * 4 : 0;
+        const std::uint32_t xorBytes = n * n * bits / 8;
+        const std::uint32_t andBytes = ((n + 31) / 32) * 4 * n;
+        EXPECT_EQ(le32(b, e + 8), 40 + palette + xorBytes + andBytes);
+        EXPECT_EQ(le32(b, e + 12), offset) << "images follow each other";
+        const qsizetype h = offset;
+        EXPECT_EQ(le32(b, h), 40u) << "BITMAPINFOHEADER";
+        EXPECT_EQ(le32(b, h + 4), n);
+        EXPECT_EQ(le32(b, h + 8), 2 * n) << "XOR and AND bitmaps";
+        EXPECT_EQ(le16(b, h + 14), bits);
+        EXPECT_EQ(le32(b, h + 16), 0u) << "uncompressed";
+        offset += le32(b, e + 8);
+    }
+    EXPECT_EQ(offset, 16486u);
+}
+
+TEST(CursorFile, OneMonochromeImageWithHotspotAtTheFingertip) {
+    const QByteArray b = asset("link.cur");
+    ASSERT_EQ(b.size(), 326);
+    EXPECT_EQ(le16(b, 2), 2u) << "type cursor";
+    EXPECT_EQ(le16(b, 4), 1u);
+    EXPECT_EQ(u8(b, 6), 32u);
+    EXPECT_EQ(u8(b, 7), 32u);
+    EXPECT_EQ(le16(b, 10), 5u) << "hotspot x";
+    EXPECT_EQ(le16(b, 12), 0u) << "hotspot y";
+    EXPECT_EQ(le32(b, 14), 304u);
+    EXPECT_EQ(le32(b, 18), 22u);
+    EXPECT_EQ(le32(b, 22), 40u);
+    EXPECT_EQ(le32(b, 26), 32u);
+    EXPECT_EQ(le32(b, 30), 64u);
+    EXPECT_EQ(le16(b, 36), 1u) << "1 bit per pixel";
+    // Palette black then white.
+    EXPECT_EQ(le32(b, 62), 0x00000000u);
+    EXPECT_EQ(le32(b, 66), 0x00FFFFFFu);
+    // The hotspot pixel (5, 0) is opaque: bottom-up rows, so row 0 is the last
+    // of the AND mask.
+    const qsizetype andMask = 70 + 128;
+    const qsizetype topRow = andMask + 31 * 4;
+    EXPECT_EQ(u8(b, topRow) & (0x80 >> 5), 0u) << "fingertip is drawn";
+    EXPECT_NE(u8(b, topRow) & 0x80, 0u) << "corner is transparent";
+}
+
+TEST(CursorFile, HotspotReader) {
+    const QByteArray good = asset("link.cur");
+    EXPECT_EQ(drevalo::assets::CursorHotspot(good), QPoint(5, 0));
+    EXPECT_EQ(drevalo::assets::CursorHotspot(good.left(13)), QPoint(0, 0)) << "truncated";
+    EXPECT_EQ(drevalo::assets::CursorHotspot(asset("app.ico")), QPoint(0, 0)) << "not a cursor";
+    EXPECT_EQ(drevalo::assets::CursorHotspot({}), QPoint(0, 0));
+}
+
+TEST(DesktopIcons, EachHicolorSizeIsASquarePngWithAlpha) {
+    for (int n : {16, 32, 48, 64, 128, 256}) {
+        const QString path =
+            QStringLiteral("%1/dist/linux/share/icons/hicolor/%2x%2/apps/org.drevalo.Drevalo.png")
+                .arg(kSource)
+                .arg(n);
+        QImageReader reader(path);
+        EXPECT_EQ(reader.format(), "png") << n;
+        const QImage img = reader.read();
+        EXPECT_EQ(img.size(), QSize(n, n)) << n;
+        EXPECT_TRUE(img.hasAlphaChannel()) << n;
+        EXPECT_EQ(qAlpha(img.pixel(0, 0)), 0) << "transparent corner at " << n;
+    }
+}
+
+// ---- resources as the program gets them --------------------------------------
+
+struct ResourceCase {
+    const char *name;
+    std::shared_ptr<drevalo::Picture> (*get)();
+    long frameWidth, frameHeight;
+};
+
+class ResourceStrip : public testing::TestWithParam<ResourceCase> {};
+
+TEST_P(ResourceStrip, LoadsOnceAndCutsToItsFrameSize) {
+    const ResourceCase c = GetParam();
+    const auto picture = c.get();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(c.get(), picture) << "every button of a kind shares one picture";
+    EXPECT_EQ(frameSize(picture->widthHimetric(), 5), c.frameWidth);
+    EXPECT_EQ(frameSize(picture->heightHimetric(), 1), c.frameHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Assets, ResourceStrip,
+    testing::Values(ResourceCase{"digit", &drevalo::assets::DigitStrip, 35, 35},
+                    ResourceCase{"wide", &drevalo::assets::WideStrip, 70, 35},
+                    ResourceCase{"minimize", &drevalo::assets::MinimizeStrip, 28, 28},
+                    ResourceCase{"close", &drevalo::assets::CloseStrip, 28, 28}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Resources, BackgroundIconAndCursorLoad) {
+    EXPECT_EQ(drevalo::assets::Background().size(), QSize(320, 240));
+
+    const QIcon icon = drevalo::assets::AppIcon();
+    ASSERT_FALSE(icon.isNull());
+    const QList<QSize> sizes = icon.availableSizes();
+    EXPECT_EQ(sizes.size(), 3);
+    for (int n : {16, 32, 48}) EXPECT_TRUE(sizes.contains(QSize(n, n))) << n;
+    // The 16-pixel image is the one with alpha, not the 256-colour one.
+    const QImage small = icon.pixmap(16, 16).toImage();
+    bool partial = false;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) partial = partial || (qAlpha(small.pixel(x, y)) % 255 != 0);
+    EXPECT_TRUE(partial) << "expected soft edges from the 32-bit image";
+
+    const QCursor cursor = drevalo::assets::LinkCursor();
+    EXPECT_EQ(cursor.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(cursor.hotSpot(), QPoint(5, 0));
+    EXPECT_EQ(cursor.pixmap().size(), QSize(32, 32));
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
