@@ -1,0 +1,387 @@
+#include "ui/form1.h"
+
+#include "assets/assets.h"
+#include "ui/platform.h"
+#include "widgets/ibutton/ibutton.h"
+#include "widgets/ibutton/picture.h"
+#include "widgets/ibutton/property_store.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#ifndef DREVALO_LINK_ADDRESS
+#error "DREVALO_LINK_ADDRESS must be defined by the build"
+#endif
+
+namespace drevalo {
+
+namespace {
+
+QString ToQString(std::u16string_view text)
+{
+    return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+}
+
+QString ToQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::u16string_view ToView(const QString& text)
+{
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
+PicturePtr StripPicture(design::Strip strip)
+{
+    switch (strip) {
+    case design::Strip::Digit: return assets::DigitStrip();
+    case design::Strip::Wide: return assets::WideStrip();
+    case design::Strip::Minimize: return assets::MinimizeStrip();
+    case design::Strip::Close: return assets::CloseStrip();
+    case design::Strip::None: break;
+    }
+    return nullptr;
+}
+
+// Writes a field's text colour only when it differs, so an unchanged tick repaints nothing.
+void ShowTextColor(QWidget* field, const QColor& color)
+{
+    const QPalette& current = field->palette();
+    if (current.color(QPalette::Active, QPalette::Text) == color &&
+        current.color(QPalette::Inactive, QPalette::Text) == color) {
+        return;
+    }
+    QPalette palette = current;
+    palette.setColor(QPalette::Text, color);
+    field->setPalette(palette);
+}
+
+void ShowEnabled(QAction* action, bool enabled)
+{
+    if (action->isEnabled() != enabled) {
+        action->setEnabled(enabled);
+    }
+}
+
+// The transparent link: paints nothing (the link text is part of the background) and
+// reports a left-button click.
+class LinkLabel final : public QLabel {
+public:
+    LinkLabel(QWidget* parent, std::function<void()> onClick)
+        : QLabel(parent), onClick_(std::move(onClick))
+    {
+        setAttribute(Qt::WA_NoSystemBackground);
+        setAutoFillBackground(false);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        pressed_ = event->button() == Qt::LeftButton;
+        event->accept();
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        const bool click = pressed_ && event->button() == Qt::LeftButton &&
+                           rect().contains(event->position().toPoint());
+        pressed_ = false;
+        event->accept();
+        if (click && onClick_) {
+            onClick_();
+        }
+    }
+
+private:
+    std::function<void()> onClick_;
+    bool pressed_ = false;
+};
+
+} // namespace
+
+Form1::Services Form1::Services::Platform()
+{
+    return {&platform::StartSystemMove, &platform::OpenAddress};
+}
+
+QString Form1::LinkAddress()
+{
+    return QStringLiteral(DREVALO_LINK_ADDRESS);
+}
+
+Form1::Form1(char16_t decimalSeparator, Services services)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
+      sizeFields_(decimalSeparator),
+      services_(std::move(services))
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(ToQString(design::kCaption));
+    setWindowIcon(assets::AppIcon());
+    setFixedSize(platform::TwipsToPixels(design::kClientWidthTwips),
+                 platform::TwipsToPixels(design::kClientHeightTwips));
+    setAccessibleName(ToQString(design::kCaption));
+    setAccessibleDescription(QStringLiteral("Partition size calculator"));
+    background_ = assets::Background();
+
+    // The fields follow every change SizeFields makes, nested recalculations included.
+    sizeFields_.OnChange([this](int index) { showField(index); });
+
+    createControls();
+    text1_[0]->setFocus(Qt::OtherFocusReason);
+}
+
+Form1::~Form1() = default;
+
+void Form1::createControls()
+{
+    std::vector<std::pair<int, QWidget*>> focusOrder;
+    for (const design::Control& control : design::kForm1Controls) {
+        switch (control.kind) {
+        case design::Kind::Timer:
+            timer1_ = new QTimer(this);
+            timer1_->setObjectName(ToQString(control.name));
+            timer1_->setInterval(design::kPollIntervalMs);
+            timer1_->setTimerType(Qt::PreciseTimer);
+            connect(timer1_, &QTimer::timeout, this, &Form1::Timer1_Timer);
+            timer1_->start();
+            break;
+        case design::Kind::Button:
+            createButton(control);
+            if (QWidget* surface = buttons_[static_cast<std::size_t>(control.number)]->widget()) {
+                focusOrder.emplace_back(control.tab, surface);
+            }
+            break;
+        case design::Kind::Field:
+            createField(control);
+            focusOrder.emplace_back(control.tab, text1_[static_cast<std::size_t>(control.number)]);
+            break;
+        case design::Kind::Label:
+            createLabel(control); // never takes the focus
+            break;
+        }
+    }
+    std::sort(focusOrder.begin(), focusOrder.end(),
+              [](const auto& l, const auto& r) { return l.first < r.first; });
+    for (std::size_t i = 1; i < focusOrder.size(); ++i) {
+        QWidget::setTabOrder(focusOrder[i - 1].second, focusOrder[i].second);
+    }
+}
+
+void Form1::createButton(const design::Control& control)
+{
+    // A button comes up from its saved properties, as the form's design stores them.
+    const QRect pixels = platform::TwipsToPixels(control.place);
+    PropertyStore store;
+    store.write(QStringLiteral("_extentx"), std::int32_t{Picture::pixelsToHimetric(pixels.width())});
+    store.write(QStringLiteral("_extenty"), std::int32_t{Picture::pixelsToHimetric(pixels.height())});
+    store.write(QStringLiteral("backpicture"), StripPicture(control.strip));
+    if (!control.caption.empty()) {
+        store.write(QStringLiteral("caption"), ToQString(control.caption));
+    }
+    store.write(QStringLiteral("cforecolor"), static_cast<std::int32_t>(design::kButtonForeColor));
+    store.write(QStringLiteral("cfont"), platform::DesignFont(control.font.face, control.font.points));
+    store.write(QStringLiteral("cdrawmode"), design::kButtonDrawMode);
+
+    auto button = std::make_unique<iButton>(this);
+    button->LoadProperties(store);
+    button->Move(control.place.left, control.place.top, control.place.width, control.place.height);
+    if (QWidget* surface = button->widget()) {
+        const QString tooltip = ToQString(control.tooltip);
+        surface->setObjectName(ToQString(control.name));
+        surface->setToolTip(tooltip);
+        surface->setAccessibleName(control.accessibleName.empty() ? tooltip
+                                                                  : ToQString(control.accessibleName));
+        surface->setAccessibleDescription(ToQString(control.description));
+    }
+    const int number = control.number;
+    button->Click = [this, number] { onButtonClick(number); };
+    buttons_[static_cast<std::size_t>(number)] = std::move(button);
+}
+
+void Form1::createField(const design::Control& control)
+{
+    const int index = control.number;
+    auto* field = new TextField(index, this);
+    field->setObjectName(ToQString(control.name));
+    field->setGeometry(platform::TwipsToPixels(control.place));
+    field->setFrame(false);
+    field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    field->setFont(platform::DesignFont(control.font.face, control.font.points));
+    field->setDesignMaxLength(SizeFields::MaxLength(index));
+    field->setReadOnly(SizeFields::Locked(index));
+    field->setAccessibleName(ToQString(control.accessibleName));
+    field->setAccessibleDescription(ToQString(control.description));
+
+    field->setKeyPressFilter([this](std::int16_t code) { return sizeFields_.TypeKey(code); });
+    connect(field, &TextField::edited, this, [this](int i, const QString& text) {
+        sizeFields_.SetText(i, ToView(text));
+        showFields();
+    });
+    connect(field, &TextField::selectionMoved, this, [this](int i, int start, int length) {
+        if (i == 0) {
+            sizeFields_.SetSelection(start, length);
+            showFields();
+        }
+    });
+    text1_[static_cast<std::size_t>(index)] = field;
+}
+
+void Form1::createLabel(const design::Control& control)
+{
+    auto* label = new LinkLabel(this, [this] { Label1_Click(); });
+    label->setObjectName(ToQString(control.name));
+    label->setGeometry(platform::TwipsToPixels(control.place));
+    label->setCursor(assets::LinkCursor());
+    const QString tooltip =
+        ToQString(design::kLinkTooltipBefore) + LinkAddress() + ToQString(design::kLinkTooltipAfter);
+    label->setToolTip(tooltip);
+    label->setAccessibleName(tooltip);
+    label->setAccessibleDescription(ToQString(control.description));
+    label1_ = label;
+}
+
+iButton* Form1::Button(int number) const
+{
+    if (number < 1 || number >= static_cast<int>(buttons_.size())) {
+        return nullptr;
+    }
+    return buttons_[static_cast<std::size_t>(number)].get();
+}
+
+void Form1::onButtonClick(int number)
+{
+    for (const design::Control& control : design::kForm1Controls) {
+        if (control.kind != design::Kind::Button || control.number != number) {
+            continue;
+        }
+        switch (control.role) {
+        case design::Role::Keypad:
+            sizeFields_.PressKeypadDigit(control.caption);
+            showFields();
+            break;
+        case design::Role::Clear:
+            sizeFields_.Clear();
+            showFields();
+            break;
+        case design::Role::Copy:
+            iButton13_Click();
+            break;
+        case design::Role::Minimize:
+            showMinimized();
+            break;
+        case design::Role::Close:
+            // At once: no close events, nothing to save.
+            QCoreApplication::exit(0);
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+}
+
+Form2* Form1::EnsureForm2()
+{
+    if (!form2_) {
+        form2_ = std::make_unique<Form2>([this](int index) { return Text1(index)->text(); });
+        form2_->setWindowIcon(windowIcon());
+    }
+    return form2_.get();
+}
+
+QPoint Form1::CopyMenuPoint() const
+{
+    const iButton* copy = Button(13);
+    const float x = static_cast<float>(copy->Left());
+    const float y = static_cast<float>(copy->Top()) + static_cast<float>(copy->Height());
+    return QPoint(platform::TwipsToPixels(x), platform::TwipsToPixels(y));
+}
+
+void Form1::iButton13_Click()
+{
+    Form2* host = EnsureForm2();
+    host->s()->exec(mapToGlobal(CopyMenuPoint()));
+}
+
+void Form1::Label1_Click()
+{
+    if (services_.openAddress) {
+        services_.openAddress(LinkAddress());
+    }
+}
+
+void Form1::Timer1_Timer()
+{
+    ShowTextColor(text1_[1], platform::ResolveColor(sizeFields_.IsOverFat32Limit()
+                                                        ? platform::kColorRed
+                                                        : platform::kColorWindowText));
+    const bool canCopy = sizeFields_.CanCopy();
+    Form2* host = EnsureForm2();
+    ShowEnabled(host->a(), canCopy);
+    ShowEnabled(host->b(), canCopy);
+    ShowEnabled(host->c(), canCopy);
+}
+
+void Form1::showField(int index)
+{
+    TextField* field = text1_[static_cast<std::size_t>(index)];
+    if (field == nullptr) {
+        return;
+    }
+    const std::u16string& text = sizeFields_.Text(index);
+    if (QStringView(field->text()) != QStringView(text.data(), static_cast<qsizetype>(text.size()))) {
+        field->showText(ToQString(std::u16string_view(text)));
+    }
+}
+
+void Form1::showFields()
+{
+    for (int i = 0; i < SizeFields::FieldCount; ++i) {
+        showField(i);
+    }
+    text1_[0]->showSelection(sizeFields_.SelectionStart(), sizeFields_.SelectionLength());
+}
+
+void Form1::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawImage(QPointF(0, 0), background_);
+}
+
+void Form1::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    // Only the background moves the window; a press a control let through does not.
+    if (childAt(event->position().toPoint()) != nullptr) {
+        return;
+    }
+    if (services_.startSystemMove) {
+        services_.startSystemMove(this);
+    }
+}
+
+void Form1::showEvent(QShowEvent* event)
+{
+    if (!centred_) {
+        centred_ = true;
+        if (QScreen* display = screen() != nullptr ? screen() : QGuiApplication::primaryScreen()) {
+            const QRect area = display->availableGeometry();
+            move(area.center() - QPoint(width() / 2, height() / 2));
+        }
+    }
+    QWidget::showEvent(event);
+}
+
+} // namespace drevalo

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "core/size_fields.h"
+#include "ui/form1_design.h"
+#include "ui/form2.h"
+#include "ui/text_field.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QTimer;
+
+namespace drevalo {
+
+class iButton;
+
+// The main window: a fixed, borderless panel built from its design table, with the three
+// fields bound to SizeFields, the keypad, clear and copy buttons, the minimize and close
+// buttons, the link label and the poll timer that colours the FAT32 field and switches the
+// copy items.
+class Form1 : public QWidget {
+    Q_OBJECT
+
+public:
+    // The two requests the window makes of the desktop; replaceable so tests can watch them.
+    struct Services {
+        std::function<bool(QWidget* window)> startSystemMove;
+        std::function<bool(const QString& address)> openAddress;
+        static Services Platform();
+    };
+
+    explicit Form1(char16_t decimalSeparator = u'.', Services services = Services::Platform());
+    ~Form1() override;
+
+    // The web page the link opens, fixed when the program was built.
+    static QString LinkAddress();
+
+    SizeFields& sizeFields() { return sizeFields_; }
+    TextField* Text1(int index) const { return text1_[static_cast<std::size_t>(index)]; }
+    // iButtonN, N from 1 to 14.
+    iButton* Button(int number) const;
+    QWidget* Label1() const { return label1_; }
+    QTimer* Timer1() const { return timer1_; }
+
+    // Null until the copy menu is first needed.
+    Form2* form2() const { return form2_.get(); }
+    Form2* EnsureForm2();
+
+    // Where the copy menu opens, in this window's logical pixels: the copy button's bottom
+    // left corner.
+    QPoint CopyMenuPoint() const;
+
+    // Event handlers of the window's controls.
+    void Timer1_Timer();
+    void iButton13_Click();
+    void Label1_Click();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void createControls();
+    void createButton(const design::Control& control);
+    void createField(const design::Control& control);
+    void createLabel(const design::Control& control);
+    void onButtonClick(int number);
+    // Makes the fields show what SizeFields holds; writes only what differs.
+    void showFields();
+    void showField(int index);
+
+    SizeFields sizeFields_;
+    Services services_;
+    QImage background_;
+    QTimer* timer1_ = nullptr;
+    std::array<TextField*, SizeFields::FieldCount> text1_{};
+    std::array<std::unique_ptr<iButton>, 15> buttons_; // by number; [0] unused
+    QWidget* label1_ = nullptr;
+    std::unique_ptr<Form2> form2_;
+    bool centred_ = false;
+};
+
+} // namespace drevalo

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QAction;
+class QMenu;
+
+namespace drevalo {
+
+// The hidden window that hosts the copy menu: one menu `s` with the items `a`, `b`, `c`, each
+// putting one of the main window's fields on the clipboard. It is never shown.
+class Form2 : public QWidget {
+    Q_OBJECT
+
+public:
+    // fieldText(i) gives the text field i shows at that moment.
+    explicit Form2(std::function<QString(int index)> fieldText);
+    ~Form2() override;
+
+    QMenu* s() const { return s_; }
+    QAction* a() const { return items_[0]; }
+    QAction* b() const { return items_[1]; }
+    QAction* c() const { return items_[2]; }
+    // Item i copies field i.
+    QAction* item(int index) const { return items_[static_cast<std::size_t>(index)]; }
+
+private:
+    void copyField(int index);
+
+    std::function<QString(int)> fieldText_;
+    QMenu* s_;
+    std::array<QAction*, 3> items_{};
+};
+
+} // namespace drevalo

@@ -1,0 +1,143 @@
+#include "ui/platform.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QStringList>
+#include <QUrl>
+#include <QWidget>
+#include <QWindow>
+
+#include <array>
+#include <utility>
+
+namespace drevalo::platform {
+
+QColor ResolveColor(std::uint32_t value)
+{
+    if ((value & kSystemColorFlag) == 0) {
+        return QColor(static_cast<int>(value & 0xFFu), static_cast<int>((value >> 8) & 0xFFu),
+                      static_cast<int>((value >> 16) & 0xFFu));
+    }
+    // System colour indices and the palette roles that play the same part here.
+    static constexpr std::array<std::pair<std::uint32_t, QPalette::ColorRole>, 13> kRoles{{
+        {4, QPalette::Window},           // menu
+        {5, QPalette::Base},             // window background
+        {7, QPalette::WindowText},       // menu text
+        {8, QPalette::Text},             // window text
+        {13, QPalette::Highlight},       // highlight
+        {14, QPalette::HighlightedText}, // highlight text
+        {15, QPalette::Button},          // button face
+        {16, QPalette::Dark},            // button shadow
+        {18, QPalette::ButtonText},      // button text
+        {20, QPalette::Light},           // button highlight
+        {21, QPalette::Shadow},          // 3D dark shadow
+        {23, QPalette::ToolTipText},     // tooltip text
+        {24, QPalette::ToolTipBase},     // tooltip background
+    }};
+    const std::uint32_t index = value & ~kSystemColorFlag;
+    const QPalette palette = QGuiApplication::palette();
+    for (const auto& [i, role] : kRoles) {
+        if (i == index) {
+            return palette.color(QPalette::Active, role);
+        }
+    }
+    return palette.color(QPalette::Active, QPalette::Text);
+}
+
+QPoint CursorPos()
+{
+    return QCursor::pos();
+}
+
+QWidget* WindowFromPoint(QPoint global)
+{
+    return QApplication::widgetAt(global);
+}
+
+bool StartSystemMove(QWidget* window)
+{
+    if (window == nullptr) {
+        return false;
+    }
+    QWindow* handle = window->window()->windowHandle();
+    return handle != nullptr && handle->startSystemMove();
+}
+
+bool PutClipboardText(const QString& text)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard == nullptr) {
+        return false;
+    }
+    clipboard->clear();
+    clipboard->setText(text);
+    return true;
+}
+
+bool OpenAddress(const QString& address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative()) {
+        return false;
+    }
+    return QDesktopServices::openUrl(url);
+}
+
+namespace {
+
+QString FirstInstalled(const QStringList& installed, std::initializer_list<const char*> wanted)
+{
+    for (const char* family : wanted) {
+        const QString name = QString::fromUtf8(family);
+        if (installed.contains(name, Qt::CaseInsensitive)) {
+            return name;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+QString InstallFontSubstitutions()
+{
+    static const QString chosen = [] {
+        const QStringList installed = QFontDatabase::families();
+        const QString sans = FirstInstalled(
+            installed, {"WenQuanYi Micro Hei", "Noto Sans CJK SC", "Source Han Sans SC",
+                        "WenQuanYi Zen Hei", "Droid Sans Fallback"});
+        QString serif = FirstInstalled(
+            installed, {"AR PL UMing CN", "Noto Serif CJK SC", "Source Han Serif SC",
+                        "AR PL SungtiL GB"});
+        if (serif.isEmpty()) {
+            serif = sans;
+        }
+        if (!sans.isEmpty()) {
+            QFont::insertSubstitution(QStringLiteral("微软雅黑"), sans);
+            QFont::insertSubstitution(QStringLiteral("Microsoft YaHei"), sans);
+        }
+        if (!serif.isEmpty()) {
+            QFont::insertSubstitution(QStringLiteral("宋体"), serif);
+            QFont::insertSubstitution(QStringLiteral("SimSun"), serif);
+        }
+        return sans;
+    }();
+    return chosen;
+}
+
+QFont DesignFont(QStringView face, double points)
+{
+    QFont font(face.toString());
+    font.setPointSizeF(points);
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    return font;
+}
+
+} // namespace drevalo::platform

@@ -1,0 +1,90 @@
+#pragma once
+
+// The window's thin layer over the desktop: everything Form1, Form2 and the fields need from
+// the windowing system goes through here, so the rest of ui/ speaks in the window's own terms
+// (twips, colour values, "the window under this point") and stays testable offscreen.
+
+#include <QColor>
+#include <QFont>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QStringView>
+
+#include <cmath>
+#include <cstdint>
+
+class QWidget;
+
+namespace drevalo::platform {
+
+// Positions and sizes of the window's controls are designed in twips; 15 twips make one
+// logical pixel. This is the only place where twips become pixels: device scaling (HiDPI)
+// happens below it, in Qt's logical-to-device mapping.
+inline constexpr double kTwipsPerPixel = 15.0;
+
+inline int TwipsToPixels(double twips)
+{
+    return static_cast<int>(std::lround(twips / kTwipsPerPixel));
+}
+
+inline double PixelsToTwips(int pixels)
+{
+    return pixels * kTwipsPerPixel;
+}
+
+// A place (left, top, width, height) in twips.
+struct TwipsRect {
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+// Each edge is rounded on its own, as the design's pixel column states it.
+inline QRect TwipsToPixels(const TwipsRect& r)
+{
+    return QRect(TwipsToPixels(r.left), TwipsToPixels(r.top), TwipsToPixels(r.width),
+                 TwipsToPixels(r.height));
+}
+
+// Colour values: 32-bit with red in the low byte; 0x80000000 + index names a system colour.
+inline constexpr std::uint32_t kSystemColorFlag = 0x80000000u;
+inline constexpr std::uint32_t kColorWindowBackground = 0x80000005u;
+inline constexpr std::uint32_t kColorWindowText = 0x80000008u;
+inline constexpr std::uint32_t kColorButtonText = 0x80000012u;
+inline constexpr std::uint32_t kColorRed = 0x000000FFu;
+
+// The colour a value stands for right now: system colours come from the application palette,
+// so they follow the desktop theme; an unknown system index gives the window text colour.
+QColor ResolveColor(std::uint32_t value);
+
+// Cursor position in global (screen) logical coordinates.
+QPoint CursorPos();
+
+// The deepest widget of this program under a global point; null where nothing of ours is
+// there (another program's window, the desktop).
+QWidget* WindowFromPoint(QPoint global);
+
+// Hands the window to the window manager's own interactive move; must be called while a
+// mouse button is down. False when the platform cannot do it (no window manager, offscreen).
+bool StartSystemMove(QWidget* window);
+
+// Empties the clipboard, then puts plain text on it. False when there is no clipboard to take;
+// nothing else is touched either way.
+bool PutClipboardText(const QString& text);
+
+// Asks the desktop to open an address with its own handler (the browser for web pages). No
+// shell is involved. False when the address is not a valid absolute URL or nothing opened it.
+bool OpenAddress(const QString& address);
+
+// Maps the design's Windows font faces (微软雅黑, 宋体 and their Latin names) to installed fonts
+// of the same role, once per process, through Qt's font substitution table. Returns the family
+// chosen for the sans-serif face (empty if no CJK font is installed: Qt's fallback then picks).
+QString InstallFontSubstitutions();
+
+// A font of the design: face, size in points, character set (the set is implied by the face
+// mapping on this platform), normal weight, upright, no underline or strike-out.
+QFont DesignFont(QStringView face, double points);
+
+} // namespace drevalo::platform

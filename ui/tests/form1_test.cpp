@@ -1,0 +1,519 @@
+#include "ui/form1.h"
+
+#include "assets/assets.h"
+#include "ui/form1_design.h"
+#include "ui/platform.h"
+#include "widgets/ibutton/ibutton.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace drevalo {
+namespace {
+
+constexpr auto Ctrl = Qt::ControlModifier;
+constexpr auto Shift = Qt::ShiftModifier;
+
+class Form1Test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QGuiApplication::clipboard()->clear();
+        Form1::Services services{
+            [this](QWidget*) {
+                ++moves;
+                return false;
+            },
+            [this](const QString& address) {
+                opened.push_back(address);
+                return true;
+            }};
+        form = std::make_unique<Form1>(u'.', std::move(services));
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    TextField* field(int i) const { return form->Text1(i); }
+    QString text(int i) const { return field(i)->text(); }
+    QWidget* button(int number) const { return form->Button(number)->widget(); }
+
+    void click(int number, QPoint at = QPoint(-1, -1))
+    {
+        QWidget* b = button(number);
+        QTest::mouseClick(b, Qt::LeftButton, {}, at.x() < 0 ? b->rect().center() : at);
+    }
+
+    void type(const QString& keys) { QTest::keyClicks(field(0), keys); }
+
+    QColor fat32Colour() const { return field(1)->palette().color(QPalette::Text); }
+
+    // Runs `open` (which pops up the copy menu) and, inside the menu's own loop, notes where
+    // the menu is and hands it to `act`, which must close it.
+    QPoint withMenu(const std::function<void()>& open, const std::function<void(QMenu*)>& act)
+    {
+        QPoint at(-1, -1);
+        QTimer::singleShot(0, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                at = menu->pos();
+                act(menu);
+            }
+        });
+        open();
+        return at;
+    }
+
+    std::unique_ptr<Form1> form;
+    int moves = 0;
+    QStringList opened;
+};
+
+// ---- The window and its controls ------------------------------------------------------------
+
+TEST_F(Form1Test, BorderlessFixedWindowWithCaptionIconAndBackground)
+{
+    EXPECT_TRUE(form->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(form->size(), QSize(320, 240));
+    EXPECT_EQ(form->minimumSize(), form->maximumSize());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Drevalo 2.0"));
+    EXPECT_FALSE(form->windowIcon().isNull());
+
+    const QImage shown = form->grab().toImage();
+    const QImage background = assets::Background();
+    ASSERT_EQ(background.size(), QSize(320, 240));
+    for (QPoint p : {QPoint(0, 0), QPoint(319, 239), QPoint(100, 10), QPoint(250, 40)}) {
+        EXPECT_EQ(shown.pixelColor(p), background.pixelColor(p)) << p.x() << "," << p.y();
+    }
+}
+
+TEST_F(Form1Test, ControlsComeInDesignOrderAtTheirPlaces)
+{
+    QStringList created;
+    for (QObject* child : form->children()) {
+        if (!child->objectName().isEmpty()) {
+            created << child->objectName();
+        }
+    }
+    QStringList designed;
+    for (const design::Control& control : design::kForm1Controls) {
+        designed << QString::fromLatin1(control.name.data(), qsizetype(control.name.size()));
+        if (control.kind == design::Kind::Timer) {
+            continue;
+        }
+        auto* widget = form->findChild<QWidget*>(designed.last());
+        ASSERT_NE(widget, nullptr) << control.name;
+        EXPECT_EQ(widget->geometry(), platform::TwipsToPixels(control.place)) << control.name;
+    }
+    EXPECT_EQ(created, designed);
+    EXPECT_EQ(form->Timer1()->interval(), 10);
+    EXPECT_TRUE(form->Timer1()->isActive());
+}
+
+TEST_F(Form1Test, ButtonsComeFromTheirSavedProperties)
+{
+    for (const design::Control& control : design::kForm1Controls) {
+        if (control.kind != design::Kind::Button) {
+            continue;
+        }
+        const iButton* b = form->Button(control.number);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->Caption(), QString::fromUtf16(control.caption.data(),
+                                                   qsizetype(control.caption.size())));
+        EXPECT_EQ(static_cast<std::uint32_t>(b->cForeColor()), 0x80000012u);
+        EXPECT_EQ(b->cDrawMode(), 13);
+        EXPECT_DOUBLE_EQ(b->cFont().pointSizeF(), control.font.points);
+        EXPECT_EQ(b->Style(), 0);
+        EXPECT_EQ(b->AutoSize(), -1);
+        EXPECT_EQ(b->Enabled(), -1);
+        EXPECT_NE(b->BackPicture(), nullptr);
+        EXPECT_EQ(b->widget()->toolTip(),
+                  QString::fromUtf16(control.tooltip.data(), qsizetype(control.tooltip.size())));
+    }
+    EXPECT_EQ(form->Button(3)->BackPicture(), form->Button(12)->BackPicture());
+}
+
+TEST_F(Form1Test, FieldsHaveTheirLimitsLocksAndFont)
+{
+    const int limits[] = {6, 10, 10};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(field(i)->designMaxLength(), limits[i]);
+        EXPECT_EQ(field(i)->isReadOnly(), i != 0);
+        EXPECT_FALSE(field(i)->hasFrame());
+        EXPECT_DOUBLE_EQ(field(i)->font().pointSizeF(), 10.5);
+        EXPECT_TRUE(text(i).isEmpty());
+    }
+    const QString cjk = platform::InstallFontSubstitutions();
+    if (!cjk.isEmpty()) {
+        EXPECT_EQ(QFontInfo(field(0)->font()).family(), cjk);
+    }
+}
+
+TEST_F(Form1Test, FocusStartsInTheSizeFieldAndTabFollowsTheDesign)
+{
+    EXPECT_EQ(QApplication::focusWidget(), field(0));
+    const char* order[] = {"Text1(1)", "Text1(2)", "iButton1", "iButton2", "iButton3",
+                           "iButton4", "iButton5", "iButton6", "iButton7", "iButton8",
+                           "iButton9", "iButton10", "iButton11", "iButton12", "iButton13",
+                           "iButton14", "Text1(0)"};
+    for (const char* name : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(name));
+    }
+    EXPECT_EQ(form->Label1()->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(Form1Test, EveryControlHasAnAccessibleNameAndDescription)
+{
+    const char* fieldNames[] = {"size in GB", "FAT32 size in MB", "NTFS size in MB"};
+    for (int i = 0; i < 3; ++i) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(field(i));
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(QAccessible::Name), QString::fromLatin1(fieldNames[i]));
+        EXPECT_FALSE(a->text(QAccessible::Description).isEmpty());
+    }
+    for (int n = 1; n <= 14; ++n) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(button(n));
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(QAccessible::Name), button(n)->toolTip()) << n;
+        EXPECT_FALSE(a->text(QAccessible::Description).isEmpty()) << n;
+    }
+    const QString tooltip = QStringLiteral("访问") + Form1::LinkAddress() + QStringLiteral("？");
+    EXPECT_EQ(form->Label1()->toolTip(), tooltip);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form->Label1())->text(QAccessible::Name),
+              tooltip);
+}
+
+// ---- Fields and keypad ---------------------------------------------------------------------
+
+TEST_F(Form1Test, TypingRecalculatesAndPutsTheCaretAtTheEnd)
+{
+    type(QStringLiteral("5"));
+    EXPECT_EQ(text(1), QStringLiteral("5136"));
+    EXPECT_EQ(text(2), QStringLiteral("5123"));
+    EXPECT_EQ(field(0)->cursorPosition(), 1);
+
+    QTest::keyClick(field(0), Qt::Key_Home);
+    type(QStringLiteral("1"));
+    EXPECT_EQ(text(0), QStringLiteral("15"));
+    EXPECT_EQ(field(0)->cursorPosition(), 2);
+    EXPECT_EQ(form->sizeFields().SelectionStart(), 2);
+    EXPECT_EQ(text(1), QString::fromStdU16String(form->sizeFields().Text(1)));
+}
+
+TEST_F(Form1Test, KeypadKeysEnterTheirDigitsUpToSix)
+{
+    struct Key {
+        int number;
+        const char* expected;
+    };
+    const Key keys[] = {{12, ""},        {3, "1"},       {8, "12"},      {7, "123"},
+                        {6, "1234"},     {5, "12345"},   {4, "123456"},  {9, "123456"}};
+    for (const Key& k : keys) {
+        click(k.number);
+        EXPECT_EQ(text(0), QString::fromLatin1(k.expected)) << "iButton" << k.number;
+    }
+    click(14);
+    for (const Key& k : {Key{9, "7"}, Key{10, "78"}, Key{11, "789"}, Key{12, "7890"}}) {
+        click(k.number);
+        EXPECT_EQ(text(0), QString::fromLatin1(k.expected)) << "iButton" << k.number;
+    }
+}
+
+TEST_F(Form1Test, ZeroIsTypedButNotKeyedIntoAnEmptyField)
+{
+    click(12);
+    EXPECT_TRUE(text(0).isEmpty());
+    type(QStringLiteral("0"));
+    EXPECT_EQ(text(0), QStringLiteral("0"));
+    EXPECT_EQ(text(1), QStringLiteral("-4"));
+    EXPECT_EQ(text(2), QStringLiteral("8"));
+}
+
+TEST_F(Form1Test, KeypadReplacesTheSelectionTheUserMade)
+{
+    type(QStringLiteral("1234"));
+    field(0)->setSelection(1, 2);
+    click(5); // the key takes the focus; the field keeps its selection
+    EXPECT_EQ(text(0), QStringLiteral("154"));
+    EXPECT_EQ(field(0)->cursorPosition(), 3);
+}
+
+TEST_F(Form1Test, EnterOnAFocusedKeyEntersItsDigit)
+{
+    button(3)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button(3), Qt::Key_Return);
+    QTest::keyClick(button(3), Qt::Key_Space);
+    EXPECT_EQ(text(0), QStringLiteral("11"));
+}
+
+TEST_F(Form1Test, ClearEmptiesAllThreeFieldsAndTheNextTickFollows)
+{
+    type(QStringLiteral("33"));
+    form->Timer1_Timer();
+    EXPECT_EQ(fat32Colour(), QColor(255, 0, 0));
+    click(14);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(text(i).isEmpty()) << i;
+    }
+    form->Timer1_Timer();
+    EXPECT_EQ(fat32Colour(), QGuiApplication::palette().color(QPalette::Text));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(form->form2()->item(i)->isEnabled());
+    }
+}
+
+TEST_F(Form1Test, EditKeysSwallowedAndPastedTextKeptAsIs)
+{
+    type(QStringLiteral("9"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("77"));
+    for (auto key : {Qt::Key_V, Qt::Key_C, Qt::Key_X, Qt::Key_Z}) {
+        QTest::keyClick(field(0), key, Ctrl);
+    }
+    QTest::keyClick(field(0), Qt::Key_Return);
+    QTest::keyClick(field(0), Qt::Key_Escape);
+    EXPECT_EQ(text(0), QStringLiteral("9"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("77"));
+
+    const QString fat32 = text(1);
+    const QString ntfs = text(2);
+    field(0)->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("12abcde"));
+    QTest::keyClick(field(0), Qt::Key_Insert, Shift);
+    EXPECT_EQ(text(0), QStringLiteral("12abcd")) << "cut to six";
+    EXPECT_EQ(QString::fromStdU16String(form->sizeFields().Text(0)), text(0));
+    EXPECT_EQ(text(1), fat32);
+    EXPECT_EQ(text(2), ntfs);
+    form->Timer1_Timer();
+    EXPECT_NE(fat32Colour(), QColor(255, 0, 0));
+    EXPECT_TRUE(form->form2()->a()->isEnabled());
+}
+
+TEST_F(Form1Test, LockedResultsTakeNoEdit)
+{
+    type(QStringLiteral("5"));
+    field(1)->setFocus(Qt::MouseFocusReason);
+    QGuiApplication::clipboard()->setText(QStringLiteral("1"));
+    for (auto key : {Qt::Key_1, Qt::Key_Backspace, Qt::Key_Delete}) {
+        QTest::keyClick(field(1), key);
+    }
+    QTest::keyClick(field(1), Qt::Key_Insert, Shift);
+    EXPECT_EQ(text(1), QStringLiteral("5136"));
+    EXPECT_EQ(QString::fromStdU16String(form->sizeFields().Text(1)), QStringLiteral("5136"));
+}
+
+// ---- Poll timer ---------------------------------------------------------------------------
+
+TEST_F(Form1Test, FatFieldTurnsRedAboveThirtyTwoAfterATick)
+{
+    struct Case {
+        const char* size;
+        const char* fat32;
+        bool red;
+    };
+    for (const Case& c : {Case{"32", "32892", false}, Case{"33", "33920", true},
+                          Case{"", "33920", false}}) {
+        field(0)->selectAll();
+        if (*c.size != '\0') {
+            type(QString::fromLatin1(c.size));
+        } else {
+            QTest::keyClick(field(0), Qt::Key_Backspace);
+        }
+        form->Timer1_Timer();
+        EXPECT_EQ(text(1), QString::fromLatin1(c.fat32)) << c.size;
+        EXPECT_EQ(fat32Colour(), c.red ? QColor(255, 0, 0)
+                                       : QGuiApplication::palette().color(QPalette::Text))
+            << c.size;
+        EXPECT_EQ(field(0)->palette().color(QPalette::Text),
+                  QGuiApplication::palette().color(QPalette::Text));
+        EXPECT_EQ(field(2)->palette().color(QPalette::Text),
+                  QGuiApplication::palette().color(QPalette::Text));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(form->form2()->item(i)->isEnabled(), *c.size != '\0') << c.size;
+        }
+    }
+}
+
+class EventCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::PaletteChange) {
+            ++palettes;
+        }
+        return false;
+    }
+    int palettes = 0;
+};
+
+TEST_F(Form1Test, AnUnchangedTickChangesNothing)
+{
+    type(QStringLiteral("40"));
+    form->Timer1_Timer();
+    EventCounter counter;
+    field(1)->installEventFilter(&counter);
+    QSignalSpy changed(form->form2()->b(), &QAction::changed);
+    for (int i = 0; i < 100; ++i) {
+        form->Timer1_Timer();
+    }
+    EXPECT_EQ(counter.palettes, 0);
+    EXPECT_EQ(changed.count(), 0);
+    field(0)->selectAll();
+    type(QStringLiteral("4"));
+    form->Timer1_Timer();
+    EXPECT_EQ(counter.palettes, 1);
+}
+
+TEST_F(Form1Test, CopyMenuHostIsCreatedHiddenOnFirstNeed)
+{
+    Form1 fresh(u'.', {});
+    EXPECT_EQ(fresh.form2(), nullptr);
+    fresh.Timer1_Timer();
+    ASSERT_NE(fresh.form2(), nullptr);
+    EXPECT_FALSE(fresh.form2()->isVisible());
+    Form2* first = fresh.form2();
+    fresh.Timer1_Timer();
+    EXPECT_EQ(fresh.form2(), first);
+}
+
+// ---- Copy menu ----------------------------------------------------------------------------
+
+TEST_F(Form1Test, MenuOpensAtTheCopyButtonsBottomLeftWhereverClicked)
+{
+    EXPECT_EQ(form->CopyMenuPoint(), QPoint(16, 227));
+    const QPoint expected = form->mapToGlobal(QPoint(16, 227));
+    for (QPoint at : {QPoint(1, 1), QPoint(35, 17), QPoint(68, 33)}) {
+        const QPoint shown = withMenu([&] { click(13, at); },
+                                      [](QMenu* menu) { QTest::keyClick(menu, Qt::Key_Escape); });
+        EXPECT_EQ(shown, expected) << at.x() << "," << at.y();
+    }
+    EXPECT_TRUE(text(0).isEmpty());
+}
+
+TEST_F(Form1Test, ItemsCopyTheirFieldsChosenWithTheArrowKeys)
+{
+    type(QStringLiteral("10"));
+    form->Timer1_Timer();
+    const char* expected[] = {"10", "10276", "10245"};
+    for (int item = 0; item < 3; ++item) {
+        QGuiApplication::clipboard()->setText(QStringLiteral("old"));
+        button(13)->setFocus(Qt::TabFocusReason);
+        withMenu([&] { QTest::keyClick(button(13), Qt::Key_Return); },
+                 [&](QMenu* menu) {
+                     for (int i = 0; i <= item; ++i) {
+                         QTest::keyClick(menu, Qt::Key_Down);
+                     }
+                     QTest::keyClick(menu, Qt::Key_Return);
+                 });
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromLatin1(expected[item]));
+    }
+    EXPECT_EQ(text(0), QStringLiteral("10"));
+}
+
+TEST_F(Form1Test, GreyedItemsCopyNothing)
+{
+    form->Timer1_Timer();
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    const QPoint shown = withMenu([&] { click(13); }, [](QMenu* menu) {
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+        if (menu->isVisible()) {
+            QTest::keyClick(menu, Qt::Key_Escape);
+        }
+    });
+    EXPECT_NE(shown, QPoint(-1, -1));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+}
+
+// ---- Chrome -------------------------------------------------------------------------------
+
+TEST_F(Form1Test, AnyPressOnTheBackgroundMovesTheWindowButNotOnAControl)
+{
+    struct Press {
+        Qt::MouseButton button;
+        Qt::KeyboardModifiers mods;
+    };
+    int expected = 0;
+    for (const Press& p : {Press{Qt::LeftButton, {}}, Press{Qt::RightButton, {}},
+                           Press{Qt::MiddleButton, Shift}, Press{Qt::LeftButton, Ctrl},
+                           Press{Qt::LeftButton, Qt::AltModifier}}) {
+        for (QPoint at : {QPoint(100, 12), QPoint(20, 60), QPoint(5, 235)}) {
+            QTest::mousePress(form.get(), p.button, p.mods, at);
+            QTest::mouseRelease(form.get(), p.button, p.mods, at);
+            EXPECT_EQ(moves, ++expected) << at.x() << "," << at.y();
+        }
+    }
+    for (QWidget* control : {static_cast<QWidget*>(field(0)), button(3), button(1),
+                             form->Label1()}) {
+        for (auto b : {Qt::LeftButton, Qt::RightButton}) {
+            QTest::mousePress(control, b, {}, QPoint(2, 2));
+            QTest::mouseRelease(control, b, {}, QPoint(2, 2));
+            if (QApplication::activePopupWidget() != nullptr) {
+                QApplication::activePopupWidget()->close();
+            }
+        }
+        EXPECT_EQ(moves, expected) << control->objectName().toStdString();
+    }
+}
+
+TEST_F(Form1Test, LinkShowsTheHandAndOpensTheAddressOnALeftClick)
+{
+    QWidget* label = form->Label1();
+    EXPECT_EQ(label->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(label->cursor().hotSpot(), QPoint(5, 0));
+    QTest::mouseClick(label, Qt::RightButton);
+    EXPECT_TRUE(opened.isEmpty());
+    QTest::mouseClick(label, Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.front(), Form1::LinkAddress());
+}
+
+TEST_F(Form1Test, MinimizeKeepsFieldsAndTimer)
+{
+    type(QStringLiteral("33"));
+    click(2);
+    EXPECT_TRUE(form->isMinimized());
+    EXPECT_TRUE(form->Timer1()->isActive());
+    form->Timer1_Timer();
+    EXPECT_EQ(text(1), QStringLiteral("33920"));
+    EXPECT_EQ(fat32Colour(), QColor(255, 0, 0));
+}
+
+// Runs the application's loop until `act` ends it; 1 if it had to be stopped from outside.
+int RunUntilEnded(const std::function<void()>& act)
+{
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    watchdog.start(10000);
+    QTimer::singleShot(0, act);
+    return QApplication::exec();
+}
+
+TEST_F(Form1Test, CloseButtonEndsTheProgramAtOnce)
+{
+    type(QStringLiteral("33"));
+    form->Timer1_Timer();
+    EXPECT_EQ(RunUntilEnded([this] { click(1); }), 0);
+}
+
+TEST_F(Form1Test, ClosingTheWindowEndsTheProgramDespiteTheHiddenMenuHost)
+{
+    form->Timer1_Timer();
+    ASSERT_NE(form->form2(), nullptr);
+    EXPECT_EQ(RunUntilEnded([this] { form->close(); }), 0);
+}
+
+} // namespace
+} // namespace drevalo

@@ -1,0 +1,54 @@
+#include "ui/form2.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
+
+#include <gtest/gtest.h>
+
+namespace drevalo {
+namespace {
+
+TEST(Form2, HiddenHostOfTheCopyMenu)
+{
+    Form2 form([](int) { return QString(); });
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Form2"));
+    EXPECT_FALSE(form.testAttribute(Qt::WA_QuitOnClose));
+    EXPECT_EQ(form.s()->title(), QStringLiteral("s"));
+    const QList<QAction*> actions = form.s()->actions();
+    ASSERT_EQ(actions.size(), 3);
+    const char16_t* captions[] = {u"数据一", u"数据二", u"数据三"};
+    const char* names[] = {"a", "b", "c"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(actions[i], form.item(i));
+        EXPECT_EQ(actions[i]->text(), QString::fromUtf16(captions[i]));
+        EXPECT_EQ(actions[i]->objectName(), QString::fromLatin1(names[i]));
+        EXPECT_TRUE(actions[i]->isEnabled());
+        EXPECT_FALSE(actions[i]->isCheckable());
+        EXPECT_TRUE(actions[i]->shortcut().isEmpty());
+        EXPECT_FALSE(actions[i]->toolTip().isEmpty());
+    }
+    EXPECT_EQ(form.s()->defaultAction(), nullptr);
+}
+
+TEST(Form2, EachItemReplacesTheClipboardWithItsFieldAsPlainText)
+{
+    const QString texts[] = {QStringLiteral("10"), QStringLiteral("10276"), QStringLiteral("10245")};
+    Form2 form([&](int index) { return texts[index]; });
+    for (int i = 0; i < 3; ++i) {
+        auto* rich = new QMimeData;
+        rich->setHtml(QStringLiteral("<i>before</i>"));
+        rich->setText(QStringLiteral("before"));
+        QGuiApplication::clipboard()->setMimeData(rich);
+        form.item(i)->trigger();
+        const QMimeData* now = QGuiApplication::clipboard()->mimeData();
+        EXPECT_EQ(now->text(), texts[i]);
+        EXPECT_FALSE(now->hasHtml());
+    }
+}
+
+} // namespace
+} // namespace drevalo

@@ -1,0 +1,290 @@
+#include "core/size_fields.h"
+#include "ui/text_field.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace drevalo {
+namespace {
+
+// ---- What a key press is ------------------------------------------------------------------
+
+struct MeaningCase {
+    const char* name;
+    int key;
+    Qt::KeyboardModifiers mods;
+    const char16_t* text;
+    KeyMeaning::Kind kind;
+    std::int16_t code;
+};
+
+class KeyMeaningTest : public ::testing::TestWithParam<MeaningCase> {};
+
+TEST_P(KeyMeaningTest, JudgesLikeTheEditControl)
+{
+    const MeaningCase& c = GetParam();
+    const QKeyEvent event(QEvent::KeyPress, c.key, c.mods, QString::fromUtf16(c.text));
+    const KeyMeaning meaning = TextField::MeaningOf(event);
+    EXPECT_EQ(meaning.kind, c.kind);
+    if (c.kind == KeyMeaning::Character) {
+        EXPECT_EQ(meaning.code, c.code);
+    }
+}
+
+constexpr auto Ctrl = Qt::ControlModifier;
+constexpr auto Shift = Qt::ShiftModifier;
+constexpr auto Alt = Qt::AltModifier;
+constexpr auto None = Qt::NoModifier;
+constexpr auto Char = KeyMeaning::Character;
+constexpr auto Key = KeyMeaning::Key;
+constexpr auto Ignore = KeyMeaning::Ignore;
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyMeaningTest,
+    ::testing::Values(
+        MeaningCase{"Digit", Qt::Key_5, None, u"5", Char, 53},
+        MeaningCase{"KeypadDigit", Qt::Key_5, Qt::KeypadModifier, u"5", Char, 53},
+        MeaningCase{"ShiftedSymbol", Qt::Key_Percent, Shift, u"%", Char, 37},
+        MeaningCase{"Space", Qt::Key_Space, None, u" ", Char, 32},
+        MeaningCase{"CtrlA", Qt::Key_A, Ctrl, u"\x01", Char, 1},
+        MeaningCase{"CtrlC", Qt::Key_C, Ctrl, u"\x03", Char, 3},
+        MeaningCase{"CtrlShiftV", Qt::Key_V, Ctrl | Shift, u"\x16", Char, 22},
+        MeaningCase{"CtrlXWithoutText", Qt::Key_X, Ctrl, u"", Char, 24},
+        MeaningCase{"CtrlZ", Qt::Key_Z, Ctrl, u"\x1a", Char, 26},
+        MeaningCase{"Enter", Qt::Key_Return, None, u"\r", Char, 13},
+        MeaningCase{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier, u"\r", Char, 13},
+        MeaningCase{"Escape", Qt::Key_Escape, None, u"\x1b", Char, 27},
+        MeaningCase{"Backspace", Qt::Key_Backspace, None, u"\b", Char, 8},
+        MeaningCase{"CtrlBackspace", Qt::Key_Backspace, Ctrl, u"\x7f", Char, 127},
+        MeaningCase{"CjkCharacter", Qt::Key_unknown, None, u"中", Char, 0x4E2D},
+        MeaningCase{"FullWidthDigit", Qt::Key_unknown, None, u"１",
+                    Char, static_cast<std::int16_t>(0xFF11)},
+        MeaningCase{"Delete", Qt::Key_Delete, None, u"\x7f", Key, 0},
+        MeaningCase{"ShiftDelete", Qt::Key_Delete, Shift, u"\x7f", Key, 0},
+        MeaningCase{"ShiftInsert", Qt::Key_Insert, Shift, u"", Key, 0},
+        MeaningCase{"CtrlInsert", Qt::Key_Insert, Ctrl, u"", Key, 0},
+        MeaningCase{"Left", Qt::Key_Left, None, u"", Key, 0},
+        MeaningCase{"ShiftHome", Qt::Key_Home, Shift, u"", Key, 0},
+        MeaningCase{"End", Qt::Key_End, None, u"", Key, 0},
+        MeaningCase{"AltDigit", Qt::Key_5, Alt, u"5", Ignore, 0},
+        MeaningCase{"CtrlDigit", Qt::Key_5, Ctrl, u"5", Ignore, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Editing through the field ------------------------------------------------------------
+
+struct Press {
+    int key;
+    Qt::KeyboardModifiers mods = Qt::NoModifier;
+    const char16_t* text = nullptr; // null: the key's own text
+};
+
+struct EditCase {
+    const char* name;
+    const char16_t* start;
+    const char16_t* clipboard;
+    std::vector<Press> presses;
+    const char16_t* expected;
+};
+
+class FieldFixture {
+public:
+    FieldFixture()
+    {
+        window.setGeometry(50, 50, 300, 80);
+        auto* layout = new QVBoxLayout(&window);
+        field = new TextField(0, &window);
+        other = new TextField(1, &window);
+        layout->addWidget(field);
+        layout->addWidget(other);
+        field->setKeyPressFilter([this](std::int16_t code) { return rules.TypeKey(code); });
+        field->setDesignMaxLength(6);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        field->setFocus();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    void press(const Press& p)
+    {
+        if (p.text != nullptr) {
+            QTest::sendKeyEvent(QTest::Click, field, static_cast<Qt::Key>(p.key),
+                                QString::fromUtf16(p.text), p.mods);
+        } else {
+            QTest::keyClick(field, static_cast<Qt::Key>(p.key), p.mods);
+        }
+    }
+
+    SizeFields rules;
+    QWidget window;
+    TextField* field;
+    TextField* other;
+};
+
+class FieldEditTest : public ::testing::TestWithParam<EditCase> {};
+
+TEST_P(FieldEditTest, KeepsWhatTheFilterAndTheKeysAllow)
+{
+    const EditCase& c = GetParam();
+    FieldFixture f;
+    QGuiApplication::clipboard()->setText(QString::fromUtf16(c.clipboard));
+    f.field->setText(QString::fromUtf16(c.start));
+    for (const Press& p : c.presses) {
+        f.press(p);
+    }
+    EXPECT_EQ(f.field->text(), QString::fromUtf16(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Typing, FieldEditTest,
+    ::testing::Values(
+        EditCase{"DigitsPassOthersDont", u"", u"",
+                 {{Qt::Key_1}, {Qt::Key_A}, {Qt::Key_2}, {Qt::Key_Space}, {Qt::Key_3}}, u"123"},
+        EditCase{"CtrlVPastesNothing", u"1", u"99", {{Qt::Key_V, Ctrl}}, u"1"},
+        EditCase{"CtrlXCutsNothing", u"12", u"99",
+                 {{Qt::Key_Home}, {Qt::Key_End, Shift}, {Qt::Key_X, Ctrl}}, u"12"},
+        EditCase{"CtrlZUndoesNothing", u"", u"", {{Qt::Key_1}, {Qt::Key_2}, {Qt::Key_Z, Ctrl}}, u"12"},
+        EditCase{"CtrlBackspaceDeletesNothing", u"12", u"", {{Qt::Key_Backspace, Ctrl}}, u"12"},
+        EditCase{"EnterAndEscapeDoNothing", u"1", u"", {{Qt::Key_Return}, {Qt::Key_Escape}}, u"1"},
+        EditCase{"BackspaceDeletesBeforeTheCaret", u"123", u"", {{Qt::Key_Backspace}}, u"12"},
+        EditCase{"DeleteDeletesAfterTheCaret", u"123", u"", {{Qt::Key_Home}, {Qt::Key_Delete}}, u"23"},
+        EditCase{"DigitGoesToTheCaret", u"13", u"", {{Qt::Key_Left}, {Qt::Key_2}}, u"123"},
+        EditCase{"ShiftInsertPastesEvenLetters", u"", u"12abc", {{Qt::Key_Insert, Shift}}, u"12abc"},
+        EditCase{"PasteIsCutToFit", u"", u"1234567", {{Qt::Key_Insert, Shift}}, u"123456"},
+        EditCase{"ShiftDeleteCuts", u"123", u"",
+                 {{Qt::Key_Home}, {Qt::Key_Right, Shift}, {Qt::Key_Delete, Shift}}, u"23"},
+        EditCase{"SeventhDigitRefused", u"123456", u"", {{Qt::Key_7}}, u"123456"},
+        EditCase{"WideAndCjkCharactersSwallowed", u"", u"",
+                 {{Qt::Key_unknown, None, u"中"}, {Qt::Key_unknown, None, u"１"}}, u""},
+        EditCase{"AltDigitDoesNotType", u"", u"", {{Qt::Key_5, Alt}}, u""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextField, ClipboardSeesOnlyTheEditKeys)
+{
+    FieldFixture f;
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    f.field->setText(QStringLiteral("42"));
+    f.field->selectAll();
+    f.press({Qt::Key_C, Ctrl});
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+    f.press({Qt::Key_Insert, Ctrl});
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("42"));
+}
+
+TEST(TextField, LockedFieldTakesFocusAndSelectionButNoEdit)
+{
+    FieldFixture f;
+    f.field->setReadOnly(true);
+    f.field->setText(QStringLiteral("5136"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("9"));
+    for (const Press& p : std::vector<Press>{{Qt::Key_1}, {Qt::Key_Backspace}, {Qt::Key_Home},
+                                             {Qt::Key_Delete}, {Qt::Key_Insert, Shift},
+                                             {Qt::Key_V, Ctrl}, {Qt::Key_Delete, Shift}}) {
+        f.press(p);
+    }
+    EXPECT_EQ(f.field->text(), QStringLiteral("5136"));
+    EXPECT_TRUE(f.field->hasFocus());
+    f.press({Qt::Key_End, Shift});
+    EXPECT_EQ(f.field->selectedText(), QStringLiteral("5136"));
+}
+
+TEST(TextField, FieldGetsTheCodeTheFilterReturns)
+{
+    FieldFixture f;
+    f.field->setKeyPressFilter([](std::int16_t code) -> std::int16_t {
+        return code == u'1' ? std::int16_t{u'7'} : code == u'x' ? std::int16_t{8} : code;
+    });
+    f.field->setText(QStringLiteral("12"));
+    f.press({Qt::Key_1});
+    EXPECT_EQ(f.field->text(), QStringLiteral("127"));
+    f.press({Qt::Key_X});
+    EXPECT_EQ(f.field->text(), QStringLiteral("12"));
+}
+
+TEST(TextField, InputMethodTextGoesThroughTheFilter)
+{
+    FieldFixture f;
+    QInputMethodEvent event;
+    event.setCommitString(QStringLiteral("１2中3"));
+    QApplication::sendEvent(f.field, &event);
+    EXPECT_EQ(f.field->text(), QStringLiteral("23"));
+
+    QInputMethodEvent wide;
+    wide.setCommitString(QStringLiteral("数据"));
+    QApplication::sendEvent(f.field, &wide);
+    EXPECT_EQ(f.field->text(), QStringLiteral("23"));
+}
+
+TEST(TextField, ReportsUserEditsAndMovesButNotWhatItIsShown)
+{
+    FieldFixture f;
+    QSignalSpy edited(f.field, &TextField::edited);
+    QSignalSpy moved(f.field, &TextField::selectionMoved);
+
+    f.field->showText(QStringLiteral("123"));
+    f.field->showSelection(1, 2);
+    EXPECT_EQ(edited.count(), 0);
+    EXPECT_EQ(moved.count(), 0);
+    EXPECT_EQ(f.field->selectedText(), QStringLiteral("23"));
+
+    f.press({Qt::Key_Home});
+    ASSERT_GE(moved.count(), 1);
+    EXPECT_EQ(moved.last().at(1).toInt(), 0);
+    EXPECT_EQ(moved.last().at(2).toInt(), 0);
+    f.press({Qt::Key_Right, Shift});
+    EXPECT_EQ(moved.last().at(1).toInt(), 0);
+    EXPECT_EQ(moved.last().at(2).toInt(), 1);
+
+    f.press({Qt::Key_9});
+    ASSERT_EQ(edited.count(), 1);
+    EXPECT_EQ(edited.last().at(0).toInt(), 0);
+    EXPECT_EQ(edited.last().at(1).toString(), QStringLiteral("923"));
+    f.press({Qt::Key_A});
+    EXPECT_EQ(edited.count(), 1);
+}
+
+TEST(TextField, ShowingWritesOnlyWhatDiffers)
+{
+    FieldFixture f;
+    f.field->showText(QStringLiteral("1234"));
+    f.field->showSelection(3, 0);
+    f.press({Qt::Key_Left, Shift}); // selection 2..3 with the caret at its start
+    ASSERT_EQ(f.field->cursorPosition(), 2);
+    f.field->showText(QStringLiteral("1234"));
+    f.field->showSelection(2, 1);
+    EXPECT_EQ(f.field->cursorPosition(), 2) << "an equal selection is not rewritten";
+    f.press({Qt::Key_Left, Shift});
+    EXPECT_EQ(f.field->selectedText(), QStringLiteral("23"));
+}
+
+TEST(TextField, ShownTextIsWholeAndTheLimitComesBack)
+{
+    FieldFixture f;
+    f.field->showText(QStringLiteral("-1.028E+18x"));
+    EXPECT_EQ(f.field->text(), QStringLiteral("-1.028E+18x"));
+    f.field->showText(QStringLiteral("1"));
+    EXPECT_EQ(f.field->maxLength(), 6);
+}
+
+TEST(TextField, KeepsItsSelectionWhenAnotherControlTakesTheFocus)
+{
+    FieldFixture f;
+    f.field->setText(QStringLiteral("123"));
+    f.field->setSelection(0, 2);
+    f.other->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(f.other->hasFocus());
+    EXPECT_EQ(f.field->selectionFrom(), 0);
+    EXPECT_EQ(f.field->selectionCount(), 2);
+}
+
+} // namespace
+} // namespace drevalo

@@ -1,0 +1,250 @@
+#include "ui/text_field.h"
+
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+
+#include <algorithm>
+
+namespace drevalo {
+
+namespace {
+
+constexpr std::int16_t kBackspace = 8;
+constexpr std::int16_t kCopy = 3;   // Ctrl+C
+constexpr std::int16_t kPaste = 22; // Ctrl+V
+constexpr std::int16_t kCut = 24;   // Ctrl+X
+constexpr std::int16_t kUndo = 26;  // Ctrl+Z
+
+// The code of one UTF-16 unit as a signed 16-bit character code: units above 0x7FFF come out
+// negative, like the double-byte codes of an input method.
+std::int16_t CodeOf(QChar ch)
+{
+    return static_cast<std::int16_t>(ch.unicode());
+}
+
+bool IsPrintableCode(std::int16_t code)
+{
+    return code < 0 || (code >= 32 && code != 127);
+}
+
+bool HasPrintableText(const QKeyEvent& event)
+{
+    const QString text = event.text();
+    return !text.isEmpty() && IsPrintableCode(CodeOf(text.front()));
+}
+
+} // namespace
+
+TextField::TextField(int index, QWidget* parent)
+    : QLineEdit(parent), index_(index)
+{
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (!showing_) {
+            emit edited(index_, text);
+        }
+    });
+    connect(this, &QLineEdit::cursorPositionChanged, this, [this] { reportSelection(); });
+    connect(this, &QLineEdit::selectionChanged, this, [this] { reportSelection(); });
+}
+
+KeyMeaning TextField::MeaningOf(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers mods =
+        event.modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    const bool ctrl = mods.testFlag(Qt::ControlModifier);
+    const bool alt = mods.testFlag(Qt::AltModifier) || mods.testFlag(Qt::MetaModifier);
+    const int key = event.key();
+
+    if (alt) {
+        // System-menu keys: never typed into the field.
+        return {HasPrintableText(event) ? KeyMeaning::Ignore : KeyMeaning::Key, 0};
+    }
+    if (ctrl) {
+        if (key >= Qt::Key_A && key <= Qt::Key_Z) {
+            return {KeyMeaning::Character, static_cast<std::int16_t>(key - Qt::Key_A + 1)};
+        }
+        switch (key) {
+        case Qt::Key_BracketLeft: return {KeyMeaning::Character, 27};
+        case Qt::Key_Backslash: return {KeyMeaning::Character, 28};
+        case Qt::Key_BracketRight: return {KeyMeaning::Character, 29};
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return {KeyMeaning::Character, 10};
+        case Qt::Key_Backspace: return {KeyMeaning::Character, 127};
+        default: break;
+        }
+        return {HasPrintableText(event) ? KeyMeaning::Ignore : KeyMeaning::Key, 0};
+    }
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return {KeyMeaning::Character, 13};
+    case Qt::Key_Escape: return {KeyMeaning::Character, 27};
+    case Qt::Key_Backspace: return {KeyMeaning::Character, kBackspace};
+    case Qt::Key_Delete: return {KeyMeaning::Key, 0}; // arrives with U+007F, acts as a key
+    default: break;
+    }
+    if (HasPrintableText(event)) {
+        return {KeyMeaning::Character, CodeOf(event.text().front())};
+    }
+    return {KeyMeaning::Key, 0};
+}
+
+std::int16_t TextField::filter(std::int16_t code) const
+{
+    return filter_ ? filter_(code) : code;
+}
+
+void TextField::keyPressEvent(QKeyEvent* event)
+{
+    const KeyMeaning meaning = MeaningOf(*event);
+    switch (meaning.kind) {
+    case KeyMeaning::Ignore:
+        event->ignore();
+        return;
+    case KeyMeaning::Key:
+        QLineEdit::keyPressEvent(event);
+        return;
+    case KeyMeaning::Character:
+        break;
+    }
+    const QString text = event->text();
+    if (text.size() > 1 && IsPrintableCode(meaning.code)) {
+        // A composed sequence: one character at a time, each through the filter.
+        for (QChar ch : text) {
+            receiveCharacter(filter(CodeOf(ch)), *event);
+        }
+    } else {
+        receiveCharacter(filter(meaning.code), *event);
+    }
+    event->accept();
+}
+
+void TextField::receiveCharacter(std::int16_t code, const QKeyEvent& original)
+{
+    if (code == 0) {
+        return;
+    }
+    if (code == kBackspace) {
+        QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier,
+                            QStringLiteral("\b"), original.isAutoRepeat());
+        QLineEdit::keyPressEvent(&backspace);
+        return;
+    }
+    if (IsPrintableCode(code)) {
+        const QChar ch(static_cast<char16_t>(code));
+        const int key = ch.isDigit() && ch.unicode() < 128 ? Qt::Key_0 + (ch.unicode() - u'0')
+                                                           : Qt::Key_unknown;
+        QKeyEvent typed(QEvent::KeyPress, key, Qt::NoModifier, QString(ch),
+                        original.isAutoRepeat());
+        QLineEdit::keyPressEvent(&typed);
+        return;
+    }
+    // The edit control's own control characters; any other one does nothing.
+    switch (code) {
+    case kCopy: copy(); break;
+    case kPaste: if (!isReadOnly()) paste(); break;
+    case kCut: if (!isReadOnly()) cut(); break;
+    case kUndo: if (!isReadOnly()) undo(); break;
+    default: break;
+    }
+}
+
+void TextField::inputMethodEvent(QInputMethodEvent* event)
+{
+    const QString commit = event->commitString();
+    if (commit.isEmpty()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    // Committed text reaches the field as typed characters would.
+    QString passed;
+    for (QChar ch : commit) {
+        const std::int16_t code = filter(CodeOf(ch));
+        if (code != 0 && IsPrintableCode(code)) {
+            passed.append(QChar(static_cast<char16_t>(code)));
+        }
+    }
+    if (passed == commit) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent filtered(event->preeditString(), event->attributes());
+    if (!passed.isEmpty()) {
+        filtered.setCommitString(passed, event->replacementStart(), event->replacementLength());
+    }
+    QLineEdit::inputMethodEvent(&filtered);
+    event->accept();
+}
+
+void TextField::focusOutEvent(QFocusEvent* event)
+{
+    // An edit control keeps its selection while another control has the focus, so a keypad
+    // key still replaces what the user selected. QLineEdit drops it except for these reasons.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) {
+        QLineEdit::focusOutEvent(event);
+        return;
+    }
+    QFocusEvent keep(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QLineEdit::focusOutEvent(&keep);
+}
+
+int TextField::selectionFrom() const
+{
+    return hasSelectedText() ? selectionStart() : cursorPosition();
+}
+
+int TextField::selectionCount() const
+{
+    return selectionLength();
+}
+
+void TextField::setDesignMaxLength(int length)
+{
+    designMaxLength_ = length;
+    showing_ = true;
+    setMaxLength(std::max(length, static_cast<int>(text().size())));
+    showing_ = false;
+}
+
+void TextField::showText(const QString& text)
+{
+    if (text == QLineEdit::text()) {
+        return;
+    }
+    // QLineEdit cuts every text to its limit; the limit is for the user only, so it stretches
+    // for a longer text and comes back as soon as the text fits again.
+    const int limit = std::max(designMaxLength_, static_cast<int>(text.size()));
+    showing_ = true;
+    if (limit > maxLength()) {
+        setMaxLength(limit);
+    }
+    setText(text);
+    if (limit < maxLength()) {
+        setMaxLength(limit);
+    }
+    showing_ = false;
+}
+
+void TextField::showSelection(int start, int length)
+{
+    if (selectionFrom() == start && selectionCount() == length) {
+        return;
+    }
+    showing_ = true;
+    if (length == 0) {
+        setCursorPosition(start);
+    } else {
+        setSelection(start, length);
+    }
+    showing_ = false;
+}
+
+void TextField::reportSelection()
+{
+    if (!showing_) {
+        emit selectionMoved(index_, selectionFrom(), selectionCount());
+    }
+}
+
+} // namespace drevalo

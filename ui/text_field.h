@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class QKeyEvent;
+class QInputMethodEvent;
+
+namespace drevalo {
+
+// What a key press is to the field, judged the way a classic Windows edit control judges it.
+struct KeyMeaning {
+    enum Kind {
+        Character, // typed characters: go through the KeyPress filter first
+        Key,       // editing and navigation keys (Delete, arrows, Home, End, Shift+Insert, ...)
+        Ignore,    // neither: the field does nothing with it (Alt+letter and the like)
+    };
+    Kind kind;
+    std::int16_t code; // the character code, for Character
+};
+
+// One of the window's single-line text fields (Text1(0) to Text1(2)). It behaves like the
+// edit control of the design: every typed character passes a KeyPress filter that may keep it,
+// swap it or swallow it; editing keys, the context menu, middle-click paste and drops work as
+// usual. The field reports the user's own edits and caret moves, and shows texts and
+// selections written into it without reporting them back.
+class TextField : public QLineEdit {
+    Q_OBJECT
+
+public:
+    // Receives a character code and returns the code the field gets, 0 for none.
+    using KeyPressFilter = std::function<std::int16_t(std::int16_t)>;
+
+    TextField(int index, QWidget* parent = nullptr);
+
+    int index() const { return index_; }
+
+    void setKeyPressFilter(KeyPressFilter filter) { filter_ = std::move(filter); }
+
+    // The most characters the user's own edits may leave in the field; a paste is cut to fit.
+    // A text shown by the program is shown whole, as an edit control takes it.
+    void setDesignMaxLength(int length);
+    int designMaxLength() const { return designMaxLength_; }
+
+    // Show a text or a selection. Each writes only when it differs from what is shown, so an
+    // unchanged state costs nothing and the caret, selection direction and undo stay put.
+    void showText(const QString& text);
+    void showSelection(int start, int length);
+
+    // The selection as start and length; the caret position with length 0 when nothing is
+    // selected.
+    int selectionFrom() const;
+    int selectionCount() const;
+
+    static KeyMeaning MeaningOf(const QKeyEvent& event);
+
+signals:
+    // The user changed the text through the field itself (typing, backspace, delete, cut,
+    // paste, drop, undo).
+    void edited(int index, const QString& text);
+    // The user moved the caret or changed the selection.
+    void selectionMoved(int index, int start, int length);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    // Lets the field act on a character code that the filter passed, as the edit control does.
+    void receiveCharacter(std::int16_t code, const QKeyEvent& original);
+    std::int16_t filter(std::int16_t code) const;
+    void reportSelection();
+
+    int index_;
+    int designMaxLength_ = 32767;
+    KeyPressFilter filter_;
+    bool showing_ = false; // writing a shown state: not the user's doing
+};
+
+} // namespace drevalo
