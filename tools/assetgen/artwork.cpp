@@ -194,26 +194,26 @@ void paintLogo(QPainter &p, int x0, int y0) {
 }
 
 void paintTitle(QPainter &p, const Fonts &fonts) {
-    QFont font(fonts.title);
-    font.setPixelSize(20);
-    font.setBold(true);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
-    QPainterPath path;
-    path.addText(0, 0, font, QStringLiteral("Drevalo 2.0"));
-    const QRectF ink = path.boundingRect();
-    // Ink sits on rows 7..21 so the halo stays inside rows 6..22.
-    const double scale = 14.6 / ink.height();
-    QTransform t;
-    t.translate(29 - ink.left() * scale, 21.8 - ink.bottom() * scale);
-    t.scale(scale, scale);
-    path = t.map(path);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(240, 249, 255, 150), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPath(path);
-    p.setPen(Qt::NoPen);
-    p.setBrush(kTitleBlue);
-    p.drawPath(path);
+    // Hinted glyphs for crisp stems; the largest size whose ink fits rows
+    // 7..21, leaving a pixel above and below for the halo (rows 6..22).
+    const QString title = QStringLiteral("Drevalo 2.0");
+    QFont font;
+    QRect ink;
+    for (int px = 24; px >= 12; --px) {
+        font = pixelFont(fonts.title, px, true);
+        ink = inkBox(font, title);
+        if (ink.height() <= 15) break;
+    }
+    const QPoint pen(29 - ink.left(), 21 - ink.bottom());
+    p.setFont(font);
+    // The light outline: the same glyphs stamped around the letter at a
+    // pixel's distance, faint enough to read as a glow rather than a stroke.
+    p.setPen(QColor(236, 247, 255, 90));
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (dx != 0 || dy != 0) p.drawText(pen + QPoint(dx, dy), title);
+    p.setPen(kTitleBlue);
+    p.drawText(pen, title);
 }
 
 void paintFieldBox(QPainter &p, int top) {
