@@ -7,7 +7,7 @@
 namespace drevalo {
 
 char16_t DecodeDecimalSeparator(const char* decimalPoint) {
-    if (decimalPoint == nullptr) return u'.';
+    if (decimalPoint == nullptr || decimalPoint[0] == '\0') return u'.';
     const auto* s = reinterpret_cast<const unsigned char*>(decimalPoint);
     char32_t c = 0;
     std::size_t length = 0;
