@@ -281,8 +281,9 @@ TEST(Picture, HimetricIgnoresTheRecordedResolution)
         img.setDotsPerMeterY(2835);
         const PicturePtr p = Picture::fromImage(img);
         EXPECT_EQ(p->widthHimetric(), c.himetric) << c.pixels;
-        if (c.pixels > 0)
+        if (c.pixels > 0) {
             EXPECT_EQ(p->heightHimetric(), 79);  // 3 pixels
+        }
     }
 }
 
