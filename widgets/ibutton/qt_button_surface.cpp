@@ -503,7 +503,7 @@ void QtButtonSurface::applyMask()
     QRegion region;
     if (maskPicture_ && !maskPicture_->image().isNull()) {
         const QImage rgb = maskPicture_->image().convertToFormat(QImage::Format_RGB32);
-        const QImage bits = rgb.createMaskFromColor(qRgb(255, 0, 255), Qt::MaskOutColor);
+        const QImage bits = rgb.createMaskFromColor(qRgb(255, 0, 255), Qt::MaskInColor);
         region = QRegion(QBitmap::fromImage(bits));
     }
     // An empty region would mean "no mask" to Qt; a region off the widget shows nothing.

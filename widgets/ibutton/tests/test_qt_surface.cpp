@@ -1,0 +1,259 @@
+// The real drawing surface on Qt's offscreen platform: pixels, caption, focus rectangle, mask
+// and the order of Qt's input as the control sees it.
+#include "widgets/ibutton/colors.h"
+#include "widgets/ibutton/ibutton.h"
+#include "widgets/ibutton/qt_button_surface.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDeadlineTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace drevalo::testing {
+namespace {
+
+const QRgb kSlot[5] = {qRgb(200, 0, 0), qRgb(0, 200, 0), qRgb(0, 0, 200), qRgb(200, 200, 0), qRgb(0, 200, 200)};
+const QRgb kWhite = qRgb(255, 255, 255);
+const QRgb kMagenta = qRgb(255, 0, 255);
+const QRgb kHostGreen = qRgb(0, 128, 0);
+
+// A five-slot strip, 35 x 35 frames; paint(x, y, slot) gives each pixel.
+template <typename F>
+PicturePtr strip(F paint)
+{
+    QImage img(175, 35, QImage::Format_RGB32);
+    for (int x = 0; x < 175; ++x)
+        for (int y = 0; y < 35; ++y)
+            img.setPixel(x, y, paint(x % 35, y, x / 35));
+    return Picture::fromImage(img);
+}
+
+PicturePtr slotColourStrip() { return strip([](int, int, int s) { return kSlot[s]; }); }
+PicturePtr whiteStrip() { return strip([](int, int, int) { return kWhite; }); }
+
+struct QtFixture {
+    QWidget host;
+    std::unique_ptr<iButton> button;
+    std::vector<std::string> log;
+
+    explicit QtFixture(PicturePtr picture, std::int16_t backStyle = 1, const QString& caption = {})
+    {
+        QCursor::setPos(3000, 3000);  // far from every window
+        host.resize(200, 100);
+        QPalette pal = host.palette();
+        pal.setColor(QPalette::Window, QColor(kHostGreen));
+        host.setPalette(pal);
+        host.setAutoFillBackground(true);
+        button = std::make_unique<iButton>(&host);
+        button->Click = [this] { log.push_back("Click"); };
+        button->DBClick = [this] { log.push_back("DBClick"); };
+        button->MouseOver = [this] { log.push_back("MouseOver"); };
+        button->MouseOut = [this] { log.push_back("MouseOut"); };
+        button->MouseDown = [this](std::int16_t& b, std::int16_t&, float& x, float& y) {
+            log.push_back("MouseDown " + std::to_string(b) + " " + std::to_string(int(x)) + "," +
+                          std::to_string(int(y)));
+        };
+        button->MouseUp = [this](std::int16_t& b, std::int16_t&, float&, float&) {
+            log.push_back("MouseUp " + std::to_string(b));
+        };
+        button->KeyDown = [this](std::int16_t& k, std::int16_t&) { log.push_back("KeyDown " + std::to_string(k)); };
+        button->KeyUP = [this](std::int16_t& k, std::int16_t&) { log.push_back("KeyUP " + std::to_string(k)); };
+        button->KeyPress = [this](std::int16_t& a) { log.push_back("KeyPress " + std::to_string(a)); };
+
+        PropertyStore store;
+        store.write("backpicture", picture);
+        store.write("cbackstyle", backStyle);
+        store.write("caption", caption);
+        store.write("cforecolor", std::int32_t(0x000000));
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(14);
+        store.write("cfont", font);
+        store.write("cdrawmode", std::int16_t(13));
+        EXPECT_TRUE(button->LoadProperties(store));
+        button->Move(300, 300, 1000, 1000);  // 20, 20 pixels; AutoSize snaps to 35 x 35
+        host.show();
+    }
+
+    QtButtonSurface& surface() { return static_cast<QtButtonSurface&>(button->surface()); }
+    QWidget& widget() { return *button->widget(); }
+    QImage image() { return surface().persistentImage().convertToFormat(QImage::Format_RGB32); }
+    QImage shown() { return widget().grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    void send(QEvent::Type type, QPointF at, Qt::MouseButton b, Qt::MouseButtons held)
+    {
+        QMouseEvent e(type, at, widget().mapToGlobal(at), b, held, Qt::NoModifier);
+        QApplication::sendEvent(&widget(), &e);
+    }
+    void key(QEvent::Type type, int k, const QString& text, bool autoRepeat = false)
+    {
+        QKeyEvent e(type, k, Qt::NoModifier, text, autoRepeat);
+        QApplication::sendEvent(&widget(), &e);
+    }
+};
+
+// The pixel at a logical position of an image kept at a device pixel ratio.
+QRgb at(const QImage& img, int x, int y)
+{
+    const qreal dpr = img.devicePixelRatio();
+    return img.pixel(int(x * dpr), int(y * dpr));
+}
+
+// The bounding box of the pixels that are not white.
+QRect inkBox(const QImage& img)
+{
+    QRect box;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if ((img.pixel(x, y) & 0xFFFFFF) != (kWhite & 0xFFFFFF))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+TEST(QtSurface, EachStateShowsItsSlotAndTheWindowShowsThePersistentImage)
+{
+    QtFixture f(slotColourStrip());
+    EXPECT_EQ(f.button->Width(), 525);
+    EXPECT_EQ(f.widget().size(), QSize(35, 35));
+    EXPECT_EQ(f.widget().pos(), QPoint(20, 20));
+    for (int state : {0, 1, 2, 3}) {
+        SCOPED_TRACE(state);
+        f.button->cMouseAction(state, -1);
+        const QImage img = f.image();
+        const QImage shown = f.shown();
+        for (const QPoint p : {QPoint(0, 0), QPoint(17, 17), QPoint(34, 34)}) {
+            EXPECT_EQ(at(img, p.x(), p.y()), kSlot[state]);
+            EXPECT_EQ(at(shown, p.x(), p.y()), kSlot[state]);
+        }
+    }
+}
+
+TEST(QtSurface, CaptionMovesOnePixelRightAndDownWhenPressed)
+{
+    QtFixture f(whiteStrip(), 1, QStringLiteral("X"));
+    f.button->cMouseAction(1, -1);
+    const QRect hover = inkBox(f.image());
+    f.button->cMouseAction(2, -1);
+    const QRect pressed = inkBox(f.image());
+    ASSERT_FALSE(hover.isEmpty());
+    const int px = int(f.surface().persistentImage().devicePixelRatio());
+    EXPECT_EQ(pressed, hover.translated(px, px));
+    // Centred: the ink lies about the middle of the 35-pixel button.
+    EXPECT_NEAR(hover.center().x(), 17 * px, 3 * px);
+    EXPECT_NEAR(hover.center().y(), 17 * px, 4 * px);
+}
+
+TEST(QtSurface, FocusRectangleInvertsDottedAndVanishesAtTheNextRepaint)
+{
+    QtFixture f(whiteStrip());
+    f.key(QEvent::KeyPress, Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(f.log, (std::vector<std::string>{"KeyDown 13", "Click", "KeyPress 13"}));
+    const QImage img = f.image();
+    const QRgb black = qRgb(0, 0, 0);
+    // Left 3, top 3, right and bottom 35 - 3 = 32 (exclusive): every other border pixel.
+    EXPECT_EQ(at(img, 3, 3), black);
+    EXPECT_EQ(at(img, 4, 3), kWhite);
+    EXPECT_EQ(at(img, 5, 3), black);
+    EXPECT_EQ(at(img, 3, 5), black);
+    EXPECT_EQ(at(img, 31, 31), black);
+    EXPECT_EQ(at(img, 32, 32), kWhite);
+    EXPECT_EQ(at(img, 2, 2), kWhite);
+    EXPECT_EQ(at(img, 17, 17), kWhite);
+    EXPECT_EQ(at(f.shown(), 3, 3), black);
+    f.button->cMouseAction(0, -1);
+    EXPECT_EQ(at(f.image(), 3, 3), kWhite);
+    EXPECT_EQ(at(f.shown(), 3, 3), kWhite);
+}
+
+TEST(QtSurface, MagentaIsSeeThroughUnderTransparentBackStyle)
+{
+    // Left half of every frame magenta, right half the slot colour.
+    QtFixture f(strip([](int x, int, int s) { return x < 17 ? kMagenta : kSlot[s]; }), 0);
+    EXPECT_EQ(f.button->cBackStyle(), 0);
+    const QRegion mask = f.widget().mask();
+    EXPECT_FALSE(mask.contains(QPoint(5, 17)));
+    EXPECT_TRUE(mask.contains(QPoint(25, 17)));
+    const QImage host = f.host.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(at(host, 20 + 5, 20 + 17), kHostGreen);
+    EXPECT_EQ(at(host, 20 + 25, 20 + 17), kSlot[0]);
+    // Opaque again: the whole rectangle shows.
+    ASSERT_TRUE(f.button->cBackStyle(1));
+    EXPECT_TRUE(f.widget().mask().isEmpty());
+}
+
+TEST(QtSurface, QtMouseOrderBecomesPressReleaseClickDoubleClickRelease)
+{
+    QtFixture f(whiteStrip());
+    const QPointF at(2, 3);
+    f.send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    f.send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    f.send(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+    f.send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    // A press released outside the control is no click.
+    f.send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    f.send(QEvent::MouseButtonRelease, QPointF(90, 3), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(f.log, (std::vector<std::string>{"MouseDown 1 30,45", "MouseUp 1", "Click", "DBClick", "MouseUp 1",
+                                               "MouseDown 1 30,45", "MouseUp 1"}));
+}
+
+TEST(QtSurface, HeldSpaceHasOneKeyUpAtTheEnd)
+{
+    QtFixture f(whiteStrip());
+    f.key(QEvent::KeyPress, Qt::Key_Space, QStringLiteral(" "));
+    f.key(QEvent::KeyRelease, Qt::Key_Space, QStringLiteral(" "), true);
+    f.key(QEvent::KeyPress, Qt::Key_Space, QStringLiteral(" "), true);
+    f.key(QEvent::KeyRelease, Qt::Key_Space, QStringLiteral(" "));
+    EXPECT_EQ(f.log, (std::vector<std::string>{"KeyDown 32", "KeyPress 32", "KeyDown 32", "KeyPress 32",
+                                               "KeyUP 32", "Click"}));
+}
+
+TEST(QtSurface, DrawModesUseRasterOperations)
+{
+    struct Case { std::int16_t mode; bool inked; };
+    for (const Case c : {Case{13, false}, Case{7, true}, Case{11, false}}) {
+        SCOPED_TRACE(c.mode);
+        // White text on a white frame: invisible when copied, black where XOR-ed.
+        QtFixture f(whiteStrip(), 1, QStringLiteral("X"));
+        f.button->cForeColor(0xFFFFFF);
+        f.button->cDrawMode(c.mode);
+        EXPECT_EQ(inkBox(f.image()).isEmpty(), !c.inked);
+    }
+}
+
+TEST(QtSurface, MouseOutArrivesAfterCreationWithoutMouseOver)
+{
+    QtFixture f(whiteStrip());
+    EXPECT_TRUE(f.surface().timerEnabled());
+    QDeadlineTimer deadline(10000);
+    while (f.log.empty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(f.log, std::vector<std::string>{"MouseOut"});
+    EXPECT_FALSE(f.surface().timerEnabled());
+}
+
+TEST(QtSurface, HiDpiImageAtTheDevicePixelRatio)
+{
+    QtFixture f(slotColourStrip(), 1, QStringLiteral("X"));
+    f.button->cMouseAction(2, -1);
+    const qreal dpr = f.widget().devicePixelRatioF();
+    if (qEnvironmentVariable("QT_SCALE_FACTOR") == QLatin1String("2")) {
+        EXPECT_EQ(dpr, 2.0);
+    }
+    const QImage& img = f.surface().persistentImage();
+    EXPECT_EQ(img.devicePixelRatio(), dpr);
+    EXPECT_EQ(img.size(), (QSizeF(35, 35) * dpr).toSize());
+    EXPECT_EQ(img.pixel(1, 1), kSlot[2]);
+    // The control's picture of it stays in logical pixels.
+    EXPECT_EQ(f.button->Image()->image().size(), QSize(35, 35));
+    EXPECT_EQ(f.button->Width(), 525);
+}
+
+} // namespace
+} // namespace drevalo::testing
