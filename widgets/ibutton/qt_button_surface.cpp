@@ -294,7 +294,19 @@ QtButtonSurface::QtButtonSurface(QWidget* host)
     QObject::connect(widget_.data(), &QObject::destroyed, &timer_, [this] { timer_.stop(); });
     knownSize_ = widget_->size();
     rebuildImage();
-    widget_->show();  // visible with its host, as a control is by default
+    // A control is visible with its host. A host that is not shown yet shows it with itself;
+    // on a host already on screen it is shown from the event loop, once the container has
+    // handed over the saved properties and the size, so that its first show cuts the frames.
+    if (host && host->isVisible()) {
+        QPointer<SurfaceWidget> w = widget_;
+        QMetaObject::invokeMethod(
+            w.data(),
+            [w] {
+                if (w && !w->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                    w->show();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 QtButtonSurface::~QtButtonSurface()
@@ -342,9 +354,12 @@ void QtButtonSurface::render(QImage& target, const Command& c) const
         p.setFont(c.font);
         p.setPen(c.color);
         const QFontMetricsF fm = metricsFor(c.font);
-        double y = c.position.y() / kTwips;
+        // The text position snaps to whole pixels, so a caption is as sharp as the font allows
+        // and the pressed offset is exactly one pixel.
+        const double x = std::nearbyint(c.position.x() / kTwips);
+        double y = std::nearbyint(c.position.y() / kTwips);
         for (const QString& line : linesOf(c.text)) {
-            p.drawText(QPointF(c.position.x() / kTwips, y + fm.ascent()), line);
+            p.drawText(QPointF(x, y + fm.ascent()), line);
             y += fm.height();
         }
         return;

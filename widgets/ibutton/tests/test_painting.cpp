@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace drevalo::testing {
 namespace {
 
@@ -16,6 +18,9 @@ struct StripCase {
     int frameWidth;
     int frameHeight;
 };
+
+void PrintTo(const StripCase& c, std::ostream* os) { *os << c.name; }
+
 
 class FrameSize : public ::testing::TestWithParam<StripCase> {};
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 
 namespace drevalo::testing {
@@ -98,6 +100,9 @@ struct BadKey {
     const char* key;
     PropertyValue bad;
 };
+
+void PrintTo(const BadKey& c, std::ostream* os) { *os << c.key; }
+
 
 class LoadStopsAtBadKey : public ::testing::TestWithParam<BadKey> {};
 

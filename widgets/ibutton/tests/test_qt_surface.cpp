@@ -238,6 +238,23 @@ TEST(QtSurface, MouseOutArrivesAfterCreationWithoutMouseOver)
     EXPECT_FALSE(f.surface().timerEnabled());
 }
 
+TEST(QtSurface, ButtonAddedToAShownHostCutsItsFramesAtItsFirstShow)
+{
+    QWidget host;
+    host.resize(100, 100);
+    host.show();
+    iButton b(&host);
+    PropertyStore store;
+    store.write("backpicture", slotColourStrip());
+    ASSERT_TRUE(b.LoadProperties(store));
+    b.Move(0, 0, 600, 600);
+    EXPECT_EQ(b.frameCount(), 0u);
+    QCoreApplication::processEvents();  // the show is queued behind the container's set-up
+    EXPECT_TRUE(b.widget()->isVisible());
+    EXPECT_EQ(b.frameCount(), 4u);
+    EXPECT_EQ(b.Width(), 525);
+}
+
 TEST(QtSurface, HiDpiImageAtTheDevicePixelRatio)
 {
     QtFixture f(slotColourStrip(), 1, QStringLiteral("X"));

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 
 namespace drevalo::testing {
@@ -23,6 +25,9 @@ struct Row {
     std::int16_t value;
     bool timer;
 };
+
+void PrintTo(const Row& c, std::ostream* os) { *os << c.name; }
+
 
 void nothing(Fixture&) {}
 void hover(Fixture& f) { f.hover(); }
