@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Starts the window on its own Xvfb display at a Qt scale factor and checks the window's size
-# in device pixels. With SHOT set, also types a size and saves a picture of the window there.
-# Usage: hidpi_window.sh DREVALO SCALE WIDTH HEIGHT [SHOT]
+# in device pixels, and that its WM_CLASS matches the desktop entry (so that X11 desktops show
+# the entry's icon and name for it). With SHOT set, also types a size and saves a picture of
+# the window there.
+# Usage: hidpi_window.sh DREVALO DESKTOP_ENTRY SCALE WIDTH HEIGHT [SHOT]
 set -euo pipefail
-drevalo=$1 scale=$2 want_w=$3 want_h=$4 shot=${5:-}
+drevalo=$1 entry=$2 scale=$3 want_w=$4 want_h=$5 shot=${6:-}
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/drevalo-hidpi.XXXXXX")
 pids=()
@@ -47,7 +49,15 @@ if [[ -n "$shot" ]]; then
     echo "picture saved to $shot"
 fi
 
+failures=0
 if [[ "$width" != "$want_w" || "$height" != "$want_h" ]]; then
     echo "FAIL: expected ${want_w}x${want_h}"
-    exit 1
+    failures=1
 fi
+wm_class=$(xprop -id "$wid" WM_CLASS)
+startup_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+if [[ -z "$startup_class" || "$wm_class" != *"\"$startup_class\""* ]]; then
+    echo "FAIL: $wm_class does not name the desktop entry's StartupWMClass '$startup_class'"
+    failures=1
+fi
+exit "$failures"
