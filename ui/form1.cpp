@@ -372,16 +372,16 @@ void Form1::mousePressEvent(QMouseEvent* event)
     }
 }
 
-void Form1::showEvent(QShowEvent* event)
+void Form1::setVisible(bool visible)
 {
-    if (!centred_) {
+    if (visible && !centred_) {
         centred_ = true;
         if (QScreen* display = screen() != nullptr ? screen() : QGuiApplication::primaryScreen()) {
             const QRect area = display->availableGeometry();
-            move(area.center() - QPoint(width() / 2, height() / 2));
+            move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
         }
     }
-    QWidget::showEvent(event);
+    QWidget::setVisible(visible);
 }
 
 } // namespace drevalo

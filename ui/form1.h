@@ -61,10 +61,13 @@ public:
     void iButton13_Click();
     void Label1_Click();
 
+    // Centres the window on its screen the first time it is shown, before it is mapped, so the
+    // window manager and Qt agree on its place from the start.
+    void setVisible(bool visible) override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void createControls();

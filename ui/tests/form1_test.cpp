@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -88,6 +89,9 @@ TEST_F(Form1Test, BorderlessFixedWindowWithCaptionIconAndBackground)
     EXPECT_EQ(form->minimumSize(), form->maximumSize());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Drevalo 2.0"));
     EXPECT_FALSE(form->windowIcon().isNull());
+    const QRect area = form->screen()->availableGeometry();
+    EXPECT_EQ(form->pos(), QPoint(area.x() + (area.width() - 320) / 2,
+                                  area.y() + (area.height() - 240) / 2));
 
     const QImage shown = form->grab().toImage();
     const QImage background = assets::Background();

@@ -1,0 +1,204 @@
+#!/usr/bin/env bash
+# End-to-end run of the window on a real X server (Xvfb) under openbox, driven with xdotool as a
+# person would: type a size, copy through the menu, hover, drag, minimize and restore, close.
+#
+#   window_e2e.sh path/to/drevalo [screenshot.png]
+#
+# With a second argument (or DREVALO_SCREENSHOT set) the run also saves a picture of the
+# window with a size typed in, for the README. Exit status 0 on success, 77 when a tool is
+# missing, 1 on the first failed check.
+set -uo pipefail
+
+app=${1:?usage: window_e2e.sh path/to/drevalo [screenshot.png]}
+screenshot=${2:-${DREVALO_SCREENSHOT:-}}
+deadline=$((SECONDS + 55))
+
+for tool in Xvfb openbox xdotool xclip xprop import; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIP: $tool is not installed"
+        exit 77
+    fi
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/drevalo-e2e.XXXXXX")
+pids=()
+cleanup() {
+    local pid
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        pid=${pids[i]}
+        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM HUP
+
+fail() {
+    echo "FAIL: $*"
+    if [[ -n ${DISPLAY:-} ]] && import -window root "$work/failure.png" 2>/dev/null; then
+        mkdir -p "${TMPDIR:-/tmp}/drevalo-e2e-failures"
+        local keep="${TMPDIR:-/tmp}/drevalo-e2e-failures/$(date +%s)-$$.png"
+        cp "$work/failure.png" "$keep" && echo "  screen at the failure: $keep"
+    fi
+    for log in "$work"/*.log; do
+        [[ -s $log ]] && { echo "--- $(basename "$log")"; tail -n 20 "$log"; }
+    done
+    exit 1
+}
+step() { echo "- $*"; }
+
+# Polls a command until it succeeds, for at most the given seconds.
+until_true() {
+    local limit=$1
+    shift
+    local end=$((SECONDS + limit))
+    until "$@"; do
+        ((SECONDS < end && SECONDS < deadline)) || return 1
+        sleep 0.05
+    done
+}
+
+# ---- A display and a window manager ----------------------------------------------------------
+
+# Servers started at the same moment by parallel tests can race for a display number; a server
+# that lost the race exits, and another try picks the next free one.
+xvfb_up() { test -s "$work/display" || { ! kill -0 "$xvfb_pid" 2>/dev/null && return 2; } ; }
+for attempt in 1 2 3; do
+    : >"$work/display"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    until_true 10 xvfb_up && break
+    wait "$xvfb_pid" 2>/dev/null
+    ((attempt < 3)) || fail "Xvfb did not start"
+done
+pids+=("$xvfb_pid")
+export DISPLAY=":$(head -n1 "$work/display")"
+unset WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work"
+
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+until_true 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
+    fail "openbox did not start"
+xdotool mousemove 5 5
+
+# ---- Helpers ---------------------------------------------------------------------------------
+
+app_pid=
+start_app() {
+    "$app" >"$work/app.log" 2>&1 &
+    app_pid=$!
+    pids+=("$app_pid")
+    wid=
+    until_true 10 find_window || fail "the window did not appear"
+    until_true 5 sh -c "xprop -id $wid WM_STATE 2>/dev/null | grep -q Normal" ||
+        fail "the window was not mapped"
+    read_geometry
+}
+find_window() {
+    wid=$(xdotool search --onlyvisible --name '^Drevalo 2\.0$' 2>/dev/null | head -n1)
+    [[ -n $wid ]]
+}
+read_geometry() {
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    wx=$X wy=$Y ww=$WIDTH wh=$HEIGHT
+}
+# True once the program has ended; its exit status goes to $app_rc.
+app_ended() {
+    local state
+    state=$(awk '{print $3}' "/proc/$app_pid/stat" 2>/dev/null)
+    [[ -z $state || $state == Z ]] || return 1
+    wait "$app_pid"
+    app_rc=$?
+    return 0
+}
+# Counts the pixels of a window-relative rectangle whose colour passes an awk test on r, g, b.
+count_pixels() {
+    local x=$1 y=$2 w=$3 h=$4 test=$5
+    import -window root -crop "${w}x${h}+$((wx + x))+$((wy + y))" -depth 8 txt:- 2>/dev/null |
+        awk -v FS='[(),]+' 'NR > 1 { r = $3; g = $4; b = $5; if ('"$test"') n++ } END { print n + 0 }'
+}
+pixels_at_least() { (($(count_pixels "$1" "$2" "$3" "$4" "$5") >= $6)); }
+click_at() { xdotool mousemove $((wx + $1)) $((wy + $2)) click 1; }
+clipboard_is() { [[ $(xclip -o -selection clipboard 2>/dev/null) == "$1" ]]; }
+
+red='r > 180 && g < 80 && b < 80'
+menu_face='r > 200 && g > 200 && b > 200'
+
+# ---- The run ---------------------------------------------------------------------------------
+
+step "start: borderless 320x240, centred"
+start_app
+[[ ${ww}x$wh == 320x240 ]] || fail "window is ${ww}x$wh"
+((wx == (1024 - 320) / 2 && wy == (768 - 240) / 2)) || fail "window at $wx,$wy, not centred"
+
+step "type 33: the FAT32 value turns red"
+xdotool type --delay 40 33
+until_true 5 pixels_at_least 64 103 81 21 "$red" 20 || fail "no red FAT32 value after typing 33"
+if [[ -n $screenshot ]]; then
+    import -window "$wid" "$work/window.png" && mv "$work/window.png" "$screenshot" ||
+        fail "could not save the screenshot"
+    echo "  screenshot saved to $screenshot"
+fi
+
+step "copy menu under the copy button; the arrow keys choose the FAT32 value"
+echo -n before | xclip -selection clipboard
+click_at 60 200
+until_true 5 pixels_at_least 18 229 40 10 "$menu_face" 200 || fail "the copy menu did not open at 16,227"
+xdotool key Down Down Return
+until_true 5 clipboard_is 33920 || fail "clipboard holds '$(xclip -o -selection clipboard)', not 33920"
+
+step "a click on the first item copies the size"
+click_at 20 195
+until_true 5 pixels_at_least 18 229 40 10 "$menu_face" 200 || fail "the copy menu did not open again"
+click_at 40 237
+until_true 5 clipboard_is 33 || fail "clipboard holds '$(xclip -o -selection clipboard)', not 33"
+
+step "hovering the close button turns it red"
+xdotool mousemove $((wx + 305)) $((wy + 15))
+sleep 0.1
+xdotool mousemove $((wx + 306)) $((wy + 16))
+until_true 5 pixels_at_least 292 2 26 26 "$red" 300 || fail "the close button did not turn red"
+
+step "dragging the background moves the window"
+from_x=$wx from_y=$wy
+xdotool mousemove $((wx + 150)) $((wy + 40)) mousedown 1
+for i in 1 2 3 4 5; do
+    sleep 0.05
+    xdotool mousemove $((from_x + 150 + 20 * i)) $((from_y + 40 + 16 * i))
+done
+sleep 0.1
+xdotool mouseup 1
+moved() { read_geometry; ((wx == from_x + 100 && wy == from_y + 80)); }
+until_true 5 moved || fail "window at $wx,$wy after a drag of 100,80 from $from_x,$from_y"
+
+step "the menu follows the window; Escape dismisses it and changes nothing"
+click_at 35 210
+until_true 5 pixels_at_least 18 229 40 10 "$menu_face" 200 || fail "the copy menu did not open at the moved window"
+xdotool key Escape
+menu_closed() { ! pixels_at_least 18 229 40 10 "$menu_face" 200; }
+until_true 5 menu_closed || fail "Escape did not close the menu"
+clipboard_is 33 || fail "dismissing the menu changed the clipboard"
+
+step "minimize, then restore from the window manager"
+click_at 277 15
+until_true 5 sh -c "xprop -id $wid WM_STATE | grep -q Iconic" || fail "the window was not minimized"
+xdotool windowactivate "$wid" 2>/dev/null
+until_true 5 sh -c "xprop -id $wid WM_STATE | grep -q Normal" || fail "the window was not restored"
+read_geometry
+until_true 5 pixels_at_least 64 103 81 21 "$red" 20 || fail "the FAT32 value lost its colour"
+
+step "the close button ends the program"
+click_at 305 15
+until_true 5 app_ended || fail "the program still runs after the close button"
+((app_rc == 0)) || fail "exit status $app_rc after the close button"
+
+step "Alt+F4 ends it too"
+start_app
+xdotool windowactivate --sync "$wid" 2>/dev/null
+xdotool key alt+F4
+until_true 5 app_ended || fail "the program still runs after Alt+F4"
+((app_rc == 0)) || fail "exit status $app_rc after Alt+F4"
+
+echo "PASS"
