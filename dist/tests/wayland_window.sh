@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Starts a headless weston and the window on Qt's Wayland platform, and checks that the
+# Starts a headless weston and the window in that Wayland session, and checks that the
 # window reaches the compositor as a borderless 320x240 toplevel and stays up.
 # Usage: wayland_window.sh DREVALO APP_ID
 set -euo pipefail
@@ -28,7 +28,9 @@ done
 [[ -S "$scratch/$socket" ]] || { echo "FAIL: no weston socket"; cat "$scratch/weston.log"; exit 1; }
 
 # The protocol log shows what the window asks of the compositor.
-env -u DISPLAY -u QT_SCALE_FACTOR WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client \
+# No platform forced: a Wayland session alone must bring Qt onto its Wayland platform.
+env -u DISPLAY -u QT_SCALE_FACTOR -u QT_QPA_PLATFORM WAYLAND_DISPLAY="$socket" XDG_SESSION_TYPE=wayland \
+    WAYLAND_DEBUG=client \
     "$drevalo" >"$scratch/drevalo.log" 2>&1 &
 drevalo_pid=$!
 pids+=("$drevalo_pid")
