@@ -262,18 +262,24 @@ void SurfaceWidget::keyReleaseEvent(QKeyEvent* event)
 
 void SurfaceWidget::focusInEvent(QFocusEvent* event)
 {
-    // Focus comes and goes with the window's activation and with popups without the focus
-    // having moved inside the window: those are not focus changes of the control.
-    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+    // The window's deactivation and popups take Qt's focus away and give it back without the
+    // focus having moved inside the window; the control sees one focus gained and one lost.
+    if (hasFocus_ &&
+        (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason))
         return;
+    hasFocus_ = true;
     if (auto* l = owner_.listener())
         l->surfaceGotFocus();
 }
 
 void SurfaceWidget::focusOutEvent(QFocusEvent* event)
 {
-    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+    if (!hasFocus_)
         return;
+    if ((event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) &&
+        window()->focusWidget() == this)
+        return;
+    hasFocus_ = false;
     if (auto* l = owner_.listener())
         l->surfaceLostFocus();
 }

@@ -41,6 +41,7 @@ private:
     QtButtonSurface& owner_;
     bool primaryHeld_ = false;       // a primary press began here and is not released yet
     bool afterDoubleClick_ = false;  // the next primary release ends a double click
+    bool hasFocus_ = false;          // the focus as the control knows it
 };
 
 // The real drawing surface: a SurfaceWidget plus the persistent image, kept at the widget's

@@ -214,6 +214,65 @@ TEST(QtSurface, HeldSpaceHasOneKeyUpAtTheEnd)
                                                "KeyUP 32", "Click"}));
 }
 
+TEST(QtSurface, FocusFromWindowActivationAndPopupsIsOneGainAndOneLoss)
+{
+    QtFixture f(whiteStrip());
+    int gained = 0, lost = 0;
+    const auto focus = [&](QWidget& w, QEvent::Type type, Qt::FocusReason reason) {
+        QFocusEvent e(type, reason);
+        QApplication::sendEvent(&w, &e);
+    };
+    // Count the notifications themselves.
+    struct Counter final : SurfaceEvents {
+        int& in; int& out;
+        Counter(int& i, int& o) : in(i), out(o) {}
+        void surfaceMouseDown(std::int16_t, std::int16_t, float, float) override {}
+        void surfaceMouseMove(std::int16_t, std::int16_t, float, float) override {}
+        void surfaceMouseUp(std::int16_t, std::int16_t, float, float) override {}
+        void surfaceClick() override {}
+        void surfaceDblClick() override {}
+        void surfaceKeyDown(std::int16_t, std::int16_t) override {}
+        void surfaceKeyPress(std::int16_t) override {}
+        void surfaceKeyUp(std::int16_t, std::int16_t) override {}
+        void surfaceGotFocus() override { ++in; }
+        void surfaceLostFocus() override { ++out; }
+        void surfaceResize() override {}
+        void surfaceShow() override {}
+        void surfaceTimer() override {}
+    } counter(gained, lost);
+    f.surface().setEvents(&counter);
+    f.widget().setFocus(Qt::OtherFocusReason);
+    focus(f.widget(), QEvent::FocusIn, Qt::ActiveWindowFocusReason);  // the first focus counts
+    focus(f.widget(), QEvent::FocusOut, Qt::PopupFocusReason);
+    focus(f.widget(), QEvent::FocusIn, Qt::PopupFocusReason);
+    focus(f.widget(), QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    focus(f.widget(), QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    EXPECT_EQ(gained, 1);
+    EXPECT_EQ(lost, 0);
+    focus(f.widget(), QEvent::FocusOut, Qt::TabFocusReason);
+    focus(f.widget(), QEvent::FocusIn, Qt::MouseFocusReason);
+    EXPECT_EQ(gained, 2);
+    EXPECT_EQ(lost, 1);
+    f.surface().setEvents(nullptr);
+}
+
+TEST(QtSurface, KeyCodesShiftAndButtonMasks)
+{
+    struct Case { int key; Qt::KeyboardModifiers mods; std::int16_t code; };
+    for (const Case c : {Case{Qt::Key_Return, {}, 13}, Case{Qt::Key_Enter, Qt::KeypadModifier, 13},
+                         Case{Qt::Key_Space, {}, 32}, Case{Qt::Key_A, Qt::ShiftModifier, 65},
+                         Case{Qt::Key_5, {}, 0x35}, Case{Qt::Key_5, Qt::KeypadModifier, 0x65},
+                         Case{Qt::Key_Escape, {}, 27}, Case{Qt::Key_F1, {}, 112}, Case{Qt::Key_Delete, {}, 46},
+                         Case{Qt::Key_Left, {}, 37}}) {
+        const QKeyEvent e(QEvent::KeyPress, c.key, c.mods);
+        EXPECT_EQ(toKeyCode(e), c.code) << c.key;
+    }
+    EXPECT_EQ(toShiftMask(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier), 7);
+    EXPECT_EQ(toShiftMask(Qt::KeypadModifier), 0);
+    EXPECT_EQ(toButtonMask(Qt::LeftButton | Qt::RightButton | Qt::MiddleButton), 7);
+    EXPECT_EQ(toButtonMask(Qt::RightButton), 2);
+}
+
 TEST(QtSurface, DrawModesUseRasterOperations)
 {
     struct Case { std::int16_t mode; bool inked; };
