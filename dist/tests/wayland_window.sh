@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Starts a headless weston and the window in that Wayland session, and checks that the
-# window reaches the compositor as a borderless 320x240 toplevel and stays up.
-# Usage: wayland_window.sh DREVALO APP_ID
+# window reaches the compositor as a borderless toplevel of its size at the given Qt scale
+# factor (320x240 at 1) and stays up.
+# Usage: wayland_window.sh DREVALO APP_ID SCALE WIDTH HEIGHT
 set -euo pipefail
-drevalo=$1 app_id=$2
+drevalo=$1 app_id=$2 scale=$3 want_w=$4 want_h=$5
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/drevalo-wayland.XXXXXX")
 chmod 700 "$scratch"
@@ -29,8 +30,8 @@ done
 
 # The protocol log shows what the window asks of the compositor.
 # No platform forced: a Wayland session alone must bring Qt onto its Wayland platform.
-env -u DISPLAY -u QT_SCALE_FACTOR -u QT_QPA_PLATFORM WAYLAND_DISPLAY="$socket" XDG_SESSION_TYPE=wayland \
-    WAYLAND_DEBUG=client \
+env -u DISPLAY -u QT_QPA_PLATFORM -u QT_SCREEN_SCALE_FACTORS -u QT_AUTO_SCREEN_SCALE_FACTOR \
+    WAYLAND_DISPLAY="$socket" XDG_SESSION_TYPE=wayland QT_SCALE_FACTOR="$scale" WAYLAND_DEBUG=client \
     "$drevalo" >"$scratch/drevalo.log" 2>&1 &
 drevalo_pid=$!
 pids+=("$drevalo_pid")
@@ -47,9 +48,9 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 grep -q 'set_title("Drevalo 2.0")' "$log" || fail "no toplevel titled 'Drevalo 2.0'"
 grep -q "set_app_id(\"$app_id\")" "$log" \
     || fail "app id is not $app_id: $(grep -o 'set_app_id("[^"]*")' "$log" | head -n1)"
-# No client-side decoration: the window's buffer is exactly its 320x240 surface.
-grep -Eq 'create_buffer\(new id wl_buffer@[0-9]+, [0-9]+, 320, 240, ' "$log" \
-    || fail "no 320x240 buffer: $(grep -o 'create_buffer([^)]*)' "$log" | sort -u | tr '\n' ' ')"
+# No client-side decoration: the window's buffer is exactly its surface.
+grep -Eq "create_buffer\\(new id wl_buffer@[0-9]+, [0-9]+, $want_w, $want_h, " "$log" \
+    || fail "no ${want_w}x${want_h} buffer: $(grep -o 'create_buffer([^)]*)' "$log" | sort -u | tr '\n' ' ')"
 
 # It must still be running a moment later (no crash after the first frame).
 sleep 1
@@ -58,4 +59,4 @@ kill -0 "$drevalo_pid" 2>/dev/null || { fail "the window exited"; grep -v '^\[' 
 if ((failures)); then
     exit 1
 fi
-echo "the window runs under weston on Qt's Wayland platform"
+echo "the window runs under weston on Qt's Wayland platform, ${want_w}x${want_h} at scale $scale"
