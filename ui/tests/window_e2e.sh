@@ -137,7 +137,8 @@ step "type 33: the FAT32 value turns red"
 xdotool type --delay 40 33
 until_true 5 pixels_at_least 64 103 81 21 "$red" 20 || fail "no red FAT32 value after typing 33"
 if [[ -n $screenshot ]]; then
-    import -window "$wid" "$work/window.png" && mv "$work/window.png" "$screenshot" ||
+    # Stripped of ImageMagick's time stamps, so an unchanged window gives an unchanged file.
+    import -window "$wid" "$work/window.png" && convert "$work/window.png" -strip "$screenshot" ||
         fail "could not save the screenshot"
     echo "  screenshot saved to $screenshot"
 fi
