@@ -39,7 +39,10 @@ for f in "${expected[@]}"; do
     [[ -f "$root/$f" ]] || fail "missing $f"
 done
 for f in usr/bin/drevalo usr/bin/drevalo-calc; do
-    [[ -x "$root/$f" ]] || fail "$f is not executable"
+    [[ -x "$root/$f" ]] || { fail "$f is not executable"; continue; }
+    # System libraries only: a run path in /usr/bin would search beside the program first.
+    dynamic=$(readelf -d "$root/$f")
+    ! grep -Eq '\((RPATH|RUNPATH)\)' <<< "$dynamic" || fail "$f carries a run path"
 done
 
 # Nothing else: no headers, static libraries or test programs slip into the package.
