@@ -1,5 +1,7 @@
 #include "ui/form1.h"
 
+#include "allocation_counter.h"
+
 #include "assets/assets.h"
 #include "ui/form1_design.h"
 #include "ui/platform.h"
@@ -368,11 +370,17 @@ TEST_F(Form1Test, AnUnchangedTickChangesNothing)
     EventCounter counter;
     field(1)->installEventFilter(&counter);
     QSignalSpy changed(form->form2()->b(), &QAction::changed);
+    const std::size_t allocationsBefore = testing::AllocationCount();
     for (int i = 0; i < 100; ++i) {
         form->Timer1_Timer();
     }
+    const std::size_t allocations = testing::AllocationCount() - allocationsBefore;
     EXPECT_EQ(counter.palettes, 0);
     EXPECT_EQ(changed.count(), 0);
+    if (testing::AllocationCountAvailable()) {
+        ASSERT_GT(allocationsBefore, 0u) << "the allocation counter is not in use";
+        EXPECT_EQ(allocations, 0u) << "an unchanged tick allocates";
+    }
     field(0)->selectAll();
     type(QStringLiteral("4"));
     form->Timer1_Timer();

@@ -86,7 +86,7 @@ xdotool mousemove 5 5
 
 app_pid=
 start_app() {
-    "$app" >"$work/app.log" 2>&1 &
+    "$app" >>"$work/app.log" 2>&1 &
     app_pid=$!
     pids+=("$app_pid")
     wid=
@@ -201,5 +201,16 @@ xdotool windowactivate --sync "$wid" 2>/dev/null
 xdotool key alt+F4
 until_true 5 app_ended || fail "the program still runs after Alt+F4"
 ((app_rc == 0)) || fail "exit status $app_rc after Alt+F4"
+
+step "at twice the scale everything doubles: window, fields, menu place"
+QT_SCALE_FACTOR=2 start_app
+[[ ${ww}x$wh == 640x480 ]] || fail "window is ${ww}x$wh at scale 2"
+xdotool type --delay 40 33
+until_true 5 pixels_at_least 128 206 162 42 "$red" 80 || fail "no red FAT32 value at scale 2"
+click_at 120 400
+until_true 5 pixels_at_least 36 458 80 20 "$menu_face" 800 || fail "the copy menu did not open at 32,454 at scale 2"
+xdotool key Escape
+click_at 610 30
+until_true 5 app_ended || fail "the program still runs after the close button at scale 2"
 
 echo "PASS"
