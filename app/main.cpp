@@ -1,11 +1,17 @@
 // Drevalo: the window. It takes no command line of its own (Qt's platform options still work)
 // and keeps nothing between runs.
-#include "core/locale_separator.h"
 #include "assets/assets.h"
+#include "core/locale_separator.h"
 #include "ui/form1.h"
 #include "ui/platform.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QStringList>
+#include <QTranslator>
+
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
@@ -16,8 +22,22 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(drevalo::assets::AppIcon());
     // Closing the main window ends the program; the hidden menu host never keeps it alive.
     QApplication::setQuitOnLastWindowClosed(true);
-    drevalo::platform::InstallFontSubstitutions();
 
+    // Qt has taken its own options out; anything left is not for us. Say so, and start anyway.
+    const QStringList extra = QApplication::arguments().mid(1);
+    if (!extra.isEmpty()) {
+        std::fprintf(stderr, "drevalo: takes no arguments; ignoring: %s\n",
+                     qPrintable(extra.join(QLatin1Char(' '))));
+    }
+
+    // The fields' own edit menu speaks the desktop's language when Qt has a translation for it.
+    QTranslator qtbase;
+    if (qtbase.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(&qtbase);
+    }
+
+    drevalo::platform::InstallFontSubstitutions();
     drevalo::Form1 form(drevalo::UserDecimalSeparator());
     form.show();
     return QApplication::exec();

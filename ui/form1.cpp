@@ -153,7 +153,6 @@ void Form1::createControls()
             timer1_ = new QTimer(this);
             timer1_->setObjectName(ToQString(control.name));
             timer1_->setInterval(design::kPollIntervalMs);
-            timer1_->setTimerType(Qt::PreciseTimer);
             connect(timer1_, &QTimer::timeout, this, &Form1::Timer1_Timer);
             timer1_->start();
             break;

@@ -9,6 +9,7 @@
 
 class QKeyEvent;
 class QInputMethodEvent;
+class QMenu;
 
 namespace drevalo {
 
@@ -58,6 +59,9 @@ public:
 
     static KeyMeaning MeaningOf(const QKeyEvent& event);
 
+    // The usual edit menu, without the key hints (Ctrl+V and the like) that this field ignores.
+    QMenu* createEditMenu();
+
 signals:
     // The user changed the text through the field itself (typing, backspace, delete, cut,
     // paste, drop, undo).
@@ -69,6 +73,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // Lets the field act on a character code that the filter passed, as the edit control does.

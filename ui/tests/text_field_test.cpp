@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace drevalo {
@@ -284,6 +286,31 @@ TEST(TextField, KeepsItsSelectionWhenAnotherControlTakesTheFocus)
     ASSERT_TRUE(f.other->hasFocus());
     EXPECT_EQ(f.field->selectionFrom(), 0);
     EXPECT_EQ(f.field->selectionCount(), 2);
+}
+
+} // namespace
+} // namespace drevalo
+
+namespace drevalo {
+namespace {
+
+TEST(TextField, EditMenuPastesAndShowsNoKeyHints)
+{
+    FieldFixture f;
+    QGuiApplication::clipboard()->setText(QStringLiteral("12345678"));
+    std::unique_ptr<QMenu> menu(f.field->createEditMenu());
+    QAction* paste = nullptr;
+    for (QAction* action : menu->actions()) {
+        EXPECT_FALSE(action->text().contains(QLatin1Char('\t'))) << action->text().toStdString();
+        if (action->text().remove(QLatin1Char('&')) == QStringLiteral("Paste")) {
+            paste = action;
+        }
+    }
+    ASSERT_NE(paste, nullptr);
+    QSignalSpy edited(f.field, &TextField::edited);
+    paste->trigger();
+    EXPECT_EQ(f.field->text(), QStringLiteral("123456")) << "cut to fit";
+    EXPECT_EQ(edited.count(), 1);
 }
 
 } // namespace

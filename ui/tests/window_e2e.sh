@@ -82,6 +82,17 @@ until_true 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 
     fail "openbox did not start"
 xdotool mousemove 5 5
 
+# The desktop's handler for addresses, replaced by one that notes what it was asked to open.
+mkdir -p "$work/bin"
+cat >"$work/bin/xdg-open" <<'HANDLER'
+#!/bin/sh
+{ echo "$#"; for arg in "$@"; do printf '%s\n' "$arg"; done; } >"$DREVALO_E2E_OPENED.part"
+mv "$DREVALO_E2E_OPENED.part" "$DREVALO_E2E_OPENED"
+HANDLER
+chmod +x "$work/bin/xdg-open"
+export PATH="$work/bin:$PATH" DREVALO_E2E_OPENED="$work/opened"
+unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID BROWSER
+
 # ---- Helpers ---------------------------------------------------------------------------------
 
 app_pid=
@@ -189,6 +200,15 @@ xdotool windowactivate "$wid" 2>/dev/null
 until_true 5 sh -c "xprop -id $wid WM_STATE | grep -q Normal" || fail "the window was not restored"
 read_geometry
 until_true 5 pixels_at_least 64 103 81 21 "$red" 20 || fail "the FAT32 value lost its colour"
+
+step "the link opens its address with the desktop's handler, as a single argument"
+click_at 250 228
+until_true 5 test -s "$work/opened" || fail "a click on the link opened nothing"
+mapfile -t opened <"$work/opened"
+[[ ${opened[0]} == 1 && ${opened[1]} == *://* ]] || fail "the handler got: ${opened[*]}"
+if [[ -n ${DREVALO_LINK_ADDRESS:-} && ${opened[1]} != "$DREVALO_LINK_ADDRESS" ]]; then
+    fail "the link opened '${opened[1]}', not '$DREVALO_LINK_ADDRESS'"
+fi
 
 step "the close button ends the program"
 click_at 305 15
