@@ -602,6 +602,12 @@ WindowHandle QtButtonSurface::windowFromPoint(const QPoint& screen) const
     // The deepest widget under the point, by its native window; none where a foreign window
     // lies over it.
     QWidget* w = QApplication::widgetAt(screen);
+    // Wayland tells a client nothing about the pointer outside its windows: QCursor::pos()
+    // stays at the last point seen inside them. There the leave event is what says the
+    // pointer has gone, so a widget the pointer has left is no longer under it.
+    static const bool pointerIsGlobal = !QGuiApplication::platformName().startsWith("wayland");
+    if (w && !pointerIsGlobal && !w->underMouse())
+        return 0;
     return w ? WindowHandle(w->effectiveWinId()) : 0;
 }
 
