@@ -6,6 +6,8 @@
 #include "widgets/ibutton/picture.h"
 #include "widgets/ibutton/property_store.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QGuiApplication>
 #include <QLabel>
@@ -87,6 +89,13 @@ public:
         setFocusPolicy(Qt::NoFocus);
     }
 
+    void activate()
+    {
+        if (onClick_) {
+            onClick_();
+        }
+    }
+
 protected:
     void mousePressEvent(QMouseEvent* event) override
     {
@@ -99,8 +108,8 @@ protected:
                            rect().contains(event->position().toPoint());
         pressed_ = false;
         event->accept();
-        if (click && onClick_) {
-            onClick_();
+        if (click) {
+            activate();
         }
     }
 
@@ -108,6 +117,29 @@ private:
     std::function<void()> onClick_;
     bool pressed_ = false;
 };
+
+// The link never takes the keyboard focus; assistive technology sees it as a link it can press.
+class LinkLabelAccessible final : public QAccessibleWidget {
+public:
+    explicit LinkLabelAccessible(LinkLabel* label) : QAccessibleWidget(label, QAccessible::Link) {}
+
+    QStringList actionNames() const override { return {pressAction()}; }
+
+    void doAction(const QString& actionName) override
+    {
+        if (actionName == pressAction()) {
+            static_cast<LinkLabel*>(widget())->activate();
+        }
+    }
+};
+
+QAccessibleInterface* AccessibleFor(const QString&, QObject* object)
+{
+    if (auto* label = dynamic_cast<LinkLabel*>(object)) {
+        return new LinkLabelAccessible(label);
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -142,7 +174,17 @@ Form1::Form1(char16_t decimalSeparator, Services services)
     text1_[0]->setFocus(Qt::OtherFocusReason);
 }
 
-Form1::~Form1() = default;
+Form1::~Form1()
+{
+    // The fields outlive this object's members by a moment (Qt deletes children last); they
+    // must not report to SizeFields once it is gone.
+    for (TextField* field : text1_) {
+        if (field != nullptr) {
+            field->setKeyPressFilter({});
+            QObject::disconnect(field, nullptr, this, nullptr);
+        }
+    }
+}
 
 void Form1::createControls()
 {
@@ -239,6 +281,11 @@ void Form1::createField(const design::Control& control)
 
 void Form1::createLabel(const design::Control& control)
 {
+    static const bool accessibleLink = [] {
+        QAccessible::installFactory(&AccessibleFor);
+        return true;
+    }();
+    (void)accessibleLink;
     auto* label = new LinkLabel(this, [this] { Label1_Click(); });
     label->setObjectName(ToQString(control.name));
     label->setGeometry(platform::TwipsToPixels(control.place));

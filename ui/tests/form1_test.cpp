@@ -197,8 +197,12 @@ TEST_F(Form1Test, EveryControlHasAnAccessibleNameAndDescription)
     }
     const QString tooltip = QStringLiteral("访问") + Form1::LinkAddress() + QStringLiteral("？");
     EXPECT_EQ(form->Label1()->toolTip(), tooltip);
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(form->Label1())->text(QAccessible::Name),
-              tooltip);
+    QAccessibleInterface* link = QAccessible::queryAccessibleInterface(form->Label1());
+    EXPECT_EQ(link->text(QAccessible::Name), tooltip);
+    EXPECT_EQ(link->role(), QAccessible::Link);
+    ASSERT_NE(link->actionInterface(), nullptr);
+    link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(opened, QStringList{Form1::LinkAddress()});
 }
 
 // ---- Fields and keypad ---------------------------------------------------------------------

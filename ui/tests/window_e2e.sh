@@ -75,6 +75,9 @@ pids+=("$xvfb_pid")
 export DISPLAY=":$(head -n1 "$work/display")"
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work"
+# No session bus: the run must not reach the desktop of whoever starts it (accessibility bus,
+# portals), and libdbus must not try to launch one for this display.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus"
 
 openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
