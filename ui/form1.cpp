@@ -158,6 +158,7 @@ Form1::Form1(char16_t decimalSeparator, Services services)
       sizeFields_(decimalSeparator),
       services_(std::move(services))
 {
+    platform::InstallFontSubstitutions(); // before any control asks for its design font
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(ToQString(design::kCaption));
     setWindowIcon(assets::AppIcon());
