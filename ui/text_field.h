@@ -5,7 +5,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
+#include <utility>
 
 class QKeyEvent;
 class QInputMethodEvent;
