@@ -6,48 +6,13 @@
 #include <QDesktopServices>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QPalette>
 #include <QStringList>
 #include <QUrl>
 #include <QWidget>
 #include <QWindow>
 
-#include <array>
-#include <utility>
 
 namespace drevalo::platform {
-
-QColor ResolveColor(std::uint32_t value)
-{
-    if ((value & kSystemColorFlag) == 0) {
-        return QColor(static_cast<int>(value & 0xFFu), static_cast<int>((value >> 8) & 0xFFu),
-                      static_cast<int>((value >> 16) & 0xFFu));
-    }
-    // System colour indices and the palette roles that play the same part here.
-    static constexpr std::array<std::pair<std::uint32_t, QPalette::ColorRole>, 13> kRoles{{
-        {4, QPalette::Window},           // menu
-        {5, QPalette::Base},             // window background
-        {7, QPalette::WindowText},       // menu text
-        {8, QPalette::Text},             // window text
-        {13, QPalette::Highlight},       // highlight
-        {14, QPalette::HighlightedText}, // highlight text
-        {15, QPalette::Button},          // button face
-        {16, QPalette::Dark},            // button shadow
-        {18, QPalette::ButtonText},      // button text
-        {20, QPalette::Light},           // button highlight
-        {21, QPalette::Shadow},          // 3D dark shadow
-        {23, QPalette::ToolTipText},     // tooltip text
-        {24, QPalette::ToolTipBase},     // tooltip background
-    }};
-    const std::uint32_t index = value & ~kSystemColorFlag;
-    const QPalette palette = QGuiApplication::palette();
-    for (const auto& [i, role] : kRoles) {
-        if (i == index) {
-            return palette.color(QPalette::Active, role);
-        }
-    }
-    return palette.color(QPalette::Active, QPalette::Text);
-}
 
 QPoint CursorPos()
 {

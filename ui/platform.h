@@ -4,6 +4,8 @@
 // the windowing system goes through here, so the rest of ui/ speaks in the window's own terms
 // (twips, colour values, "the window under this point") and stays testable offscreen.
 
+#include "widgets/ibutton/colors.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPoint>
@@ -48,16 +50,14 @@ inline QRect TwipsToPixels(const TwipsRect& r)
                  TwipsToPixels(r.height));
 }
 
-// Colour values: 32-bit with red in the low byte; 0x80000000 + index names a system colour.
-inline constexpr std::uint32_t kSystemColorFlag = 0x80000000u;
-inline constexpr std::uint32_t kColorWindowBackground = 0x80000005u;
-inline constexpr std::uint32_t kColorWindowText = 0x80000008u;
-inline constexpr std::uint32_t kColorButtonText = 0x80000012u;
-inline constexpr std::uint32_t kColorRed = 0x000000FFu;
-
-// The colour a value stands for right now: system colours come from the application palette,
-// so they follow the desktop theme; an unknown system index gives the window text colour.
-QColor ResolveColor(std::uint32_t value);
+// Colour values are the button control's: 32-bit with red in the low byte, 0x80000000 + index
+// for a system colour, which comes from the application palette and so follows the theme.
+using drevalo::kColorButtonText;
+using drevalo::kColorRed;
+using drevalo::kColorWindowBackground;
+using drevalo::kColorWindowText;
+using drevalo::kSystemColorFlag;
+inline QColor ResolveColor(std::uint32_t value) { return toQColor(value); }
 
 // Cursor position in global (screen) logical coordinates.
 QPoint CursorPos();
