@@ -75,6 +75,16 @@ QImage Background() {
     return image;
 }
 
+QImage Background(qreal devicePixelRatio) {
+    static const QImage dense = [] {
+        QImage image = readImage(kBackground2xPath);
+        image.setDevicePixelRatio(2);
+        return image;
+    }();
+    if (devicePixelRatio > 1 && !dense.isNull()) return dense;
+    return Background();
+}
+
 std::shared_ptr<Picture> DigitStrip() {
     static const std::shared_ptr<Picture> picture = strip(kDigitStripPath);
     return picture;

@@ -24,6 +24,7 @@ namespace drevalo::assets {
 
 // Resource paths, for code that wants the raw file.
 inline const QString kBackgroundPath = QStringLiteral(":/drevalo/background.jpg");
+inline const QString kBackground2xPath = QStringLiteral(":/drevalo/background@2x.jpg");
 inline const QString kDigitStripPath = QStringLiteral(":/drevalo/strip-digit.jpg");
 inline const QString kWideStripPath = QStringLiteral(":/drevalo/strip-wide.jpg");
 inline const QString kMinimizeStripPath = QStringLiteral(":/drevalo/strip-minimize.jpg");
@@ -33,6 +34,12 @@ inline const QString kLinkCursorPath = QStringLiteral(":/drevalo/link.cur");
 
 // The window's background, 320 x 240.
 QImage Background();
+
+// The background for a display of the given device pixel ratio: above 1, the
+// same artwork at twice the density (640 x 480, device pixel ratio 2, so it
+// still measures 320 x 240 logical pixels); otherwise, or if that picture
+// cannot be decoded, Background().
+QImage Background(qreal devicePixelRatio);
 
 // Skin strips, five slots each: the keypad keys (175 x 35), the copy and clear
 // buttons (350 x 35), the minimize and the close button (140 x 28 each).

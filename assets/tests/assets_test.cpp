@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assets/assets.h"
@@ -99,6 +100,7 @@ TEST_P(JpegFile, IsBaselineJfifAt72DpiWithThreeEightBitComponents) {
 
 INSTANTIATE_TEST_SUITE_P(Assets, JpegFile,
                          testing::Values(JpegCase{"background.jpg", 320, 240},
+                                         JpegCase{"background@2x.jpg", 640, 480},
                                          JpegCase{"strip-digit.jpg", 175, 35},
                                          JpegCase{"strip-wide.jpg", 350, 35},
                                          JpegCase{"strip-minimize.jpg", 140, 28},
@@ -106,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Assets, JpegFile,
                          [](const auto &info) {
                              std::string n = info.param.file;
                              for (char &ch : n)
-                                 if (ch == '-' || ch == '.') ch = '_';
+                                 if (ch == '-' || ch == '.' || ch == '@') ch = '_';
                              return n;
                          });
 
@@ -209,28 +211,71 @@ TEST(Strip, PressedGlyphIsShiftedOnePixelRightAndDown) {
 
 // ---- background ------------------------------------------------------------
 
+// Both densities: the outline is one design pixel (s device pixels) wide and
+// the fields' places are white, in design pixels times s.
 TEST(Background, OutlineIsBlackAndTextFieldsLieOnWhite) {
-    const QImage img = QImage(kSource + "/assets/background.jpg").convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(img.size(), QSize(320, 240));
-    auto dark = [](QRgb p) { return qRed(p) < 48 && qGreen(p) < 48 && qBlue(p) < 48; };
-    for (int x = 0; x < 320; ++x) {
-        EXPECT_TRUE(dark(img.pixel(x, 0))) << "top edge at " << x;
-        EXPECT_TRUE(dark(img.pixel(x, 239))) << "bottom edge at " << x;
+    for (const auto &[file, s] : {std::pair{"background.jpg", 1}, std::pair{"background@2x.jpg", 2}}) {
+        SCOPED_TRACE(file);
+        const QImage img = QImage(kSource + "/assets/" + file).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(img.size(), QSize(320 * s, 240 * s));
+        auto dark = [](QRgb p) { return qRed(p) < 48 && qGreen(p) < 48 && qBlue(p) < 48; };
+        for (int i = 0; i < s; ++i) {
+            for (int x = 0; x < img.width(); ++x) {
+                EXPECT_TRUE(dark(img.pixel(x, i))) << "top edge at " << x;
+                EXPECT_TRUE(dark(img.pixel(x, img.height() - 1 - i))) << "bottom edge at " << x;
+            }
+            for (int y = 0; y < img.height(); ++y) {
+                EXPECT_TRUE(dark(img.pixel(i, y))) << "left edge at " << y;
+                EXPECT_TRUE(dark(img.pixel(img.width() - 1 - i, y))) << "right edge at " << y;
+            }
+        }
+        EXPECT_FALSE(dark(img.pixel(s, 120 * s))) << "the edge is no wider than one design pixel";
+        // The three borderless text fields (x, y, w, h) must show white around
+        // their text: every pixel they cover is white in the picture.
+        const QRect fields[] = {{64, 59, 81, 21}, {64, 103, 81, 21}, {64, 153, 81, 21}};
+        for (const QRect &f : fields) {
+            const QRect r(f.topLeft() * s, f.size() * s);
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x) {
+                    const QRgb p = img.pixel(x, y);
+                    ASSERT_TRUE(qRed(p) > 240 && qGreen(p) > 240 && qBlue(p) > 240)
+                        << "field pixel " << x << "," << y << " is not white";
+                }
+        }
     }
-    for (int y = 0; y < 240; ++y) {
-        EXPECT_TRUE(dark(img.pixel(0, y))) << "left edge at " << y;
-        EXPECT_TRUE(dark(img.pixel(319, y))) << "right edge at " << y;
-    }
-    // The three borderless text fields (x, y, w, h) must show white around
-    // their text: every pixel they cover is white in the picture.
-    const QRect fields[] = {{64, 59, 81, 21}, {64, 103, 81, 21}, {64, 153, 81, 21}};
-    for (const QRect &r : fields)
+}
+
+// The dense background is the same artwork in the same places: reduced to
+// the design size it differs from the design-size picture only in how edges
+// fall on pixels; a title, label or link line one design pixel off would
+// differ more.
+TEST(Background, DenseCopyShowsTheSameArtworkInTheSamePlaces) {
+    const QImage design = QImage(kSource + "/assets/background.jpg").convertToFormat(QImage::Format_RGB32);
+    const QImage dense = QImage(kSource + "/assets/background@2x.jpg").convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(dense.size(), design.size() * 2);
+    using Channel = int (*)(QRgb);
+    // Each pixel of `small` at (x + dx, y) against the mean of the 2 x 2 block
+    // of (x, y) in the dense picture, per channel.
+    auto meanDifference = [&](const QImage &small, const QRect &r, int dx) {
+        double sum = 0;
         for (int y = r.top(); y <= r.bottom(); ++y)
             for (int x = r.left(); x <= r.right(); ++x) {
-                const QRgb p = img.pixel(x, y);
-                ASSERT_TRUE(qRed(p) > 240 && qGreen(p) > 240 && qBlue(p) > 240)
-                    << "field pixel " << x << "," << y << " is not white";
+                const QRgb p = small.pixel(x + dx, y);
+                const QRgb q[] = {dense.pixel(2 * x, 2 * y), dense.pixel(2 * x + 1, 2 * y),
+                                  dense.pixel(2 * x, 2 * y + 1), dense.pixel(2 * x + 1, 2 * y + 1)};
+                for (Channel channel : {Channel(qRed), Channel(qGreen), Channel(qBlue)}) {
+                    const int m = (channel(q[0]) + channel(q[1]) + channel(q[2]) + channel(q[3])) / 4;
+                    sum += std::abs(channel(p) - m);
+                }
             }
+        return sum / (3.0 * r.width() * r.height());
+    };
+    EXPECT_LT(meanDifference(design, QRect(1, 1, 318, 238), 0), 3.0) << "whole picture";
+    for (const QRect &r : {QRect(6, 6, 237, 17), QRect(22, 56, 148, 25), QRect(192, 221, 110, 13)}) {
+        const double same = meanDifference(design, r, 0);
+        EXPECT_LT(same, meanDifference(design, r, 1)) << r.x() << "," << r.y();
+        EXPECT_LT(same, meanDifference(design, r, -1)) << r.x() << "," << r.y();
+    }
 }
 
 // ---- icon and cursor files ---------------------------------------------------
@@ -346,6 +391,20 @@ INSTANTIATE_TEST_SUITE_P(
                     ResourceCase{"minimize", &drevalo::assets::MinimizeStrip, 28, 28},
                     ResourceCase{"close", &drevalo::assets::CloseStrip, 28, 28}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Resources, DenseBackgroundAboveRatioOne) {
+    using drevalo::assets::Background;
+    for (qreal ratio : {1.5, 2.0, 3.0}) {
+        const QImage image = Background(ratio);
+        EXPECT_EQ(image.size(), QSize(640, 480)) << ratio;
+        EXPECT_EQ(image.devicePixelRatio(), 2.0) << ratio;
+        EXPECT_EQ(image.deviceIndependentSize(), QSizeF(320, 240)) << ratio;
+    }
+    for (qreal ratio : {1.0, 0.5, 0.0}) {
+        EXPECT_EQ(Background(ratio), Background()) << ratio;
+        EXPECT_EQ(Background(ratio).devicePixelRatio(), 1.0) << ratio;
+    }
+}
 
 TEST(Resources, BackgroundIconAndCursorLoad) {
     EXPECT_EQ(drevalo::assets::Background().size(), QSize(320, 240));

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPolygonF>
 
 #include <algorithm>
@@ -91,7 +92,9 @@ const Rgb kSkyTop{75, 180, 250};
 const Rgb kSkyBottom{0, 31, 184};
 const Rgb kCloud{150, 207, 246};
 
-Rgb sky(int x, int y) {
+// x and y are picture coordinates in design pixels (whole at the pixel's
+// centre); px and py name the output pixel, for the dither.
+Rgb sky(double x, double y, int px, int py) {
     const double t = y / 239.0;
     Rgb c = mix(kSkyTop, kSkyBottom, std::pow(smoothstep(0.12, 1.02, t), 1.1));
     // Pale clouds drift across the middle, strongest around row 60, thinning
@@ -103,14 +106,18 @@ Rgb sky(int x, int y) {
     // A faint glow low on the left keeps the dark bottom from looking flat.
     const double glow = std::exp(-(std::pow((x - 60.0) / 150.0, 2.0) + std::pow((y - 250.0) / 70.0, 2.0)));
     c = mix(c, Rgb{20, 80, 215}, 0.35 * glow);
-    const double d = dither(x, y);
+    const double d = dither(px, py);
     return {c.r + d, c.g + d, c.b + d};
 }
 
-void paintSky(QImage &img) {
+// Samples the sky at each output pixel's centre, so a denser picture shows
+// the same sky, only finer.
+void paintSky(QImage &img, int scale) {
+    const double offset = 0.5 / scale - 0.5;
     for (int y = 0; y < img.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
-        for (int x = 0; x < img.width(); ++x) line[x] = toRgb(sky(x, y));
+        const double sy = double(y) / scale + offset;
+        for (int x = 0; x < img.width(); ++x) line[x] = toRgb(sky(double(x) / scale + offset, sy, x, y));
     }
 }
 
@@ -124,6 +131,20 @@ QFont pixelFont(const QString &family, int px, bool bold = false) {
     f.setStyleStrategy(QFont::PreferAntialias);
     f.setKerning(true);
     return f;
+}
+
+// Text of the background. At design density the glyph cache draws it, hinted,
+// as it always has. On a denser picture the glyphs go through their outlines
+// instead: the same layout, but with synthetic bold as strong as at design
+// size (the transformed glyph cache embolden by the unscaled size only).
+void drawText(QPainter &p, QPointF pen, const QString &text) {
+    if (p.device()->devicePixelRatio() <= 1) {
+        p.drawText(pen, text);
+        return;
+    }
+    QPainterPath path;
+    path.addText(pen, p.font(), text);
+    p.fillPath(path, p.pen().color());
 }
 
 // Ink box of a text drawn with its baseline at y = 0 and pen at x = 0, taken
@@ -162,7 +183,7 @@ void drawLabel(QPainter &p, const QFont &font, const QString &text, QColor colou
     const double y = centreY - (ink.top() + ink.bottom() + 1) / 2.0;
     p.setFont(font);
     p.setPen(colour);
-    p.drawText(QPointF(std::round(x), std::round(y)), text);
+    drawText(p, QPointF(std::round(x), std::round(y)), text);
 }
 
 // ---- background pieces -------------------------------------------------------
@@ -209,9 +230,9 @@ void paintTitle(QPainter &p, const Fonts &fonts) {
     p.setPen(QColor(236, 247, 255, 90));
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
-            if (dx != 0 || dy != 0) p.drawText(pen + QPoint(dx, dy), title);
+            if (dx != 0 || dy != 0) drawText(p, pen + QPoint(dx, dy), title);
     p.setPen(kTitleBlue);
-    p.drawText(pen, title);
+    drawText(p, pen, title);
 }
 
 void paintFieldBox(QPainter &p, int top) {
@@ -229,9 +250,12 @@ void paintFieldBox(QPainter &p, int top) {
 
 }  // namespace
 
-QImage paintBackground(const Fonts &fonts) {
-    QImage img = opaqueImage(320, 240);
-    paintSky(img);
+QImage paintBackground(const Fonts &fonts, int scale) {
+    QImage img = opaqueImage(320 * scale, 240 * scale);
+    paintSky(img, scale);
+    // Everything below is laid out in design pixels; the painter draws it at
+    // the picture's density, so text and edges are rendered, not enlarged.
+    img.setDevicePixelRatio(scale);
     {
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
@@ -282,17 +306,19 @@ QImage paintBackground(const Fonts &fonts) {
         p.setPen(kLinkBlue);
         const double baseX = std::round(192 + (110 - ink.width()) / 2 - ink.left());
         const double baseY = std::round(221 - ink.top());
-        p.drawText(QPointF(baseX, baseY), link);
+        drawText(p, QPointF(baseX, baseY), link);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 152, 255, 150));
         p.drawRect(QRectF(192, 233, 110, 1));
 
-        // The window's only edge.
+        // The window's only edge: one design pixel wide at any density.
         p.setRenderHint(QPainter::Antialiasing, false);
-        p.setPen(Qt::black);
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(0, 0, 319, 239);
+        p.fillRect(QRect(0, 0, 320, 1), Qt::black);
+        p.fillRect(QRect(0, 239, 320, 1), Qt::black);
+        p.fillRect(QRect(0, 0, 1, 240), Qt::black);
+        p.fillRect(QRect(319, 0, 1, 240), Qt::black);
     }
+    img.setDevicePixelRatio(1);
     return img;
 }
 

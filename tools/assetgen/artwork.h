@@ -19,7 +19,9 @@ struct Fonts {
     QString title;     // Latin face of the title (used bold)
 };
 
-QImage paintBackground(const Fonts &fonts);
+// The window's background at `scale` times its 320 x 240 design size: the
+// same artwork, painted at that density rather than enlarged.
+QImage paintBackground(const Fonts &fonts, int scale = 1);
 
 // Key faces: five slots of frameWidth x frameHeight. `widePressed` selects the
 // slightly brighter pressed gradient of the copy and clear buttons.

@@ -5,7 +5,7 @@
 //
 //   drevalo-assetgen [--assets] [--preview] [--inspect DIR] SOURCE_DIR
 //
-// --assets   writes assets/*.jpg, app.ico, link.cur and the hicolor PNGs
+// --assets   writes assets/*.jpg (background@2x.jpg too), app.ico, link.cur and the hicolor PNGs
 // --preview  writes docs/preview.png and docs/preview@2x.png from assets/
 // --inspect  writes enlarged copies of every picture into DIR, for review
 // With neither --assets nor --preview, both are done.
@@ -106,6 +106,9 @@ QByteArray appIcon() {
 void writeAssets(const QString &root, const Fonts &fonts) {
     const QString dir = root + "/assets";
     writeFile(dir + "/background.jpg", jpeg(paintBackground(fonts), kBackgroundQuality));
+    // For displays at 1.5 and 2 times: the same artwork painted at twice the
+    // density, so the painted title, labels and link line stay crisp.
+    writeFile(dir + "/background@2x.jpg", jpeg(paintBackground(fonts, 2), kBackgroundQuality));
     writeFile(dir + "/strip-digit.jpg", jpeg(paintKeyStrip(35, 35, false)));
     writeFile(dir + "/strip-wide.jpg", jpeg(paintKeyStrip(70, 35, true)));
     writeFile(dir + "/strip-minimize.jpg", jpeg(paintMinimizeStrip()));
@@ -142,7 +145,8 @@ void writeInspection(const QString &root, const QString &dir) {
         const char *file;
         int factor;
     } items[] = {{"strip-digit.jpg", 6}, {"strip-wide.jpg", 4}, {"strip-minimize.jpg", 8},
-                 {"strip-close.jpg", 8}, {"link.cur", 12},      {"background.jpg", 3}};
+                 {"strip-close.jpg", 8}, {"link.cur", 12},      {"background.jpg", 3},
+                 {"background@2x.jpg", 2}};
     for (const auto &item : items) {
         const QImage img(a + item.file);
         if (img.isNull()) throw std::runtime_error(std::string("cannot read ") + item.file);

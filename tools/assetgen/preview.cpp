@@ -49,7 +49,10 @@ long roundEven(double v) { return std::lrint(v); }
 }  // namespace
 
 QImage renderPreview(const QString &assetsDir, const Fonts &fonts, int scale) {
-    const QImage background = load(assetsDir + "/background.jpg");
+    // The denser background where the preview is at least twice the size,
+    // as the window picks it on such a display.
+    const QImage background =
+        load(assetsDir + (scale >= 2 ? "/background@2x.jpg" : "/background.jpg"));
     QImage out(320 * scale, 240 * scale, QImage::Format_RGB32);
     out.fill(Qt::black);
     QPainter p(&out);
