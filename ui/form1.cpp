@@ -166,7 +166,6 @@ Form1::Form1(char16_t decimalSeparator, Services services)
                  platform::TwipsToPixels(design::kClientHeightTwips));
     setAccessibleName(ToQString(design::kCaption));
     setAccessibleDescription(QStringLiteral("Partition size calculator"));
-    background_ = assets::Background();
 
     // The fields follow every change SizeFields makes, nested recalculations included.
     sizeFields_.OnChange([this](int index) { showField(index); });
@@ -403,8 +402,19 @@ void Form1::showFields()
 
 void Form1::paintEvent(QPaintEvent*)
 {
+    // The picture follows the density of the screen the window is on now; moving to a screen
+    // of another scale repaints the whole window, which picks it again.
+    const qreal ratio = devicePixelRatioF();
+    if (background_.isNull() || ratio != backgroundRatio_) {
+        background_ = assets::Background(ratio);
+        backgroundRatio_ = ratio;
+    }
     QPainter painter(this);
-    painter.drawImage(QPointF(0, 0), background_);
+    // At scales the picture was not painted for (1.5, say) it is resampled, not pixel-repeated.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(0, 0, platform::TwipsToPixels(design::kClientWidthTwips),
+                             platform::TwipsToPixels(design::kClientHeightTwips)),
+                      background_);
 }
 
 void Form1::mousePressEvent(QMouseEvent* event)

@@ -81,7 +81,8 @@ private:
 
     SizeFields sizeFields_;
     Services services_;
-    QImage background_;
+    QImage background_;      // for the device pixel ratio below, picked when painting
+    qreal backgroundRatio_ = 0;
     QTimer* timer1_ = nullptr;
     std::array<TextField*, SizeFields::FieldCount> text1_{};
     std::array<std::unique_ptr<iButton>, 15> buttons_; // by number; [0] unused

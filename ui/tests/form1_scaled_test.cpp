@@ -1,0 +1,106 @@
+// The window on a scaled screen. This binary runs under QT_SCALE_FACTOR (1.5 and 2): the layout
+// stays in logical pixels while the background is drawn from the dense picture, resampled
+// smoothly where the scale is not its own.
+#include "ui/form1.h"
+
+#include "assets/assets.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace drevalo {
+namespace {
+
+bool Dark(QRgb p)
+{
+    return qRed(p) < 48 && qGreen(p) < 48 && qBlue(p) < 48;
+}
+
+// Mean absolute difference per channel of two images over one rectangle.
+double MeanDifference(const QImage& a, const QImage& b, const QRect& r)
+{
+    double sum = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                   std::abs(qBlue(p) - qBlue(q));
+        }
+    }
+    return sum / (3.0 * r.width() * r.height());
+}
+
+QRect ToDevice(const QRect& logical, qreal ratio)
+{
+    return QRectF(logical.x() * ratio, logical.y() * ratio, logical.width() * ratio,
+                  logical.height() * ratio)
+        .toAlignedRect();
+}
+
+TEST(Form1Scaled, KeepsItsLayoutAndDrawsTheBackgroundCrispAndSmooth)
+{
+    Form1 form(u'.', Form1::Services{});
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const qreal ratio = form.devicePixelRatioF();
+    ASSERT_GT(ratio, 1.0) << "run with QT_SCALE_FACTOR above 1";
+    EXPECT_EQ(form.size(), QSize(320, 240));
+
+    const QImage shown = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QSize device(qRound(320 * ratio), qRound(240 * ratio));
+    ASSERT_EQ(shown.size(), device);
+
+    // The outline: black on all four sides, one logical pixel wide.
+    const int edge = static_cast<int>(std::floor(ratio));
+    for (int i = 0; i < edge; ++i) {
+        for (int x = 0; x < device.width(); ++x) {
+            EXPECT_TRUE(Dark(shown.pixel(x, i))) << "top edge at " << x;
+            EXPECT_TRUE(Dark(shown.pixel(x, device.height() - 1 - i))) << "bottom edge at " << x;
+        }
+        for (int y = 0; y < device.height(); ++y) {
+            EXPECT_TRUE(Dark(shown.pixel(i, y))) << "left edge at " << y;
+            EXPECT_TRUE(Dark(shown.pixel(device.width() - 1 - i, y))) << "right edge at " << y;
+        }
+    }
+    EXPECT_FALSE(Dark(shown.pixel(qRound(2 * ratio), device.height() / 2))) << "outline too wide";
+
+    // The painted title and link line: the dense picture brought to the device size smoothly,
+    // not the design-size picture with its pixels repeated.
+    const QImage dense = assets::Background(ratio)
+                             .scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                             .convertToFormat(QImage::Format_RGB32);
+    const QImage blocky = assets::Background()
+                              .scaled(device, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                              .convertToFormat(QImage::Format_RGB32);
+    for (const QRect& logical : {QRect(6, 6, 237, 17), QRect(192, 221, 110, 13)}) {
+        const QRect r = ToDevice(logical, ratio);
+        const double toDense = MeanDifference(shown, dense, r);
+        EXPECT_LT(toDense, 4.0) << logical.x() << "," << logical.y();
+        EXPECT_LT(toDense * 2, MeanDifference(shown, blocky, r)) << logical.x() << "," << logical.y();
+    }
+
+    // At a whole scale the title is drawn at device resolution: many of its 2 x 2 blocks are
+    // not one repeated pixel.
+    if (ratio == 2.0) {
+        const QRect title = ToDevice(QRect(6, 6, 237, 17), ratio);
+        int blocks = 0;
+        int mixed = 0;
+        for (int y = title.top(); y < title.bottom(); y += 2) {
+            for (int x = title.left(); x < title.right(); x += 2) {
+                const QRgb p = shown.pixel(x, y);
+                ++blocks;
+                mixed += p != shown.pixel(x + 1, y) || p != shown.pixel(x, y + 1) ||
+                         p != shown.pixel(x + 1, y + 1);
+            }
+        }
+        EXPECT_GT(mixed * 4, blocks) << mixed << " of " << blocks << " blocks differ inside";
+    }
+}
+
+} // namespace
+} // namespace drevalo
