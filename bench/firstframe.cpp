@@ -1,6 +1,7 @@
 // Starts a program on the current X display and prints, once its first top-level window
 // shows painted pixels on screen, the program's process id and the milliseconds from
-// the exec to that frame: "<pid> <ms>". Then it waits for the program to end (the caller
+// the exec to that frame, and the CPU time its threads had used by then: "<pid> <ms> <cpu_ms>".
+// Then it waits for the program to end (the caller
 // measures and stops it) and exits with its status.
 //
 // A window counts as painted when its area on screen is no longer of one colour: the
@@ -14,6 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <string>
 #include <signal.h>
 #include <sys/wait.h>
 #include <thread>
@@ -22,6 +25,27 @@
 namespace {
 
 int ignoreErrors(Display *, XErrorEvent *) { return 0; }
+
+// Milliseconds on a CPU, summed over the process's threads (from /proc/PID/task/*/schedstat).
+double CpuMs(pid_t pid)
+{
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    double ns = 0;
+    if (DIR *dir = opendir(tasks.c_str())) {
+        while (const dirent *entry = readdir(dir)) {
+            if (entry->d_name[0] == '.')
+                continue;
+            if (FILE *f = std::fopen((tasks + "/" + entry->d_name + "/schedstat").c_str(), "r")) {
+                double run = 0;
+                if (std::fscanf(f, "%lf", &run) == 1)
+                    ns += run;
+                std::fclose(f);
+            }
+        }
+        closedir(dir);
+    }
+    return ns / 1e6;
+}
 
 bool isPainted(Display *display, Window root, Window window)
 {
@@ -105,7 +129,7 @@ int main(int argc, char *argv[])
         }
         if (window && isPainted(display, root, window)) {
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-            std::printf("%d %.2f\n", int(pid), ms);
+            std::printf("%d %.2f %.2f\n", int(pid), ms, CpuMs(pid));
             std::fflush(stdout);
             XCloseDisplay(display);
             int status = 0;

@@ -6,6 +6,8 @@
 //
 //   drevalo-tick [--baseline] [--ticks N] [--size TEXT]
 //     --size TEXT   typed into field 0 first (e.g. 33, to tick with a red FAT32 field)
+//
+// A first callgrind dump, "startup", covers everything up to the window's first exposure.
 
 #include "ui/form1.h"
 #include "ui/platform.h"
@@ -146,6 +148,7 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    CALLGRIND_DUMP_STATS_AT("startup");
     WaitTicks(poll, 50); // warm-up: first paint, the copy menu's host, caches
     CALLGRIND_ZERO_STATS;
     counting = true;

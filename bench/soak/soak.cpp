@@ -335,6 +335,20 @@ private:
 
     void Idle() { QTest::qWait(Uniform(1, 25)); }
 
+    // Runs the event loop until the poll timer has ticked once more (its own handler, connected
+    // first, has run by then).
+    bool WaitForTick()
+    {
+        bool ticked = false;
+        const auto connection = QObject::connect(form_.Timer1(), &QTimer::timeout, [&ticked] { ticked = true; });
+        QElapsedTimer waited;
+        waited.start();
+        while (!ticked && waited.elapsed() < 500)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        QObject::disconnect(connection);
+        return ticked;
+    }
+
     std::optional<std::string> Check()
     {
         const drevalo::SizeFields &fields = form_.sizeFields();
@@ -347,13 +361,14 @@ private:
             return "field 0 holds more than 6 characters: \"" + Field(0)->text().toStdString() + "\"";
         if (fields.DeepestRecalculation() > 3)
             return "a recalculation nested " + std::to_string(fields.DeepestRecalculation()) + " runs deep";
-        // The poll step has had its tick: the FAT32 colour follows field 0.
+        // After the next poll tick the FAT32 colour follows field 0.
         if (actions_ % 50 == 0) {
-            QTest::qWait(15);
+            if (!WaitForTick())
+                return "the poll timer did not tick within 500 ms";
             const bool red = Field(1)->palette().color(QPalette::Text) == QColor(255, 0, 0);
             if (red != fields.IsOverFat32Limit())
                 return "the FAT32 field is " + std::string(red ? "red" : "not red") + " for \"" +
-                       Field(0)->text().toStdString() + "\"";
+                       Field(0)->text().toStdString() + "\" after a poll tick";
         }
         return std::nullopt;
     }
