@@ -162,13 +162,7 @@ void iButton::surfaceKeyDown(std::int16_t KeyCode, std::int16_t Shift)
     if (KeyDown)
         KeyDown(KeyCode, Shift);
     if (KeyCode == 13) {
-        if (Style_ == 1)
-            Value_ = notBool16(Value_);
-        cMouseAction(GetState(), kTrue16);
-        if (MouseIn_ == 0)
-            DrawFocus();
-        if (Click)
-            Click();
+        ActivateFromKeyboard();
     } else if (KeyCode == 32) {
         cMouseAction(StatePressed, kTrue16);
         if (MouseIn_ == 0)
@@ -186,15 +180,21 @@ void iButton::surfaceKeyUp(std::int16_t KeyCode, std::int16_t Shift)
 {
     if (KeyUP)
         KeyUP(KeyCode, Shift);
-    if (KeyCode == 32) {
-        if (Style_ == 1)
-            Value_ = notBool16(Value_);
-        cMouseAction(GetState(), kTrue16);
-        if (MouseIn_ == 0)
-            DrawFocus();
-        if (Click)
-            Click();
-    }
+    if (KeyCode == 32)
+        ActivateFromKeyboard();
+}
+
+void iButton::ActivateFromKeyboard()
+{
+    // Enter at key down and Space at key up: toggle first, so Click sees the new Value; Click
+    // comes last, since a handler may run a modal loop.
+    if (Style_ == 1)
+        Value_ = notBool16(Value_);
+    cMouseAction(GetState(), kTrue16);
+    if (MouseIn_ == 0)
+        DrawFocus();
+    if (Click)
+        Click();
 }
 
 void iButton::surfaceGotFocus()

@@ -141,6 +141,8 @@ private:
     void surfaceShow() override;
     void surfaceTimer() override;
 
+    // Enter's key down and Space's key up: the keyboard's click.
+    void ActivateFromKeyboard();
     std::int32_t GetState() const;
     std::int16_t IsMouseOver() const;
     void DrawFocus();
