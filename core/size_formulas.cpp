@@ -445,6 +445,17 @@ void SizeTextsInto(std::u16string_view text, char16_t sep, SizeTexts& out) {
         out.fat32Status = out.ntfsStatus = FromStrict(x.status);
         return;
     }
+    // A whole size from 0 to 999999 (every text of up to six digits): each double step is
+    // exact there, so whole-number arithmetic gives the same two results, without the long
+    // chain of dependent floating-point steps. This is most of drevalo-calc's time.
+    if (x.value >= 0 && x.value <= 999999 && x.value == std::trunc(x.value)) {
+        const auto gb = static_cast<std::int64_t>(x.value);
+        out.fat32.AppendInteger(gb * 1028 - 4);
+        const std::int64_t cylinders = gb * 2097152 / 16065 + 1; // whole cylinders, plus one
+        out.ntfs.AppendInteger(cylinders * 16065 / 2048 + 1);
+        out.fat32Status = out.ntfsStatus = SizeStatus::Ok;
+        return;
+    }
     out.fat32Status = ResultInto(&Fat32Megabytes, x.value, sep, out.fat32);
     out.ntfsStatus = ResultInto(&NtfsMegabytes, x.value, sep, out.ntfs);
 }

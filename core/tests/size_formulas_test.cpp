@@ -77,6 +77,33 @@ TEST(SizeTexts, WorkedAndPastedValues) {
         EXPECT_EQ(A(NtfsSizeText(text, u'.')), c.ntfs);
         EXPECT_EQ(IsOverFat32Limit(text), c.over);
         EXPECT_EQ(CanCopy(text), c.canCopy);
+        SizeTexts both;
+        SizeTextsInto(text, u'.', both);
+        EXPECT_EQ(both.fat32Status == SizeStatus::Ok ? std::optional(A(both.fat32.View())) : None, c.fat32);
+        EXPECT_EQ(both.ntfsStatus == SizeStatus::Ok ? std::optional(A(both.ntfs.View())) : None, c.ntfs);
+    }
+}
+
+// SizeTextsInto takes a whole-number shortcut for sizes up to 999999; around its edges it
+// must give what the two texts give one by one.
+TEST(SizeTexts, BothAtOnceMatchOneByOne) {
+    for (const char* size : {"999999", "1000000", "999999.5", "0", "-0", "-1", "+5", "5e0", "0.5",
+                             "16065", "1e6", "9007199254740993", "abc", ""}) {
+        SCOPED_TRACE(size);
+        const std::u16string text = U(size);
+        for (char16_t sep : {u'.', u','}) {
+            SizeTexts both;
+            SizeTextsInto(text, sep, both);
+            ShortText fat, ntfs;
+            EXPECT_EQ(both.fat32Status, Fat32SizeTextInto(text, sep, fat));
+            EXPECT_EQ(both.ntfsStatus, NtfsSizeTextInto(text, sep, ntfs));
+            if (both.fat32Status == SizeStatus::Ok) {
+                EXPECT_EQ(A(both.fat32.View()), A(fat.View()));
+            }
+            if (both.ntfsStatus == SizeStatus::Ok) {
+                EXPECT_EQ(A(both.ntfs.View()), A(ntfs.View()));
+            }
+        }
     }
 }
 
@@ -116,6 +143,10 @@ TEST(SizeTexts, EveryDigitsOnlySizeMatchesExactArithmetic) {
             ASSERT_EQ(NtfsSizeTextInto(text, sep, ntfs), SizeStatus::Ok) << x;
             ASSERT_EQ(A(fat.View()), exactFat) << x;
             ASSERT_EQ(A(ntfs.View()), exactNtfs) << x;
+            SizeTexts both;
+            SizeTextsInto(text, sep, both);
+            ASSERT_EQ(A(both.fat32.View()), exactFat) << x;
+            ASSERT_EQ(A(both.ntfs.View()), exactNtfs) << x;
         }
         ASSERT_LE(fat.Size(), 10u);
         ASSERT_NE(exactFat, exactNtfs) << x;
