@@ -1,5 +1,5 @@
-// StrictValue, LenientValue and the two size texts on arbitrary text: no crash, the
-// allocating and the in-place forms agree, and what is accepted is read correctly.
+// StrictValue, LenientValue and the size texts on arbitrary text: no crash, the allocating,
+// the in-place and the both-at-once forms agree, and what is accepted is read correctly.
 #include "core/size_formulas.h"
 #include "fuzz/fuzz_common.h"
 
@@ -90,6 +90,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
     }
     if (!value)
         Check(!fat32 && !ntfs, "a text StrictValue rejects gives no size");
+
+    // Both at once, as drevalo-calc asks for them.
+    SizeTexts both;
+    SizeTextsInto(text, separator, both);
+    Check(both.fat32Status == fat32Status && both.ntfsStatus == ntfsStatus, "SizeTextsInto agrees on what fails");
+    Check(!fat32 || *fat32 == both.fat32.View(), "SizeTextsInto gives the FAT32 text");
+    Check(!ntfs || *ntfs == both.ntfs.View(), "SizeTextsInto gives the NTFS text");
 
     // What the keyboard and the keypad can type: exact integer arithmetic decides.
     if (DigitsOnly(text)) {
