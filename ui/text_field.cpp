@@ -47,6 +47,14 @@ TextField::TextField(int index, QWidget* parent)
             emit edited(index_, text);
         }
     });
+    // Comes after textEdited; a caret report held back for this text goes out now.
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+        announced_ = text;
+        if (selectionHeld_) {
+            selectionHeld_ = false;
+            reportSelection();
+        }
+    });
     connect(this, &QLineEdit::cursorPositionChanged, this, [this] { reportSelection(); });
     connect(this, &QLineEdit::selectionChanged, this, [this] { reportSelection(); });
 }
@@ -266,9 +274,17 @@ void TextField::showSelection(int start, int length)
 
 void TextField::reportSelection()
 {
-    if (!showing_) {
-        emit selectionMoved(index_, selectionFrom(), selectionCount());
+    if (showing_) {
+        return;
     }
+    if (text() != announced_) {
+        // An input-method commit, undo and redo move the caret before the field announces
+        // their text. Reported now, the move would be answered with the old text shown again;
+        // it waits for the edit instead.
+        selectionHeld_ = true;
+        return;
+    }
+    emit selectionMoved(index_, selectionFrom(), selectionCount());
 }
 
 } // namespace drevalo

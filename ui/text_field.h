@@ -85,6 +85,8 @@ private:
     int designMaxLength_ = 32767;
     KeyPressFilter filter_;
     bool showing_ = false; // writing a shown state: not the user's doing
+    QString announced_;          // the text as of the last textChanged
+    bool selectionHeld_ = false; // a caret move waits for the edit that made it
 };
 
 } // namespace drevalo

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QMenu>
 #include <QScreen>
 #include <QSignalSpy>
@@ -321,6 +322,80 @@ TEST_F(Form1Test, LockedResultsTakeNoEdit)
     QTest::keyClick(field(1), Qt::Key_Insert, Shift);
     EXPECT_EQ(text(1), QStringLiteral("5136"));
     EXPECT_EQ(QString::fromStdU16String(form->sizeFields().Text(1)), QStringLiteral("5136"));
+}
+
+// Every way the user edits the size field must reach SizeFields with the text the field ends up
+// showing. Some of them (input-method commits, undo, redo) move the caret before the field
+// announces the new text; a caret report handled first would show the old text again.
+TEST_F(Form1Test, EveryEditOfTheSizeFieldReachesTheRules)
+{
+    TextField* size = field(0);
+    auto keys = [size](std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> presses) {
+        for (const auto& [key, mods] : presses) {
+            QTest::keyClick(size, key, mods);
+        }
+    };
+    auto inputMethod = [size](const QString& commit, const QString& preedit = {}) {
+        QInputMethodEvent event(preedit, {});
+        event.setCommitString(commit);
+        QApplication::sendEvent(size, &event);
+    };
+    auto menu = [size](const char* item) {
+        std::unique_ptr<QMenu> edit(size->createEditMenu());
+        for (QAction* action : edit->actions()) {
+            if (action->text().remove(QLatin1Char('&')) == QLatin1String(item)) {
+                ASSERT_TRUE(action->isEnabled()) << item;
+                action->trigger();
+                return;
+            }
+        }
+        FAIL() << "no menu item " << item;
+    };
+    const auto none = Qt::NoModifier;
+
+    struct Case {
+        const char* name;
+        const char* start; // typed first
+        std::function<void()> edit;
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        {"TypedDigits", "", [&] { type(QStringLiteral("42")); }, u"42"},
+        {"InputMethodDigits", "", [&] { inputMethod(QStringLiteral("42")); }, u"42"},
+        {"InputMethodDigitsAtTheCaret", "15",
+         [&] { keys({{Qt::Key_Home, none}}); inputMethod(QStringLiteral("4")); }, u"415"},
+        {"InputMethodCutToFit", "12345", [&] { inputMethod(QStringLiteral("678")); }, u"123456"},
+        {"InputMethodWideDigitsSwallowed", "1", [&] { inputMethod(QStringLiteral("４２")); }, u"1"},
+        {"InputMethodMixedKeepsTheDigits", "", [&] { inputMethod(QStringLiteral("4２中2")); }, u"42"},
+        {"InputMethodPreeditIsNoEdit", "12", [&] { inputMethod({}, QStringLiteral("shu")); }, u"12"},
+        {"PreeditThenCommit", "1",
+         [&] { inputMethod({}, QStringLiteral("2")); inputMethod(QStringLiteral("2")); }, u"12"},
+        {"BackspaceAndDeleteWithASelection", "1234",
+         [&] { keys({{Qt::Key_Backspace, none}, {Qt::Key_Left, Shift}, {Qt::Key_Delete, none}}); },
+         u"12"},
+        {"MenuPaste", "12", [&] { menu("Paste"); }, u"1234"},
+        {"ShiftInsert", "12", [&] { keys({{Qt::Key_Insert, Shift}}); }, u"1234"},
+        {"MenuCut", "123", [&] { keys({{Qt::Key_Left, Shift}}); menu("Cut"); }, u"12"},
+        {"MenuDelete", "123", [&] { keys({{Qt::Key_Left, Shift}}); menu("Delete"); }, u"12"},
+        {"MenuUndo", "12", [&] { keys({{Qt::Key_Insert, Shift}}); menu("Undo"); }, u"12"},
+        {"MenuRedo", "12",
+         [&] { keys({{Qt::Key_Insert, Shift}}); menu("Undo"); menu("Redo"); }, u"1234"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        click(14);
+        size->setFocus(Qt::OtherFocusReason);
+        QGuiApplication::clipboard()->setText(QStringLiteral("34"));
+        type(QString::fromLatin1(c.start));
+        c.edit();
+        const SizeFields& rules = form->sizeFields();
+        EXPECT_EQ(text(0), QString::fromUtf16(c.expected));
+        EXPECT_EQ(QString::fromStdU16String(rules.Text(0)), text(0));
+        EXPECT_EQ(QString::fromStdU16String(rules.Text(1)), text(1));
+        EXPECT_EQ(QString::fromStdU16String(rules.Text(2)), text(2));
+        EXPECT_EQ(size->selectionFrom(), rules.SelectionStart());
+        EXPECT_EQ(size->selectionCount(), rules.SelectionLength());
+    }
 }
 
 // ---- Poll timer ---------------------------------------------------------------------------

@@ -254,6 +254,33 @@ TEST(TextField, ReportsUserEditsAndMovesButNotWhatItIsShown)
     EXPECT_EQ(edited.count(), 1);
 }
 
+// Input-method commits, undo and redo move QLineEdit's caret before it announces the text; the
+// field reports the edit first and the caret after it, so a listener that answers a caret move
+// by showing its own copy of the text never sees a stale one.
+TEST(TextField, ReportsTheEditBeforeTheCaretMoveItMade)
+{
+    FieldFixture f;
+    QStringList order;
+    QObject::connect(f.field, &TextField::edited, [&](int, const QString& text) {
+        order << QStringLiteral("edited ") + text;
+    });
+    QObject::connect(f.field, &TextField::selectionMoved, [&](int, int start, int length) {
+        order << QStringLiteral("moved %1 %2 in %3").arg(start).arg(length).arg(f.field->text());
+    });
+
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("42"));
+    QApplication::sendEvent(f.field, &commit);
+    EXPECT_EQ(order, (QStringList{QStringLiteral("edited 42"), QStringLiteral("moved 2 0 in 42")}));
+
+    order.clear();
+    f.field->undo();
+    EXPECT_EQ(order, (QStringList{QStringLiteral("edited "), QStringLiteral("moved 0 0 in ")}));
+    order.clear();
+    f.field->redo();
+    EXPECT_EQ(order, (QStringList{QStringLiteral("edited 42"), QStringLiteral("moved 2 0 in 42")}));
+}
+
 TEST(TextField, ShowingWritesOnlyWhatDiffers)
 {
     FieldFixture f;
