@@ -76,12 +76,16 @@ QImage Background() {
 }
 
 QImage Background(qreal devicePixelRatio) {
-    static const QImage dense = [] {
-        QImage image = readImage(kBackground2xPath);
-        image.setDevicePixelRatio(2);
-        return image;
-    }();
-    if (devicePixelRatio > 1 && !dense.isNull()) return dense;
+    // The doubled picture is decoded only once a denser screen asks for it: most screens
+    // never do, and it is the largest asset.
+    if (devicePixelRatio > 1) {
+        static const QImage dense = [] {
+            QImage image = readImage(kBackground2xPath);
+            image.setDevicePixelRatio(2);
+            return image;
+        }();
+        if (!dense.isNull()) return dense;
+    }
     return Background();
 }
 
