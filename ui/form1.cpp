@@ -232,7 +232,8 @@ void Form1::createButton(const design::Control& control)
         store.write(QStringLiteral("caption"), ToQString(control.caption));
     }
     store.write(QStringLiteral("cforecolor"), static_cast<std::int32_t>(design::kButtonForeColor));
-    store.write(QStringLiteral("cfont"), platform::DesignFont(control.font.face, control.font.points));
+    store.write(QStringLiteral("cfont"),
+                platform::CaptionFont(control.font.face, control.font.points, control.caption));
     store.write(QStringLiteral("cdrawmode"), design::kButtonDrawMode);
 
     auto button = std::make_unique<iButton>(this);

@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QDesktopServices>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QStringList>
 #include <QUrl>
@@ -96,13 +97,34 @@ QString InstallFontSubstitutions()
 
 QFont DesignFont(QStringView face, double points)
 {
-    QFont font(face.toString());
+    // The installed font the face maps to is asked for first: a family that is not installed
+    // (the Windows face itself) would send Qt through a full fallback search on every load.
+    const QString name = face.toString();
+    const QString mapped = QFont::substitute(name);
+    QFont font(mapped);
+    if (mapped != name) {
+        font.setFamilies({mapped, name});
+    }
     font.setPointSizeF(points);
     font.setWeight(QFont::Normal);
     font.setItalic(false);
     font.setUnderline(false);
     font.setStrikeOut(false);
     return font;
+}
+
+QFont CaptionFont(QStringView face, double points, QStringView text)
+{
+    QFont font = DesignFont(face, points);
+    QFont single = font;
+    single.setStyleStrategy(QFont::NoFontMerging);
+    const QFontMetricsF metrics(single);
+    for (const char32_t c : text.toUcs4()) {
+        if (!metrics.inFontUcs4(c)) {
+            return font;
+        }
+    }
+    return single;
 }
 
 } // namespace drevalo::platform

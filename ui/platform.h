@@ -87,4 +87,10 @@ QString InstallFontSubstitutions();
 // mapping on this platform), normal weight, upright, no underline or strike-out.
 QFont DesignFont(QStringView face, double points);
 
+// The design font for a fixed text (a button's caption): when the font the face maps to draws
+// every character of `text` itself, Qt is told not to look for fallback fonts, which spares the
+// costly fallback search at start. Otherwise the font merges fallbacks as usual, so no
+// character ever shows as a box.
+QFont CaptionFont(QStringView face, double points, QStringView text);
+
 } // namespace drevalo::platform
