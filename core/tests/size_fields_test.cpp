@@ -1,4 +1,5 @@
 #include "core/size_fields.h"
+#include "core/tests/ascii_text.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +9,8 @@
 namespace drevalo {
 namespace {
 
-std::u16string U(std::string_view ascii) { return {ascii.begin(), ascii.end()}; }
-
-std::string A(std::u16string_view text) {
-    std::string s;
-    for (char16_t c : text) s += c < 0x80 ? static_cast<char>(c) : '?';
-    return s;
-}
+using test::A;
+using test::U;
 
 // A SizeFields that records every Change it raises.
 struct Fields {
