@@ -110,6 +110,10 @@ QFont DesignFont(QStringView face, double points)
     font.setItalic(false);
     font.setUnderline(false);
     font.setStrikeOut(false);
+    // Unhinted, as the design's smoothed text is: hinting a CJK face makes FreeType's
+    // autohinter analyse the whole font on the first glyph, a large share of the start,
+    // for no visible gain at these sizes.
+    font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 
