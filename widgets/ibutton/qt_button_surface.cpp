@@ -148,7 +148,6 @@ std::int16_t toKeyCode(const QKeyEvent& event)
 
 SurfaceWidget::SurfaceWidget(QtButtonSurface& owner, QWidget* host) : QWidget(host), owner_(owner)
 {
-    setAttribute(Qt::WA_NativeWindow);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::StrongFocus);
@@ -586,8 +585,10 @@ void QtButtonSurface::setPosition(int leftTwips, int topTwips)
 
 WindowHandle QtButtonSurface::hwnd() const
 {
-    // The native window once it exists; asking does not force it into being early.
-    return widget_ ? WindowHandle(widget_->internalWinId()) : 0;
+    // The surface widget itself identifies the button's window: it is a child window of its
+    // own to Qt, without a window of the display server behind it (fourteen of those would cost
+    // the start a round trip each).
+    return WindowHandle(reinterpret_cast<std::uintptr_t>(widget_.data()));
 }
 
 DrawingContext QtButtonSurface::hdc() const
@@ -608,7 +609,7 @@ WindowHandle QtButtonSurface::windowFromPoint(const QPoint& screen) const
     static const bool pointerIsGlobal = !QGuiApplication::platformName().startsWith("wayland");
     if (w && !pointerIsGlobal && !w->underMouse())
         return 0;
-    return w ? WindowHandle(w->effectiveWinId()) : 0;
+    return WindowHandle(reinterpret_cast<std::uintptr_t>(w));
 }
 
 void QtButtonSurface::setTimerEnabled(bool on)
