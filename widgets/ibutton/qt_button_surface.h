@@ -17,7 +17,7 @@ namespace drevalo {
 
 class QtButtonSurface;
 
-// The native child window of a button. It shows the surface's persistent image and turns Qt's
+// The child window of a button. It shows the surface's persistent image and turns Qt's
 // input into the notifications the control expects.
 class SurfaceWidget final : public QWidget {
     Q_OBJECT
