@@ -1,11 +1,14 @@
 #include "assets/assets.h"
 
+#include "assets/decoded_picture.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QList>
 #include <QMap>
 #include <QPixmap>
+#include <QResource>
 
 namespace drevalo::assets {
 namespace {
@@ -17,8 +20,12 @@ QByteArray readResource(const QString &path) {
 }
 
 QImage readImage(const QString &path) {
-    QImageReader reader(path);
-    return reader.read();
+    const QResource resource(path);
+    if (!resource.isValid()) return {};
+    if (resource.compressionAlgorithm() != QResource::NoCompression)
+        return DecodeDecodedPicture(resource.uncompressedData());
+    return DecodeDecodedPicture(
+        QByteArrayView(reinterpret_cast<const char *>(resource.data()), resource.size()));
 }
 
 std::shared_ptr<Picture> strip(const QString &path) {

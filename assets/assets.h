@@ -22,13 +22,14 @@
 
 namespace drevalo::assets {
 
-// Resource paths, for code that wants the raw file.
-inline const QString kBackgroundPath = QStringLiteral(":/drevalo/background.jpg");
-inline const QString kBackground2xPath = QStringLiteral(":/drevalo/background@2x.jpg");
-inline const QString kDigitStripPath = QStringLiteral(":/drevalo/strip-digit.jpg");
-inline const QString kWideStripPath = QStringLiteral(":/drevalo/strip-wide.jpg");
-inline const QString kMinimizeStripPath = QStringLiteral(":/drevalo/strip-minimize.jpg");
-inline const QString kCloseStripPath = QStringLiteral(":/drevalo/strip-close.jpg");
+// Resource paths, for code that wants the raw file. The JPEG pictures are held
+// decoded (decoded_picture.h).
+inline const QString kBackgroundPath = QStringLiteral(":/drevalo/background.rgb32");
+inline const QString kBackground2xPath = QStringLiteral(":/drevalo/background@2x.rgb32");
+inline const QString kDigitStripPath = QStringLiteral(":/drevalo/strip-digit.rgb32");
+inline const QString kWideStripPath = QStringLiteral(":/drevalo/strip-wide.rgb32");
+inline const QString kMinimizeStripPath = QStringLiteral(":/drevalo/strip-minimize.rgb32");
+inline const QString kCloseStripPath = QStringLiteral(":/drevalo/strip-close.rgb32");
 inline const QString kAppIconPath = QStringLiteral(":/drevalo/app.ico");
 inline const QString kLinkCursorPath = QStringLiteral(":/drevalo/link.cur");
 

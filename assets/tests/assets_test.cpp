@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
+#include <QtEndian>
 
 #include <cmath>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "assets/assets.h"
+#include "assets/decoded_picture.h"
 
 namespace {
 
@@ -404,6 +406,64 @@ TEST(Resources, DenseBackgroundAboveRatioOne) {
         EXPECT_EQ(Background(ratio), Background()) << ratio;
         EXPECT_EQ(Background(ratio).devicePixelRatio(), 1.0) << ratio;
     }
+}
+
+// The build decodes the JPEG files into the resources: what the program gets is
+// exactly what decoding the committed file gives.
+TEST(Resources, PicturesAreTheCommittedFilesPixelForPixel) {
+    using namespace drevalo::assets;
+    const std::pair<const char *, QImage> cases[] = {
+        {"background.jpg", Background()},
+        {"background@2x.jpg", Background(2)},
+        {"strip-digit.jpg", DigitStrip()->image()},
+        {"strip-wide.jpg", WideStrip()->image()},
+        {"strip-minimize.jpg", MinimizeStrip()->image()},
+        {"strip-close.jpg", CloseStrip()->image()},
+    };
+    for (const auto &[file, image] : cases) {
+        const QImage committed = QImage(kSource + "/assets/" + file).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(committed.isNull()) << file;
+        EXPECT_EQ(image.format(), QImage::Format_RGB32) << file;
+        EXPECT_EQ(image.size(), committed.size()) << file;
+        QImage comparable = image;
+        comparable.setDevicePixelRatio(1);
+        EXPECT_TRUE(comparable == committed) << file << " differs from the committed picture";
+    }
+}
+
+// The decoded layout survives a round trip and turns anything else into a
+// null image rather than reading past the bytes or allocating wildly.
+TEST(DecodedPicture, RoundTripsAndRejectsMalformedBytes) {
+    using drevalo::assets::DecodeDecodedPicture;
+    using drevalo::assets::EncodeDecodedPicture;
+    QImage image(3, 2, QImage::Format_ARGB32);
+    image.fill(qRgba(10, 20, 30, 128));
+    image.setPixel(2, 1, qRgb(200, 100, 0));
+    const QByteArray good = EncodeDecodedPicture(image);
+    ASSERT_EQ(good.size(), 12 + 3 * 2 * 4);
+    EXPECT_EQ(good.left(4), QByteArray("DRVP"));
+    EXPECT_TRUE(DecodeDecodedPicture(good) == image.convertToFormat(QImage::Format_RGB32));
+    EXPECT_TRUE(EncodeDecodedPicture(QImage()).isEmpty());
+
+    auto withSize = [&](std::uint32_t w, std::uint32_t h) {
+        QByteArray b = good;
+        qToLittleEndian(w, b.data() + 4);
+        qToLittleEndian(h, b.data() + 8);
+        return b;
+    };
+    QByteArray wrongTag = good;
+    wrongTag[0] = 'X';
+    const std::pair<const char *, QByteArray> bad[] = {
+        {"empty", {}},
+        {"header only", good.left(12)},
+        {"wrong tag", wrongTag},
+        {"one byte short", good.chopped(1)},
+        {"one byte over", good + '\0'},
+        {"zero width", withSize(0, 2)},
+        {"sides that overflow", withSize(0x40000000u, 0x40000000u)},
+        {"side too large", withSize(16385, 1)},
+    };
+    for (const auto &[what, bytes] : bad) EXPECT_TRUE(DecodeDecodedPicture(bytes).isNull()) << what;
 }
 
 TEST(Resources, BackgroundIconAndCursorLoad) {
