@@ -260,7 +260,7 @@ void Form1::createField(const design::Control& control)
     field->setGeometry(platform::TwipsToPixels(control.place));
     field->setFrame(false);
     field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    field->setFont(platform::DesignFont(control.font.face, control.font.points));
+    field->setDesignFont(platform::DesignFont(control.font.face, control.font.points));
     field->setDesignMaxLength(SizeFields::MaxLength(index));
     field->setReadOnly(SizeFields::Locked(index));
     field->setAccessibleName(ToQString(control.accessibleName));

@@ -119,16 +119,36 @@ QFont DesignFont(QStringView face, double points)
 
 QFont CaptionFont(QStringView face, double points, QStringView text)
 {
-    QFont font = DesignFont(face, points);
-    QFont single = font;
-    single.setStyleStrategy(QFont::NoFontMerging);
-    const QFontMetricsF metrics(single);
-    for (const char32_t c : text.toUcs4()) {
+    const QFont font = DesignFont(face, points);
+    QFont unmerged = UnmergedFont(font);
+    return HoldsEveryCharacter(unmerged, text) ? unmerged : font;
+}
+
+QFont UnmergedFont(const QFont& font)
+{
+    QFont unmerged = font;
+    unmerged.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoFontMerging));
+    return unmerged;
+}
+
+bool HoldsEveryCharacter(const QFont& unmerged, QStringView text)
+{
+    const QFontMetricsF metrics(unmerged);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isSurrogate(c)) {
+            if (!QChar::isHighSurrogate(c) || i + 1 == text.size() ||
+                !text[i + 1].isLowSurrogate()) {
+                return false;
+            }
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
         if (!metrics.inFontUcs4(c)) {
-            return font;
+            return false;
         }
     }
-    return single;
+    return true;
 }
 
 } // namespace drevalo::platform

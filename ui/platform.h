@@ -93,4 +93,11 @@ QFont DesignFont(QStringView face, double points);
 // character ever shows as a box.
 QFont CaptionFont(QStringView face, double points, QStringView text);
 
+// `font` told not to merge fallback fonts: it draws with its own font alone.
+QFont UnmergedFont(const QFont& font);
+
+// Whether the font `unmerged` (see UnmergedFont) has a glyph of its own for every character of
+// `text`; an unpaired surrogate counts as a character it lacks.
+bool HoldsEveryCharacter(const QFont& unmerged, QStringView text);
+
 } // namespace drevalo::platform

@@ -1,5 +1,7 @@
 #include "ui/text_field.h"
 
+#include "ui/platform.h"
+
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
@@ -50,6 +52,7 @@ TextField::TextField(int index, QWidget* parent)
     // Comes after textEdited; a caret report held back for this text goes out now.
     connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
         announced_ = text;
+        fitFontTo(text);
         if (selectionHeld_) {
             selectionHeld_ = false;
             reportSelection();
@@ -160,8 +163,33 @@ void TextField::receiveCharacter(std::int16_t code, const QKeyEvent& original)
     }
 }
 
+void TextField::setDesignFont(const QFont& font)
+{
+    designFont_ = font;
+    unmergedFont_ = platform::UnmergedFont(font);
+    fontInUse_ = FontInUse::None;
+    fitFontTo(text());
+}
+
+void TextField::fitFontTo(const QString& text, const QString& preedit)
+{
+    if (fontInUse_ == FontInUse::Unset) {
+        return;
+    }
+    const FontInUse wanted = platform::HoldsEveryCharacter(unmergedFont_, text) &&
+                                     platform::HoldsEveryCharacter(unmergedFont_, preedit)
+                                 ? FontInUse::Unmerged
+                                 : FontInUse::Merged;
+    if (wanted != fontInUse_) {
+        fontInUse_ = wanted;
+        setFont(wanted == FontInUse::Unmerged ? unmergedFont_ : designFont_);
+    }
+}
+
 void TextField::inputMethodEvent(QInputMethodEvent* event)
 {
+    // Text being composed shows in the field before it is committed.
+    fitFontTo(text(), event->preeditString());
     const QString commit = event->commitString();
     if (commit.isEmpty()) {
         QLineEdit::inputMethodEvent(event);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QLineEdit>
 #include <QString>
 
@@ -47,6 +48,13 @@ public:
     void setDesignMaxLength(int length);
     int designMaxLength() const { return designMaxLength_; }
 
+    // The font the field draws with, as the design gives it. While the font holds every
+    // character of the text (and of any text being composed) the field draws with it unmerged:
+    // that spares Qt's fallback search at start and shares one font engine with the captions of
+    // the same face. Once a character is missing, fallback fonts are merged in, so nothing
+    // shows as a box.
+    void setDesignFont(const QFont& font);
+
     // Show a text or a selection. Each writes only when it differs from what is shown, so an
     // unchanged state costs nothing and the caret, selection direction and undo stay put.
     void showText(const QString& text);
@@ -80,6 +88,7 @@ private:
     void receiveCharacter(std::int16_t code, const QKeyEvent& original);
     std::int16_t filter(std::int16_t code) const;
     void reportSelection();
+    void fitFontTo(const QString& text, const QString& preedit = {});
 
     int index_;
     int designMaxLength_ = 32767;
@@ -87,6 +96,10 @@ private:
     bool showing_ = false; // writing a shown state: not the user's doing
     QString announced_;          // the text as of the last textChanged
     bool selectionHeld_ = false; // a caret move waits for the edit that made it
+    QFont designFont_;           // merges fallback fonts
+    QFont unmergedFont_;         // the design font alone
+    enum class FontInUse { Unset, None, Merged, Unmerged };
+    FontInUse fontInUse_ = FontInUse::Unset; // Unset: no design font given, the field's own
 };
 
 } // namespace drevalo

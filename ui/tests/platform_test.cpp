@@ -101,6 +101,27 @@ TEST(Platform, DesignFacesResolveToAnInstalledCjkFont)
     EXPECT_EQ(QFontInfo(platform::DesignFont(u"微软雅黑", 9)).family(), chosen);
 }
 
+TEST(Platform, HoldsEveryCharacterJudgesWholeCodePoints)
+{
+    const QFont unmerged = platform::UnmergedFont(platform::DesignFont(u"微软雅黑", 10.5));
+    EXPECT_TRUE(unmerged.styleStrategy() & QFont::NoFontMerging);
+    const struct {
+        const char* what;
+        QString text;
+        bool held;
+    } cases[] = {
+        {"empty", QString(), true},
+        {"digits", QStringLiteral("0123456789"), true},
+        {"a code point no font has", QString::fromUcs4(U"1\U0010FFFD"), false},
+        {"a lone high surrogate", QString(QChar(0xD83D)), false},
+        {"a lone low surrogate", QStringLiteral("1") + QChar(0xDE00), false},
+        {"low before high", QString(QChar(0xDE00)) + QChar(0xD83D), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::HoldsEveryCharacter(unmerged, c.text), c.held) << c.what;
+    }
+}
+
 TEST(Platform, ClipboardTakesPlainTextOnly)
 {
     auto* html = new QMimeData;

@@ -1,8 +1,10 @@
 #include "core/size_fields.h"
+#include "ui/platform.h"
 #include "ui/text_field.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -224,6 +226,40 @@ TEST(TextField, InputMethodTextGoesThroughTheFilter)
     wide.setCommitString(QStringLiteral("数据"));
     QApplication::sendEvent(f.field, &wide);
     EXPECT_EQ(f.field->text(), QStringLiteral("23"));
+}
+
+// A character the design font lacks: plane 16's last private-use code point.
+const QString kMissing = QString::fromUcs4(U"\U0010FFFD");
+
+bool DrawsUnmerged(const TextField& field)
+{
+    return (field.font().styleStrategy() & QFont::NoFontMerging) != 0;
+}
+
+TEST(TextField, DrawsWithTheDesignFontAloneUntilACharacterIsMissing)
+{
+    FieldFixture f;
+    const QFont design = platform::DesignFont(u"微软雅黑", 10.5);
+    f.field->showText(QStringLiteral("42"));
+    f.field->setDesignFont(design);
+    EXPECT_TRUE(DrawsUnmerged(*f.field));
+    EXPECT_EQ(QFontInfo(f.field->font()).family(), QFontInfo(design).family());
+    EXPECT_DOUBLE_EQ(f.field->font().pointSizeF(), 10.5);
+
+    f.field->showText(QStringLiteral("4") + kMissing);
+    EXPECT_FALSE(DrawsUnmerged(*f.field)) << "fallback fonts draw what the design font lacks";
+    EXPECT_DOUBLE_EQ(f.field->font().pointSizeF(), 10.5);
+    f.field->showText(QStringLiteral("42"));
+    EXPECT_TRUE(DrawsUnmerged(*f.field));
+
+    // Text being composed counts too, until the composition ends.
+    QInputMethodEvent composing(kMissing, {});
+    QApplication::sendEvent(f.field, &composing);
+    EXPECT_FALSE(DrawsUnmerged(*f.field));
+    QInputMethodEvent done;
+    QApplication::sendEvent(f.field, &done);
+    EXPECT_TRUE(DrawsUnmerged(*f.field));
+    EXPECT_EQ(f.field->text(), QStringLiteral("42"));
 }
 
 TEST(TextField, ReportsUserEditsAndMovesButNotWhatItIsShown)
