@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
@@ -401,7 +402,7 @@ void Form1::showFields()
     text1_[0]->showSelection(sizeFields_.SelectionStart(), sizeFields_.SelectionLength());
 }
 
-void Form1::paintEvent(QPaintEvent*)
+void Form1::paintEvent(QPaintEvent* event)
 {
     // The picture follows the density of the screen the window is on now; moving to a screen
     // of another scale repaints the whole window, which picks it again.
@@ -413,9 +414,15 @@ void Form1::paintEvent(QPaintEvent*)
     QPainter painter(this);
     // At scales the picture was not painted for (1.5, say) it is resampled, not pixel-repeated.
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(0, 0, platform::TwipsToPixels(design::kClientWidthTwips),
-                             platform::TwipsToPixels(design::kClientHeightTwips)),
-                      background_);
+    const QRectF client(0, 0, platform::TwipsToPixels(design::kClientWidthTwips),
+                        platform::TwipsToPixels(design::kClientHeightTwips));
+    // The buttons cover their own places, so the region to paint is the window with holes.
+    // Drawn through a clip of that shape, Qt composes the picture span by span on a pool of
+    // threads it starts for the purpose; through one rectangle at a time it copies rows.
+    for (const QRect& part : event->region()) {
+        painter.setClipRect(part);
+        painter.drawImage(client, background_);
+    }
 }
 
 void Form1::mousePressEvent(QMouseEvent* event)
