@@ -99,6 +99,9 @@ public:
     virtual DrawingContext hdc() const = 0;
 
     // The platform around it.
+    // Whether the surface's window is shown and exposed on screen: a window that is not can lie
+    // under no cursor, and asking the window system where the cursor is costs a round trip.
+    virtual bool onScreen() const = 0;
     virtual QPoint cursorPos() const = 0;                          // screen coordinates
     virtual WindowHandle windowFromPoint(const QPoint& screen) const = 0;
     virtual double twipsPerPixelX() const = 0;

@@ -84,8 +84,10 @@ std::int32_t iButton::GetState() const
 std::int16_t iButton::IsMouseOver() const
 {
     const WindowHandle own = surface_->hwnd();
+    if (own == 0 || !surface_->onScreen())
+        return kFalse16;  // no window on screen to be under the cursor; nothing to ask
     const WindowHandle under = surface_->windowFromPoint(surface_->cursorPos());
-    return (own != 0 && under == own) ? kTrue16 : kFalse16;
+    return under == own ? kTrue16 : kFalse16;
 }
 
 void iButton::DrawFocus()

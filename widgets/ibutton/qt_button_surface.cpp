@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 
 #include <cmath>
 
@@ -594,6 +595,14 @@ WindowHandle QtButtonSurface::hwnd() const
 DrawingContext QtButtonSurface::hdc() const
 {
     return DrawingContext(reinterpret_cast<std::uintptr_t>(&image_));
+}
+
+bool QtButtonSurface::onScreen() const
+{
+    if (!widget_ || !widget_->isVisible())
+        return false;
+    const QWindow* window = widget_->window()->windowHandle();
+    return window != nullptr && window->isExposed();
 }
 
 QPoint QtButtonSurface::cursorPos() const { return QCursor::pos(); }

@@ -92,6 +92,7 @@ public:
     WindowHandle hwnd() const override;
     DrawingContext hdc() const override;
 
+    bool onScreen() const override;
     QPoint cursorPos() const override;
     WindowHandle windowFromPoint(const QPoint& screen) const override;
     double twipsPerPixelX() const override { return 15.0; }

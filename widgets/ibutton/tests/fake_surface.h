@@ -47,6 +47,8 @@ public:
     // ---- what a test controls
     bool pointerOver = false;   // the cursor lies over the surface
     bool covered = false;       // another window lies over the surface at the cursor
+    bool shown = true;          // the surface's window is on screen
+    mutable int pointerQueries = 0;  // how often the cursor position was asked for
     int slotWidth = 35;         // for naming the frames drawn
     double charWidth = 105;     // text metrics in twips
     double lineHeight = 270;
@@ -159,7 +161,12 @@ public:
 
     WindowHandle hwnd() const override { return 0x100; }
     DrawingContext hdc() const override { return 0x200; }
-    QPoint cursorPos() const override { return pointerOver ? QPoint(10, 10) : QPoint(900, 900); }
+    bool onScreen() const override { return shown; }
+    QPoint cursorPos() const override
+    {
+        ++pointerQueries;
+        return pointerOver ? QPoint(10, 10) : QPoint(900, 900);
+    }
     WindowHandle windowFromPoint(const QPoint& p) const override
     {
         if (p == QPoint(10, 10))

@@ -271,6 +271,26 @@ TEST(Creation, PointerRestingOverKeepsTheTimerRunning)
     EXPECT_EQ(events(f.log), Log{});
 }
 
+// A window not on screen (not shown yet, or not exposed) is under no cursor, and the window
+// system is not asked where the cursor is.
+TEST(Creation, SurfaceOffScreenIsNeverUnderTheCursor)
+{
+    Fixture f;
+    f.fake->shown = false;
+    f.fake->pointerOver = true;
+    f.fake->pointerQueries = 0;
+    f.fake->tick();
+    EXPECT_EQ(events(f.log), Log{"MouseOut"});
+    EXPECT_FALSE(f.fake->timerEnabled());
+    EXPECT_EQ(f.fake->pointerQueries, 0);
+
+    f.take();
+    f.fake->shown = true;
+    f.hover();
+    EXPECT_EQ(events(f.log), (Log{"MouseMove", "MouseOver"}));
+    EXPECT_GT(f.fake->pointerQueries, 0);
+}
+
 TEST(Press, DragOutAndReleaseOutside)
 {
     Fixture f;
