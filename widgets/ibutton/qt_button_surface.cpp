@@ -609,8 +609,8 @@ QPoint QtButtonSurface::cursorPos() const { return QCursor::pos(); }
 
 WindowHandle QtButtonSurface::windowFromPoint(const QPoint& screen) const
 {
-    // The deepest widget under the point, by its native window; none where a foreign window
-    // lies over it.
+    // The deepest widget under the point, identified as hwnd() identifies a surface; none
+    // where a foreign window lies over it.
     QWidget* w = QApplication::widgetAt(screen);
     // Wayland tells a client nothing about the pointer outside its windows: QCursor::pos()
     // stays at the last point seen inside them. There the leave event is what says the
