@@ -23,8 +23,8 @@ QImage readImage(const QString &path) {
     const QResource resource(path);
     if (!resource.isValid()) return {};
     if (resource.compressionAlgorithm() != QResource::NoCompression)
-        return DecodeDecodedPicture(resource.uncompressedData());
-    return DecodeDecodedPicture(
+        return ImageFromDecodedPicture(resource.uncompressedData());
+    return ImageFromDecodedPicture(
         QByteArrayView(reinterpret_cast<const char *>(resource.data()), resource.size()));
 }
 

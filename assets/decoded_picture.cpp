@@ -14,7 +14,7 @@ constexpr std::uint32_t kMaxSide = 16384;
 
 }  // namespace
 
-QByteArray EncodeDecodedPicture(const QImage &source) {
+QByteArray DecodedPictureBytes(const QImage &source) {
     if (source.isNull()) return {};
     const QImage image = source.convertToFormat(QImage::Format_RGB32);
     const auto width = std::uint32_t(image.width()), height = std::uint32_t(image.height());
@@ -32,7 +32,7 @@ QByteArray EncodeDecodedPicture(const QImage &source) {
     return bytes;
 }
 
-QImage DecodeDecodedPicture(QByteArrayView bytes) {
+QImage ImageFromDecodedPicture(QByteArrayView bytes) {
     if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), kTag, 4) != 0) return {};
     const auto width = qFromLittleEndian<std::uint32_t>(bytes.data() + 4);
     const auto height = qFromLittleEndian<std::uint32_t>(bytes.data() + 8);

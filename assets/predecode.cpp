@@ -24,7 +24,7 @@ int main(int argc, char **argv) {
         return 1;
     }
     QFile file(out);
-    const QByteArray bytes = drevalo::assets::EncodeDecodedPicture(image);
+    const QByteArray bytes = drevalo::assets::DecodedPictureBytes(image);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
         std::fprintf(stderr, "drevalo-predecode: %s: %s\n", argv[2], qPrintable(file.errorString()));
         return 1;

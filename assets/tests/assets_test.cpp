@@ -434,16 +434,16 @@ TEST(Resources, PicturesAreTheCommittedFilesPixelForPixel) {
 // The decoded layout survives a round trip and turns anything else into a
 // null image rather than reading past the bytes or allocating wildly.
 TEST(DecodedPicture, RoundTripsAndRejectsMalformedBytes) {
-    using drevalo::assets::DecodeDecodedPicture;
-    using drevalo::assets::EncodeDecodedPicture;
+    using drevalo::assets::ImageFromDecodedPicture;
+    using drevalo::assets::DecodedPictureBytes;
     QImage image(3, 2, QImage::Format_ARGB32);
     image.fill(qRgba(10, 20, 30, 128));
     image.setPixel(2, 1, qRgb(200, 100, 0));
-    const QByteArray good = EncodeDecodedPicture(image);
+    const QByteArray good = DecodedPictureBytes(image);
     ASSERT_EQ(good.size(), 12 + 3 * 2 * 4);
     EXPECT_EQ(good.left(4), QByteArray("DRVP"));
-    EXPECT_TRUE(DecodeDecodedPicture(good) == image.convertToFormat(QImage::Format_RGB32));
-    EXPECT_TRUE(EncodeDecodedPicture(QImage()).isEmpty());
+    EXPECT_TRUE(ImageFromDecodedPicture(good) == image.convertToFormat(QImage::Format_RGB32));
+    EXPECT_TRUE(DecodedPictureBytes(QImage()).isEmpty());
 
     auto withSize = [&](std::uint32_t w, std::uint32_t h) {
         QByteArray b = good;
@@ -463,7 +463,7 @@ TEST(DecodedPicture, RoundTripsAndRejectsMalformedBytes) {
         {"sides that overflow", withSize(0x40000000u, 0x40000000u)},
         {"side too large", withSize(16385, 1)},
     };
-    for (const auto &[what, bytes] : bad) EXPECT_TRUE(DecodeDecodedPicture(bytes).isNull()) << what;
+    for (const auto &[what, bytes] : bad) EXPECT_TRUE(ImageFromDecodedPicture(bytes).isNull()) << what;
 }
 
 TEST(Resources, BackgroundIconAndCursorLoad) {
