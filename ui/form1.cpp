@@ -372,14 +372,27 @@ void Form1::Label1_Click()
 
 void Form1::Timer1_Timer()
 {
-    ShowTextColor(text1_[1], platform::ResolveColor(sizeFields_.IsOverFat32Limit()
-                                                        ? platform::kColorRed
-                                                        : platform::kColorWindowText));
-    const bool canCopy = sizeFields_.CanCopy();
+    const TickShown now{sizeFields_.IsOverFat32Limit(), sizeFields_.CanCopy()};
+    if (tickShown_ && tickShown_->overFat32Limit == now.overFat32Limit &&
+        tickShown_->canCopy == now.canCopy) {
+        return;
+    }
+    ShowTextColor(text1_[1], platform::ResolveColor(now.overFat32Limit ? platform::kColorRed
+                                                                       : platform::kColorWindowText));
     Form2* host = EnsureForm2();
-    ShowEnabled(host->a(), canCopy);
-    ShowEnabled(host->b(), canCopy);
-    ShowEnabled(host->c(), canCopy);
+    ShowEnabled(host->a(), now.canCopy);
+    ShowEnabled(host->b(), now.canCopy);
+    ShowEnabled(host->c(), now.canCopy);
+    tickShown_ = now;
+}
+
+void Form1::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange ||
+        event->type() == QEvent::ApplicationPaletteChange) {
+        tickShown_.reset();
+    }
+    QWidget::changeEvent(event);
 }
 
 void Form1::showField(int index)

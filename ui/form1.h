@@ -13,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QTimer;
 
@@ -68,6 +69,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void createControls();
@@ -89,6 +91,16 @@ private:
     QWidget* label1_ = nullptr;
     std::unique_ptr<Form2> form2_;
     bool centred_ = false;
+
+    // What the last poll tick showed. A tick that finds the same reads nothing but the
+    // calculator: it runs a hundred times a second, and reading palettes and menu items back
+    // was the larger part of the window's idle cost. Forgotten when the palette changes, as
+    // the window-text colour is the system's.
+    struct TickShown {
+        bool overFat32Limit;
+        bool canCopy;
+    };
+    std::optional<TickShown> tickShown_;
 };
 
 } // namespace drevalo

@@ -466,6 +466,28 @@ TEST_F(Form1Test, AnUnchangedTickChangesNothing)
     EXPECT_EQ(counter.palettes, 1);
 }
 
+// The window-text colour is the system's: a palette change reaches the next tick, even with
+// nothing else changed.
+TEST_F(Form1Test, TickFollowsASystemPaletteChange)
+{
+    type(QStringLiteral("33"));
+    form->Timer1_Timer();  // red, then the window-text colour set over it
+    field(0)->selectAll();
+    type(QStringLiteral("20"));
+    form->Timer1_Timer();
+    const QPalette saved = QGuiApplication::palette();
+    QPalette changed = saved;
+    changed.setColor(QPalette::Text, QColor(0, 0, 200));
+    QApplication::setPalette(changed);
+    QCoreApplication::processEvents();  // Qt posts the change; the loop delivers it before a tick
+    form->Timer1_Timer();
+    EXPECT_EQ(fat32Colour(), QColor(0, 0, 200));
+    QApplication::setPalette(saved);
+    QCoreApplication::processEvents();
+    form->Timer1_Timer();
+    EXPECT_EQ(fat32Colour(), saved.color(QPalette::Text));
+}
+
 TEST_F(Form1Test, CopyMenuHostIsCreatedHiddenOnFirstNeed)
 {
     Form1 fresh(u'.', {});
