@@ -373,8 +373,7 @@ void Form1::Label1_Click()
 void Form1::Timer1_Timer()
 {
     const TickShown now{sizeFields_.IsOverFat32Limit(), sizeFields_.CanCopy()};
-    if (tickShown_ && tickShown_->overFat32Limit == now.overFat32Limit &&
-        tickShown_->canCopy == now.canCopy) {
+    if (tickShown_ == now) {
         return;
     }
     ShowTextColor(text1_[1], platform::ResolveColor(now.overFat32Limit ? platform::kColorRed

@@ -99,6 +99,7 @@ private:
     struct TickShown {
         bool overFat32Limit;
         bool canCopy;
+        bool operator==(const TickShown&) const = default;
     };
     std::optional<TickShown> tickShown_;
 };

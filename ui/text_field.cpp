@@ -167,22 +167,20 @@ void TextField::setDesignFont(const QFont& font)
 {
     designFont_ = font;
     unmergedFont_ = platform::UnmergedFont(font);
-    fontInUse_ = FontInUse::None;
+    unmergedInUse_.reset();
     fitFontTo(text());
 }
 
 void TextField::fitFontTo(const QString& text, const QString& preedit)
 {
-    if (fontInUse_ == FontInUse::Unset) {
+    if (!designFont_) {
         return;
     }
-    const FontInUse wanted = platform::HoldsEveryCharacter(unmergedFont_, text) &&
-                                     platform::HoldsEveryCharacter(unmergedFont_, preedit)
-                                 ? FontInUse::Unmerged
-                                 : FontInUse::Merged;
-    if (wanted != fontInUse_) {
-        fontInUse_ = wanted;
-        setFont(wanted == FontInUse::Unmerged ? unmergedFont_ : designFont_);
+    const bool unmerged = platform::HoldsEveryCharacter(unmergedFont_, text) &&
+                          platform::HoldsEveryCharacter(unmergedFont_, preedit);
+    if (unmergedInUse_ != unmerged) {
+        unmergedInUse_ = unmerged;
+        setFont(unmerged ? unmergedFont_ : *designFont_);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 
 class QKeyEvent;
@@ -96,10 +97,9 @@ private:
     bool showing_ = false; // writing a shown state: not the user's doing
     QString announced_;          // the text as of the last textChanged
     bool selectionHeld_ = false; // a caret move waits for the edit that made it
-    QFont designFont_;           // merges fallback fonts
-    QFont unmergedFont_;         // the design font alone
-    enum class FontInUse { Unset, None, Merged, Unmerged };
-    FontInUse fontInUse_ = FontInUse::Unset; // Unset: no design font given, the field's own
+    std::optional<QFont> designFont_; // merges fallback fonts; none given: the field's own
+    QFont unmergedFont_;              // the design font alone
+    std::optional<bool> unmergedInUse_; // which of the two is set; none yet
 };
 
 } // namespace drevalo
