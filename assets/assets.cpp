@@ -8,7 +8,6 @@
 #include <QList>
 #include <QMap>
 #include <QPixmap>
-#include <QResource>
 
 namespace drevalo::assets {
 namespace {
@@ -20,12 +19,7 @@ QByteArray readResource(const QString &path) {
 }
 
 QImage readImage(const QString &path) {
-    const QResource resource(path);
-    if (!resource.isValid()) return {};
-    if (resource.compressionAlgorithm() != QResource::NoCompression)
-        return ImageFromDecodedPicture(resource.uncompressedData());
-    return ImageFromDecodedPicture(
-        QByteArrayView(reinterpret_cast<const char *>(resource.data()), resource.size()));
+    return ImageFromDecodedPicture(readResource(path));
 }
 
 std::shared_ptr<Picture> strip(const QString &path) {
