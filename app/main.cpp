@@ -13,8 +13,7 @@
 
 #include <cstdio>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Drevalo"));
     QApplication::setApplicationVersion(QStringLiteral(DREVALO_VERSION));

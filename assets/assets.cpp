@@ -12,23 +12,25 @@
 namespace drevalo::assets {
 namespace {
 
-QByteArray readResource(const QString &path) {
+QByteArray readResource(const QString& path) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
     return f.readAll();
 }
 
-QImage readImage(const QString &path) {
+QImage readImage(const QString& path) {
     return ImageFromDecodedPicture(readResource(path));
 }
 
-std::shared_ptr<Picture> strip(const QString &path) {
+std::shared_ptr<Picture> strip(const QString& path) {
     const QImage image = readImage(path);
-    if (image.isNull()) return nullptr;
+    if (image.isNull())
+        return nullptr;
     return Picture::fromImage(image);
 }
 
-unsigned le16(const QByteArray &b, qsizetype at) {
+unsigned le16(const QByteArray& b, qsizetype at) {
     return unsigned(static_cast<unsigned char>(b[at])) |
            unsigned(static_cast<unsigned char>(b[at + 1])) << 8;
 }
@@ -37,9 +39,11 @@ unsigned le16(const QByteArray &b, qsizetype at) {
 // the directory's bit counts tell (Qt's reader hands out every entry).
 QList<QImage> iconImages() {
     const QByteArray bytes = readResource(kAppIconPath);
-    if (bytes.size() < 6 || le16(bytes, 0) != 0 || le16(bytes, 2) != 1) return {};
+    if (bytes.size() < 6 || le16(bytes, 0) != 0 || le16(bytes, 2) != 1)
+        return {};
     const int count = int(le16(bytes, 4));
-    if (bytes.size() < 6 + 16 * qsizetype(count)) return {};
+    if (bytes.size() < 6 + 16 * qsizetype(count))
+        return {};
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -50,21 +54,25 @@ QList<QImage> iconImages() {
     };
     QMap<int, Best> bySize;
     for (int i = 0; i < count; ++i) {
-        if (i > 0 && !reader.jumpToNextImage()) break;
+        if (i > 0 && !reader.jumpToNextImage())
+            break;
         const QImage image = reader.read();
-        if (image.isNull()) continue;
+        if (image.isNull())
+            continue;
         const unsigned bits = le16(bytes, 6 + 16 * qsizetype(i) + 6);
-        Best &best = bySize[image.width()];
-        if (best.image.isNull() || bits > best.bits) best = {image, bits};
+        Best& best = bySize[image.width()];
+        if (best.image.isNull() || bits > best.bits)
+            best = {image, bits};
     }
     QList<QImage> out;
-    for (const Best &b : bySize) out.append(b.image);
+    for (const Best& b : bySize)
+        out.append(b.image);
     return out;
 }
 
-}  // namespace
+} // namespace
 
-QPoint CursorHotspot(const QByteArray &cursorFile) {
+QPoint CursorHotspot(const QByteArray& cursorFile) {
     if (cursorFile.size() < 14 || le16(cursorFile, 0) != 0 || le16(cursorFile, 2) != 2 ||
         le16(cursorFile, 4) < 1)
         return {0, 0};
@@ -85,7 +93,8 @@ QImage Background(qreal devicePixelRatio) {
             image.setDevicePixelRatio(2);
             return image;
         }();
-        if (!dense.isNull()) return dense;
+        if (!dense.isNull())
+            return dense;
     }
     return Background();
 }
@@ -115,7 +124,8 @@ QIcon AppIcon() {
     // outlive the application object.
     static const QList<QImage> images = iconImages();
     QIcon icon;
-    for (const QImage &image : images) icon.addPixmap(QPixmap::fromImage(image));
+    for (const QImage& image : images)
+        icon.addPixmap(QPixmap::fromImage(image));
     return icon;
 }
 
@@ -128,8 +138,9 @@ QCursor LinkCursor() {
         const QByteArray bytes = readResource(kLinkCursorPath);
         return Loaded{QImage::fromData(bytes, "cur"), CursorHotspot(bytes)};
     }();
-    if (loaded.image.isNull()) return QCursor(Qt::PointingHandCursor);
+    if (loaded.image.isNull())
+        return QCursor(Qt::PointingHandCursor);
     return QCursor(QPixmap::fromImage(loaded.image), loaded.hotspot.x(), loaded.hotspot.y());
 }
 
-}  // namespace drevalo::assets
+} // namespace drevalo::assets

@@ -59,6 +59,6 @@ QCursor LinkCursor();
 // The hotspot recorded in a .cur file's directory entry (bytes 10 to 13,
 // little-endian x then y). Qt's reader drops it, so it is read here; a file
 // too short or not a cursor gives (0, 0).
-QPoint CursorHotspot(const QByteArray &cursorFile);
+QPoint CursorHotspot(const QByteArray& cursorFile);
 
-}  // namespace drevalo::assets
+} // namespace drevalo::assets

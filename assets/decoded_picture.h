@@ -14,11 +14,11 @@
 namespace drevalo::assets {
 
 // The image in the layout above; empty for a null image.
-QByteArray DecodedPictureBytes(const QImage &image);
+QByteArray DecodedPictureBytes(const QImage& image);
 
 // The picture held by bytes in the layout above, as an RGB32 image of its own; a null image
 // where the bytes are anything else (a wrong tag, a size that does not match, a side of 0 or
 // above 16384 pixels).
 QImage ImageFromDecodedPicture(QByteArrayView bytes);
 
-}  // namespace drevalo::assets
+} // namespace drevalo::assets

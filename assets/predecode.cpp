@@ -9,8 +9,8 @@
 
 #include <cstdio>
 
-int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);  // image plugins are found through it
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv); // image plugins are found through it
     if (argc != 3) {
         std::fprintf(stderr, "usage: drevalo-predecode IN OUT\n");
         return 2;
@@ -26,7 +26,8 @@ int main(int argc, char **argv) {
     QFile file(out);
     const QByteArray bytes = drevalo::assets::DecodedPictureBytes(image);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
-        std::fprintf(stderr, "drevalo-predecode: %s: %s\n", argv[2], qPrintable(file.errorString()));
+        std::fprintf(stderr, "drevalo-predecode: %s: %s\n", argv[2],
+                     qPrintable(file.errorString()));
         return 1;
     }
     return 0;

@@ -16,26 +16,27 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
-#include <string>
 #include <signal.h>
+#include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 namespace {
 
-int ignoreErrors(Display *, XErrorEvent *) { return 0; }
+int ignoreErrors(Display*, XErrorEvent*) {
+    return 0;
+}
 
 // Milliseconds on a CPU, summed over the process's threads (from /proc/PID/task/*/schedstat).
-double CpuMs(pid_t pid)
-{
+double CpuMs(pid_t pid) {
     const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
     double ns = 0;
-    if (DIR *dir = opendir(tasks.c_str())) {
-        while (const dirent *entry = readdir(dir)) {
+    if (DIR* dir = opendir(tasks.c_str())) {
+        while (const dirent* entry = readdir(dir)) {
             if (entry->d_name[0] == '.')
                 continue;
-            if (FILE *f = std::fopen((tasks + "/" + entry->d_name + "/schedstat").c_str(), "r")) {
+            if (FILE* f = std::fopen((tasks + "/" + entry->d_name + "/schedstat").c_str(), "r")) {
                 double run = 0;
                 if (std::fscanf(f, "%lf", &run) == 1)
                     ns += run;
@@ -47,8 +48,7 @@ double CpuMs(pid_t pid)
     return ns / 1e6;
 }
 
-bool isPainted(Display *display, Window root, Window window)
-{
+bool isPainted(Display* display, Window root, Window window) {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
         return false;
@@ -62,7 +62,8 @@ bool isPainted(Display *display, Window root, Window window)
     const int height = std::min(attributes.height, screenHeight - y);
     if (x < 0 || y < 0 || width <= 0 || height <= 0)
         return false;
-    XImage *image = XGetImage(display, root, x, y, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    XImage* image =
+        XGetImage(display, root, x, y, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
     if (!image)
         return false;
     const unsigned long first = XGetPixel(image, 0, 0);
@@ -79,8 +80,7 @@ bool isPainted(Display *display, Window root, Window window)
 
 } // namespace
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char* argv[]) {
     double timeoutSeconds = 20;
     int first = 1;
     if (first + 1 < argc && std::strcmp(argv[first], "--timeout") == 0) {
@@ -94,7 +94,7 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    Display *display = XOpenDisplay(nullptr);
+    Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "%s: cannot open the X display\n", argv[0]);
         return 2;
@@ -128,7 +128,8 @@ int main(int argc, char *argv[])
                 window = event.xmap.window;
         }
         if (window && isPainted(display, root, window)) {
-            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            const double ms =
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             std::printf("%d %.2f %.2f\n", int(pid), ms, CpuMs(pid));
             std::fflush(stdout);
             XCloseDisplay(display);

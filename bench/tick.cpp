@@ -28,32 +28,28 @@
 
 // Counting allocations: these stand in for the C library's allocator in the whole process
 // and pass every call on to it.
-extern "C" void *__libc_malloc(std::size_t);
-extern "C" void *__libc_calloc(std::size_t, std::size_t);
-extern "C" void *__libc_realloc(void *, std::size_t);
+extern "C" void* __libc_malloc(std::size_t);
+extern "C" void* __libc_calloc(std::size_t, std::size_t);
+extern "C" void* __libc_realloc(void*, std::size_t);
 
 namespace {
 std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};
-void Count()
-{
+void Count() {
     if (counting.load(std::memory_order_relaxed))
         allocations.fetch_add(1, std::memory_order_relaxed);
 }
 } // namespace
 
-extern "C" void *malloc(std::size_t size)
-{
+extern "C" void* malloc(std::size_t size) {
     Count();
     return __libc_malloc(size);
 }
-extern "C" void *calloc(std::size_t count, std::size_t size)
-{
+extern "C" void* calloc(std::size_t count, std::size_t size) {
     Count();
     return __libc_calloc(count, size);
 }
-extern "C" void *realloc(void *pointer, std::size_t size)
-{
+extern "C" void* realloc(void* pointer, std::size_t size) {
     Count();
     return __libc_realloc(pointer, size);
 }
@@ -65,8 +61,7 @@ public:
     long paints = 0;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && counting.load(std::memory_order_relaxed))
             ++paints;
         return QObject::eventFilter(watched, event);
@@ -74,8 +69,7 @@ protected:
 };
 
 // Waits for `count` timeouts of `timer`, running the event loop.
-void WaitTicks(QTimer *timer, long count)
-{
+void WaitTicks(QTimer* timer, long count) {
     long seen = 0;
     QEventLoop loop;
     const auto connection = QObject::connect(timer, &QTimer::timeout, &loop, [&] {
@@ -88,8 +82,7 @@ void WaitTicks(QTimer *timer, long count)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char** argv) {
     bool baseline = false;
     long ticks = 500;
     QString size;
@@ -113,14 +106,14 @@ int main(int argc, char **argv)
     app.installEventFilter(&paints);
 
     std::unique_ptr<QWidget> window;
-    QTimer *poll = nullptr;
+    QTimer* poll = nullptr;
     if (baseline) {
         // The same as drevalo-baseline.
         window = std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint);
         window->setFixedSize(320, 240);
-        QLineEdit *first = nullptr;
+        QLineEdit* first = nullptr;
         for (int i = 0; i < 3; ++i) {
-            auto *field = new QLineEdit(window.get());
+            auto* field = new QLineEdit(window.get());
             field->setGeometry(16, 16 + i * 40, 288, 28);
             first = first ? first : field;
         }
@@ -133,7 +126,8 @@ int main(int argc, char **argv)
     } else {
         drevalo::platform::InstallFontSubstitutions();
         auto form = std::make_unique<drevalo::Form1>(
-            u'.', drevalo::Form1::Services{[](QWidget *) { return false; }, [](const QString &) { return true; }});
+            u'.', drevalo::Form1::Services{[](QWidget*) { return false; },
+                                           [](const QString&) { return true; }});
         form->show();
         if (!size.isEmpty()) {
             form->Text1(0)->setFocus();

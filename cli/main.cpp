@@ -82,7 +82,8 @@ public:
         while (left > 0 && ok_) {
             const ssize_t n = ::write(fd_, p, left);
             if (n < 0) {
-                if (errno == EINTR) continue;
+                if (errno == EINTR)
+                    continue;
                 ok_ = false;
                 error_ = errno;
                 break;
@@ -101,7 +102,8 @@ private:
     char* Reserve(std::size_t n) {
         if (buffer_.size() - used_ < n) {
             Flush();
-            if (buffer_.size() < n) buffer_.resize(n);
+            if (buffer_.size() < n)
+                buffer_.resize(n);
         }
         return buffer_.data() + used_;
     }
@@ -132,12 +134,15 @@ std::size_t Utf8SequenceLength(const unsigned char* s, std::size_t n, char32_t* 
     } else {
         return 0;
     }
-    if (n < len) return 0;
+    if (n < len)
+        return 0;
     for (std::size_t i = 1; i < len; ++i) {
-        if ((s[i] & 0xC0) != 0x80) return 0;
+        if ((s[i] & 0xC0) != 0x80)
+            return 0;
         c = (c << 6) | (s[i] & 0x3F);
     }
-    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return 0;
     *cp = c;
     return len;
 }
@@ -145,18 +150,21 @@ std::size_t Utf8SequenceLength(const unsigned char* s, std::size_t n, char32_t* 
 // UTF-8 to UTF-16 into `out`, which keeps its storage from line to line; false
 // when the bytes are not UTF-8.
 bool DecodeUtf8(std::string_view bytes, std::vector<char16_t>& out, std::u16string_view& text) {
-    if (out.size() < bytes.size()) out.resize(bytes.size()); // never more units than bytes
+    if (out.size() < bytes.size())
+        out.resize(bytes.size()); // never more units than bytes
     const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
     char16_t* d = out.data();
     std::size_t used = 0;
     std::size_t i = 0;
     // Plain ASCII, the common case, widens byte by byte.
-    while (i < n && s[i] < 0x80) d[used++] = s[i++];
+    while (i < n && s[i] < 0x80)
+        d[used++] = s[i++];
     while (i < n) {
         char32_t c;
         const std::size_t len = Utf8SequenceLength(s + i, n - i, &c);
-        if (len == 0) return false;
+        if (len == 0)
+            return false;
         i += len;
         if (c < 0x10000) {
             d[used++] = static_cast<char16_t>(c);
@@ -227,11 +235,14 @@ public:
         drevalo::SizeTextsInto(text, separator_, results_);
         const SizeStatus fat = results_.fat32Status;
         const SizeStatus ntfs = results_.ntfsStatus;
-        if (fat == SizeStatus::Ok) out_.AppendText(results_.fat32.View());
+        if (fat == SizeStatus::Ok)
+            out_.AppendText(results_.fat32.View());
         out_.Append('\t');
-        if (ntfs == SizeStatus::Ok) out_.AppendText(results_.ntfs.View());
+        if (ntfs == SizeStatus::Ok)
+            out_.AppendText(results_.ntfs.View());
         out_.Append('\n');
-        if (fat == SizeStatus::Ok && ntfs == SizeStatus::Ok) return;
+        if (fat == SizeStatus::Ok && ntfs == SizeStatus::Ok)
+            return;
 
         if (fat == SizeStatus::NotANumber || ntfs == SizeStatus::NotANumber)
             Fail(size, line, "not a number");
@@ -249,20 +260,24 @@ public:
         std::size_t have = 0; // bytes of an unfinished line kept at the front
         std::size_t line = 0;
         for (;;) {
-            if (have == buffer.size()) buffer.resize(buffer.size() * 2);
+            if (have == buffer.size())
+                buffer.resize(buffer.size() * 2);
             const ssize_t n = ::read(0, buffer.data() + have, buffer.size() - have);
             if (n < 0) {
-                if (errno == EINTR) continue;
+                if (errno == EINTR)
+                    continue;
                 Report(std::string("cannot read standard input: ") + std::strerror(errno));
                 break;
             }
-            if (n == 0) break;
+            if (n == 0)
+                break;
             const char* begin = buffer.data();
             const char* end = begin + have + static_cast<std::size_t>(n);
             const char* p = begin;
             for (;;) {
                 const auto* nl = static_cast<const char*>(std::memchr(p, '\n', end - p));
-                if (!nl) break;
+                if (!nl)
+                    break;
                 Line(std::string_view(p, nl - p), ++line);
                 p = nl + 1;
             }
@@ -272,7 +287,8 @@ public:
             // and costs one write per block on bulk input.
             FlushBoth();
         }
-        if (have > 0) Line(std::string_view(buffer.data(), have), ++line);
+        if (have > 0)
+            Line(std::string_view(buffer.data(), have), ++line);
     }
 
     void Usage(std::string_view message) { err_.Append(message); }
@@ -293,7 +309,8 @@ public:
 
 private:
     void Line(std::string_view line, std::size_t number) {
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
         Size(line, number);
     }
 
@@ -331,11 +348,15 @@ private:
 
 // "-5" and "-.5" are sizes, not options: no option starts with a digit or the separator.
 bool IsOption(std::string_view arg, char16_t separator) {
-    if (arg.size() < 2 || arg[0] != '-') return false;
+    if (arg.size() < 2 || arg[0] != '-')
+        return false;
     const unsigned char c = static_cast<unsigned char>(arg[1]);
-    if (c >= '0' && c <= '9') return false;
-    if (separator < 0x80 && c == separator) return false;
-    if (separator >= 0x80 && c >= 0x80) return false; // a separator outside ASCII
+    if (c >= '0' && c <= '9')
+        return false;
+    if (separator < 0x80 && c == separator)
+        return false;
+    if (separator >= 0x80 && c >= 0x80)
+        return false; // a separator outside ASCII
     return true;
 }
 
@@ -376,7 +397,8 @@ int main(int argc, char** argv) {
     } else if (sizes.empty()) {
         calc.Input();
     } else {
-        for (std::string_view size : sizes) calc.Size(size, 0);
+        for (std::string_view size : sizes)
+            calc.Size(size, 0);
     }
     return calc.Finish();
 }

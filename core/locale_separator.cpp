@@ -7,7 +7,8 @@
 namespace drevalo {
 
 char16_t DecodeDecimalSeparator(const char* decimalPoint) {
-    if (decimalPoint == nullptr || decimalPoint[0] == '\0') return u'.';
+    if (decimalPoint == nullptr || decimalPoint[0] == '\0')
+        return u'.';
     const auto* s = reinterpret_cast<const unsigned char*>(decimalPoint);
     char32_t c = 0;
     std::size_t length = 0;
@@ -24,14 +25,17 @@ char16_t DecodeDecimalSeparator(const char* decimalPoint) {
         return u'.'; // empty, outside the basic plane, or not UTF-8
     }
     for (std::size_t i = 1; i < length; ++i) {
-        if ((s[i] & 0xC0u) != 0x80u) return u'.';
+        if ((s[i] & 0xC0u) != 0x80u)
+            return u'.';
         c = (c << 6) | (s[i] & 0x3Fu);
     }
-    if (s[length] != 0) return u'.'; // more than one character
-    if (length == 3 && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))) return u'.';
+    if (s[length] != 0)
+        return u'.'; // more than one character
+    if (length == 3 && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF)))
+        return u'.';
     // A separator that could be read as part of a number would make texts ambiguous.
-    if (c == 0 || (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'e' ||
-        c == u'E' || c == u' ' || c == u'\t' || c == u'\n')
+    if (c == 0 || (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'e' || c == u'E' ||
+        c == u' ' || c == u'\t' || c == u'\n')
         return u'.';
     return static_cast<char16_t>(c);
 }

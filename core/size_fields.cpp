@@ -11,7 +11,9 @@ constexpr int MaxLengths[SizeFields::FieldCount] = {6, 10, 10};
 constexpr bool LockedFields[SizeFields::FieldCount] = {false, true, true};
 constexpr std::int16_t Backspace = 8;
 
-bool ValidIndex(int index) { return index >= 0 && index < SizeFields::FieldCount; }
+bool ValidIndex(int index) {
+    return index >= 0 && index < SizeFields::FieldCount;
+}
 
 } // namespace
 
@@ -20,14 +22,18 @@ SizeFields::SizeFields(char16_t decimalSeparator) : separator_(decimalSeparator)
 }
 
 std::int16_t SizeFields::TypeKey(std::int16_t code) const {
-    if ((code >= u'0' && code <= u'9') || code == Backspace) return code;
+    if ((code >= u'0' && code <= u'9') || code == Backspace)
+        return code;
     return 0;
 }
 
 void SizeFields::PressKeypadDigit(std::u16string_view digit) {
-    if (digit.size() != 1 || digit[0] < u'0' || digit[0] > u'9') return;
-    if (digit[0] == u'0' && texts_[0].empty()) return;
-    if (texts_[0].size() < static_cast<std::size_t>(MaxLengths[0])) ReplaceSelection(digit);
+    if (digit.size() != 1 || digit[0] < u'0' || digit[0] > u'9')
+        return;
+    if (digit[0] == u'0' && texts_[0].empty())
+        return;
+    if (texts_[0].size() < static_cast<std::size_t>(MaxLengths[0]))
+        ReplaceSelection(digit);
 }
 
 void SizeFields::Clear() {
@@ -45,8 +51,10 @@ void SizeFields::Recalculate() {
     // Field 0 holds a few characters, so this copy stays in the string's inline buffer.
     const std::u16string size = texts_[0];
     ShortText result;
-    if (Fat32SizeTextInto(size, separator_, result) == SizeStatus::Ok) SetText(1, result.View());
-    if (NtfsSizeTextInto(size, separator_, result) == SizeStatus::Ok) SetText(2, result.View());
+    if (Fat32SizeTextInto(size, separator_, result) == SizeStatus::Ok)
+        SetText(1, result.View());
+    if (NtfsSizeTextInto(size, separator_, result) == SizeStatus::Ok)
+        SetText(2, result.View());
     selectionStart_ = static_cast<int>(texts_[0].size());
     selectionLength_ = 0;
 
@@ -54,9 +62,11 @@ void SizeFields::Recalculate() {
 }
 
 void SizeFields::SetText(int index, std::u16string_view text) {
-    if (!ValidIndex(index)) return;
+    if (!ValidIndex(index))
+        return;
     std::u16string& field = texts_[index];
-    if (field == text) return; // an equal write stays silent, or recalculation would never end
+    if (field == text)
+        return; // an equal write stays silent, or recalculation would never end
     field.assign(text);
     if (index == 0) {
         selectionStart_ = 0;
@@ -80,18 +90,26 @@ void SizeFields::SetSelection(int start, int length) {
     selectionLength_ = std::clamp(length, 0, size - selectionStart_);
 }
 
-bool SizeFields::IsOverFat32Limit() const { return drevalo::IsOverFat32Limit(texts_[0]); }
+bool SizeFields::IsOverFat32Limit() const {
+    return drevalo::IsOverFat32Limit(texts_[0]);
+}
 
-bool SizeFields::CanCopy() const { return drevalo::CanCopy(texts_[0]); }
+bool SizeFields::CanCopy() const {
+    return drevalo::CanCopy(texts_[0]);
+}
 
 const std::u16string& SizeFields::Text(int index) const {
     static const std::u16string empty;
     return ValidIndex(index) ? texts_[index] : empty;
 }
 
-int SizeFields::MaxLength(int index) { return ValidIndex(index) ? MaxLengths[index] : 0; }
+int SizeFields::MaxLength(int index) {
+    return ValidIndex(index) ? MaxLengths[index] : 0;
+}
 
-bool SizeFields::Locked(int index) { return ValidIndex(index) && LockedFields[index]; }
+bool SizeFields::Locked(int index) {
+    return ValidIndex(index) && LockedFields[index];
+}
 
 void SizeFields::OnChange(std::function<void(int)> listener) {
     listeners_.push_back(std::move(listener));
@@ -100,7 +118,8 @@ void SizeFields::OnChange(std::function<void(int)> listener) {
 void SizeFields::RaiseChange(int index) {
     // By index: a deque keeps elements in place when a listener adds another.
     const std::size_t count = listeners_.size();
-    for (std::size_t i = 0; i < count; ++i) listeners_[i](index);
+    for (std::size_t i = 0; i < count; ++i)
+        listeners_[i](index);
 }
 
 } // namespace drevalo

@@ -16,9 +16,15 @@ constexpr double One = 1.0;
 constexpr double PlainIntegerBound = 1e15;
 constexpr int MaxFastDigits = 15;
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-bool IsStrictBlank(char16_t c) { return c == u' ' || c == u'\t'; }
-bool IsLenientBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n'; }
+bool IsDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+bool IsStrictBlank(char16_t c) {
+    return c == u' ' || c == u'\t';
+}
+bool IsLenientBlank(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\n';
+}
 
 // The ASCII form of a number for std::from_chars: on the stack for anything a
 // field can hold, on the heap only for long pasted or scripted text.
@@ -44,8 +50,8 @@ private:
 // Decimal magnitude of a parsed number, used only to tell overflow from underflow
 // when from_chars reports the value out of range. Saturates far beyond both limits.
 struct Magnitude {
-    long digitsBeforePoint = 0;  // significant integer digits
-    long zerosAfterPoint = 0;    // leading fraction zeros while the integer part is zero
+    long digitsBeforePoint = 0; // significant integer digits
+    long zerosAfterPoint = 0;   // leading fraction zeros while the integer part is zero
     bool seenNonZero = false;
     bool inFraction = false;
     long exponent = 0;
@@ -55,18 +61,21 @@ struct Magnitude {
         if (!inFraction) {
             if (c != u'0' || seenNonZero) {
                 seenNonZero = true;
-                if (digitsBeforePoint < 1000000) ++digitsBeforePoint;
+                if (digitsBeforePoint < 1000000)
+                    ++digitsBeforePoint;
             }
         } else if (!seenNonZero) {
             if (c == u'0') {
-                if (zerosAfterPoint < 1000000) ++zerosAfterPoint;
+                if (zerosAfterPoint < 1000000)
+                    ++zerosAfterPoint;
             } else {
                 seenNonZero = true;
             }
         }
     }
     void ExponentDigit(char16_t c) {
-        if (exponent < 100000000) exponent = exponent * 10 + (c - u'0');
+        if (exponent < 100000000)
+            exponent = exponent * 10 + (c - u'0');
     }
     bool Overflows() const {
         const long e = exponentNegative ? -exponent : exponent;
@@ -85,8 +94,8 @@ void ShortText::AppendInteger(std::int64_t value) {
                                     "93949596979899";
     char16_t digits[20];
     int at = 20;
-    std::uint64_t m = value < 0 ? 0 - static_cast<std::uint64_t>(value)
-                                : static_cast<std::uint64_t>(value);
+    std::uint64_t m =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     while (m >= 100) {
         const unsigned pair = static_cast<unsigned>(m % 100) * 2;
         m /= 100;
@@ -101,14 +110,17 @@ void ShortText::AppendInteger(std::int64_t value) {
     }
     // A local count: size_ is a byte type, which every store into data_ could alias.
     std::size_t size = size_;
-    if (value < 0 && size < Capacity) data_[size++] = u'-';
-    while (at < 20 && size < Capacity) data_[size++] = digits[at++];
+    if (value < 0 && size < Capacity)
+        data_[size++] = u'-';
+    while (at < 20 && size < Capacity)
+        data_[size++] = digits[at++];
     size_ = static_cast<std::uint8_t>(size);
 }
 
 void ShortText::Append(std::u16string_view s) {
     for (char16_t c : s) {
-        if (size_ == Capacity) return;
+        if (size_ == Capacity)
+            return;
         data_[size_++] = c;
     }
 }
@@ -117,10 +129,13 @@ StrictResult ParseStrict(std::u16string_view text, char16_t sep) {
     const StrictResult notANumber{StrictStatus::NotANumber, 0.0};
     std::size_t i = 0;
     const std::size_t n = text.size();
-    while (i < n && IsStrictBlank(text[i])) ++i;
+    while (i < n && IsStrictBlank(text[i]))
+        ++i;
     std::size_t end = n;
-    while (end > i && IsStrictBlank(text[end - 1])) --end;
-    if (i == end) return notANumber;
+    while (end > i && IsStrictBlank(text[end - 1]))
+        --end;
+    if (i == end)
+        return notANumber;
 
     bool negative = false;
     if (text[i] == u'+' || text[i] == u'-') {
@@ -132,7 +147,8 @@ StrictResult ParseStrict(std::u16string_view text, char16_t sep) {
     if (end - i <= static_cast<std::size_t>(MaxFastDigits) && i < end) {
         std::uint64_t value = 0;
         std::size_t j = i;
-        while (j < end && IsDigit(text[j])) value = value * 10 + (text[j++] - u'0');
+        while (j < end && IsDigit(text[j]))
+            value = value * 10 + (text[j++] - u'0');
         if (j == end) {
             const double d = static_cast<double>(value);
             return {StrictStatus::Number, negative ? -d : d};
@@ -141,7 +157,8 @@ StrictResult ParseStrict(std::u16string_view text, char16_t sep) {
 
     NumberChars chars(end - i + 1);
     Magnitude magnitude;
-    if (negative) chars.Push('-');
+    if (negative)
+        chars.Push('-');
     std::size_t digits = 0;
     bool seenSeparator = false;
     for (; i < end; ++i) {
@@ -158,9 +175,11 @@ StrictResult ParseStrict(std::u16string_view text, char16_t sep) {
             break;
         }
     }
-    if (digits == 0) return notANumber;
+    if (digits == 0)
+        return notANumber;
     if (i < end) {
-        if (text[i] != u'e' && text[i] != u'E') return notANumber;
+        if (text[i] != u'e' && text[i] != u'E')
+            return notANumber;
         chars.Push('e');
         ++i;
         if (i < end && (text[i] == u'+' || text[i] == u'-')) {
@@ -173,22 +192,26 @@ StrictResult ParseStrict(std::u16string_view text, char16_t sep) {
             chars.Push(static_cast<char>(text[i]));
             magnitude.ExponentDigit(text[i]);
         }
-        if (i == exponentStart || i != end) return notANumber;
+        if (i == exponentStart || i != end)
+            return notANumber;
     }
 
     double value = 0.0;
     const auto [ptr, ec] = std::from_chars(chars.begin(), chars.end(), value);
     if (ec == std::errc::result_out_of_range) {
-        if (magnitude.Overflows()) return {StrictStatus::OutOfRange, 0.0};
+        if (magnitude.Overflows())
+            return {StrictStatus::OutOfRange, 0.0};
         return {StrictStatus::Number, negative ? -0.0 : 0.0}; // the nearest double is zero
     }
-    if (ec != std::errc() || ptr != chars.end()) return notANumber;
+    if (ec != std::errc() || ptr != chars.end())
+        return notANumber;
     return {StrictStatus::Number, value};
 }
 
 std::optional<double> StrictValue(std::u16string_view text, char16_t sep) {
     const StrictResult r = ParseStrict(text, sep);
-    if (r.status != StrictStatus::Number) return std::nullopt;
+    if (r.status != StrictStatus::Number)
+        return std::nullopt;
     return r.value;
 }
 
@@ -196,7 +219,8 @@ double LenientValue(std::u16string_view text) {
     const std::size_t n = text.size();
     std::size_t i = 0;
     auto skipBlanks = [&] {
-        while (i < n && IsLenientBlank(text[i])) ++i;
+        while (i < n && IsLenientBlank(text[i]))
+            ++i;
     };
 
     skipBlanks();
@@ -210,7 +234,8 @@ double LenientValue(std::u16string_view text) {
     if (n - i <= static_cast<std::size_t>(MaxFastDigits) && i < n) {
         std::uint64_t value = 0;
         std::size_t j = i;
-        while (j < n && IsDigit(text[j])) value = value * 10 + (text[j++] - u'0');
+        while (j < n && IsDigit(text[j]))
+            value = value * 10 + (text[j++] - u'0');
         if (j == n) {
             const double d = static_cast<double>(value);
             return negative ? -d : d;
@@ -219,7 +244,8 @@ double LenientValue(std::u16string_view text) {
 
     NumberChars chars(n - i + 1);
     Magnitude magnitude;
-    if (negative) chars.Push('-');
+    if (negative)
+        chars.Push('-');
     std::size_t digits = 0;
     bool seenPeriod = false;
     for (skipBlanks(); i < n; ++i, skipBlanks()) {
@@ -236,13 +262,15 @@ double LenientValue(std::u16string_view text) {
             break;
         }
     }
-    if (digits == 0) return 0.0;
+    if (digits == 0)
+        return 0.0;
 
     // An exponent counts only when at least one digit follows its mark and sign.
     if (i < n && (text[i] == u'e' || text[i] == u'E')) {
         std::size_t j = i + 1;
         auto skip = [&] {
-            while (j < n && IsLenientBlank(text[j])) ++j;
+            while (j < n && IsLenientBlank(text[j]))
+                ++j;
         };
         skip();
         bool exponentNegative = false;
@@ -255,7 +283,8 @@ double LenientValue(std::u16string_view text) {
         }
         if (j < n && IsDigit(text[j])) {
             chars.Push('e');
-            if (hasSign) chars.Push(exponentNegative ? '-' : '+');
+            if (hasSign)
+                chars.Push(exponentNegative ? '-' : '+');
             magnitude.exponentNegative = exponentNegative;
             for (; j < n && IsDigit(text[j]); ++j, skip()) {
                 chars.Push(static_cast<char>(text[j]));
@@ -267,8 +296,7 @@ double LenientValue(std::u16string_view text) {
     double value = 0.0;
     const auto [ptr, ec] = std::from_chars(chars.begin(), chars.end(), value);
     if (ec == std::errc::result_out_of_range) {
-        const double limit =
-            magnitude.Overflows() ? std::numeric_limits<double>::infinity() : 0.0;
+        const double limit = magnitude.Overflows() ? std::numeric_limits<double>::infinity() : 0.0;
         return negative ? -limit : limit;
     }
     (void)ptr;
@@ -301,43 +329,54 @@ void NumberTextInto(double v, char16_t sep, ShortText& out) {
     const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
     const char* p = buf;
     const bool negative = *p == '-';
-    if (negative) ++p;
+    if (negative)
+        ++p;
     char digits[15];
     int count = 0;
     for (; *p != 'e'; ++p)
-        if (*p != '.') digits[count++] = *p;
+        if (*p != '.')
+            digits[count++] = *p;
     ++p; // 'e'
     int exponent = 0;
-    if (*p == '+') ++p; // from_chars takes a leading '-', not '+'
+    if (*p == '+')
+        ++p; // from_chars takes a leading '-', not '+'
     std::from_chars(p, r.ptr, exponent);
-    while (count > 1 && digits[count - 1] == '0') --count;
+    while (count > 1 && digits[count - 1] == '0')
+        --count;
 
-    if (negative) out.Push(u'-');
+    if (negative)
+        out.Push(u'-');
     if (exponent >= 15 || exponent < -4) {
         out.Push(static_cast<char16_t>(digits[0]));
         if (count > 1) {
             out.Push(sep);
-            for (int k = 1; k < count; ++k) out.Push(static_cast<char16_t>(digits[k]));
+            for (int k = 1; k < count; ++k)
+                out.Push(static_cast<char16_t>(digits[k]));
         }
         out.Push(u'E');
         out.Push(exponent < 0 ? u'-' : u'+');
         const int e = exponent < 0 ? -exponent : exponent;
-        if (e < 10) out.Push(u'0');
+        if (e < 10)
+            out.Push(u'0');
         char ebuf[8];
         const auto er = std::to_chars(ebuf, ebuf + sizeof ebuf, e);
-        for (const char* q = ebuf; q != er.ptr; ++q) out.Push(static_cast<char16_t>(*q));
+        for (const char* q = ebuf; q != er.ptr; ++q)
+            out.Push(static_cast<char16_t>(*q));
     } else if (exponent >= 0) {
         for (int k = 0; k <= exponent; ++k)
             out.Push(k < count ? static_cast<char16_t>(digits[k]) : u'0');
         if (count > exponent + 1) {
             out.Push(sep);
-            for (int k = exponent + 1; k < count; ++k) out.Push(static_cast<char16_t>(digits[k]));
+            for (int k = exponent + 1; k < count; ++k)
+                out.Push(static_cast<char16_t>(digits[k]));
         }
     } else {
         out.Push(u'0');
         out.Push(sep);
-        for (int k = -1; k > exponent; --k) out.Push(u'0');
-        for (int k = 0; k < count; ++k) out.Push(static_cast<char16_t>(digits[k]));
+        for (int k = -1; k > exponent; --k)
+            out.Push(u'0');
+        for (int k = 0; k < count; ++k)
+            out.Push(static_cast<char16_t>(digits[k]));
     }
 }
 
@@ -367,7 +406,9 @@ bool DisplayChecked(double v, char16_t sep, ShortText& out) {
 
 } // namespace
 
-void DisplayTextInto(double v, char16_t sep, ShortText& out) { (void)DisplayChecked(v, sep, out); }
+void DisplayTextInto(double v, char16_t sep, ShortText& out) {
+    (void)DisplayChecked(v, sep, out);
+}
 
 std::u16string DisplayText(double v, char16_t sep) {
     ShortText t;
@@ -378,10 +419,12 @@ std::u16string DisplayText(double v, char16_t sep) {
 std::optional<double> Fat32Megabytes(double x) {
     double t = x - One;
     t = t * Fat32Step;
-    if (!std::isfinite(t)) return std::nullopt;
+    if (!std::isfinite(t))
+        return std::nullopt;
     double r = x * MegabytesPerGigabyte;
     r = r + t;
-    if (!std::isfinite(r)) return std::nullopt;
+    if (!std::isfinite(r))
+        return std::nullopt;
     return r;
 }
 
@@ -389,11 +432,13 @@ std::optional<double> NtfsMegabytes(double x) {
     double q = x * MegabytesPerGigabyte;
     q = q / CylinderMb;
     q = q + One;
-    if (!std::isfinite(q)) return std::nullopt; // inf and nan both propagate to here
+    if (!std::isfinite(q))
+        return std::nullopt; // inf and nan both propagate to here
     const double n = std::trunc(q);
     double v = n * CylinderMb;
     v = v + One;
-    if (!std::isfinite(v)) return std::nullopt;
+    if (!std::isfinite(v))
+        return std::nullopt;
     return std::trunc(v);
 }
 
@@ -406,7 +451,8 @@ SizeStatus FromStrict(StrictStatus s) {
 SizeStatus ResultInto(std::optional<double> (*formula)(double), double x, char16_t sep,
                       ShortText& out) {
     const std::optional<double> r = formula(x);
-    if (!r) return SizeStatus::TooLarge;
+    if (!r)
+        return SizeStatus::TooLarge;
     if (!DisplayChecked(*r, sep, out)) {
         out.Clear();
         return SizeStatus::TooLarge;
@@ -418,12 +464,14 @@ SizeStatus SizeTextInto(std::optional<double> (*formula)(double), std::u16string
                         char16_t sep, ShortText& out) {
     out.Clear();
     const StrictResult x = ParseStrict(text, sep);
-    if (x.status != StrictStatus::Number) return FromStrict(x.status);
+    if (x.status != StrictStatus::Number)
+        return FromStrict(x.status);
     return ResultInto(formula, x.value, sep, out);
 }
 
 std::optional<std::u16string> ToOptional(SizeStatus status, const ShortText& t) {
-    if (status != SizeStatus::Ok) return std::nullopt;
+    if (status != SizeStatus::Ok)
+        return std::nullopt;
     return std::u16string(t.View());
 }
 
@@ -470,8 +518,12 @@ std::optional<std::u16string> NtfsSizeText(std::u16string_view text, char16_t se
     return ToOptional(NtfsSizeTextInto(text, sep, t), t);
 }
 
-bool IsOverFat32Limit(std::u16string_view text) { return LenientValue(text) > Fat32Limit; }
+bool IsOverFat32Limit(std::u16string_view text) {
+    return LenientValue(text) > Fat32Limit;
+}
 
-bool CanCopy(std::u16string_view text) { return !text.empty(); }
+bool CanCopy(std::u16string_view text) {
+    return !text.empty();
+}
 
 } // namespace drevalo

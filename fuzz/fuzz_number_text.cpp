@@ -9,8 +9,7 @@
 using namespace drevalo;
 using drevalo::fuzz::Check;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     FuzzedDataProvider data(bytes, size);
     const char16_t separator = drevalo::fuzz::PickSeparator(data);
     double v = 0;
@@ -19,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
         std::memcpy(&v, &bits, sizeof v);
     } else {
         // Whole numbers and near-whole numbers, where most results live.
-        v = double(data.ConsumeIntegral<std::int64_t>()) / double(1 + data.ConsumeIntegral<std::uint8_t>() % 16);
+        v = double(data.ConsumeIntegral<std::int64_t>()) /
+            double(1 + data.ConsumeIntegral<std::uint8_t>() % 16);
     }
 
     const std::u16string text = NumberText(v, separator);
@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
     const std::u16string shown = DisplayText(v, separator);
     DisplayTextInto(v, separator, into);
     Check(shown == into.View(), "DisplayText gives the in-place text");
-    Check(!shown.empty() && shown.size() <= ShortText::Capacity, "DisplayText fits the inline buffer");
+    Check(!shown.empty() && shown.size() <= ShortText::Capacity,
+          "DisplayText fits the inline buffer");
 
     if (std::isfinite(v) && std::fabs(v) < 1e308) {
         const std::optional<double> back = StrictValue(text, separator);

@@ -14,8 +14,7 @@ using drevalo::fuzz::Check;
 namespace {
 
 // What a single-line field does with a character that TypeKey let through.
-void ApplyTypedCode(SizeFields &fields, std::int16_t code)
-{
+void ApplyTypedCode(SizeFields& fields, std::int16_t code) {
     std::u16string text = fields.Text(0);
     const std::size_t start = std::size_t(fields.SelectionStart());
     const std::size_t length = std::size_t(fields.SelectionLength());
@@ -34,8 +33,7 @@ void ApplyTypedCode(SizeFields &fields, std::int16_t code)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     FuzzedDataProvider data(bytes, size);
     const char16_t separator = drevalo::fuzz::PickSeparator(data);
     SizeFields fields(separator);
@@ -55,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
             const auto code = data.ConsumeIntegral<std::int16_t>();
             const std::int16_t passed = fields.TypeKey(code);
             Check(passed == code || passed == 0, "TypeKey gives the code or 0");
-            Check((passed != 0) == ((code >= '0' && code <= '9') || code == 8), "TypeKey passes digits and backspace");
+            Check((passed != 0) == ((code >= '0' && code <= '9') || code == 8),
+                  "TypeKey passes digits and backspace");
             if (passed != 0 && !SizeFields::Locked(field))
                 ApplyTypedCode(fields, passed);
             break;
@@ -64,9 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
             const char16_t digit = char16_t(u'0' + data.ConsumeIntegralInRange(0, 9));
             std::u16string expected = before;
             if (before.size() < maxLength && !(digit == u'0' && before.empty()))
-                expected.replace(std::size_t(fields.SelectionStart()), std::size_t(fields.SelectionLength()), 1, digit);
+                expected.replace(std::size_t(fields.SelectionStart()),
+                                 std::size_t(fields.SelectionLength()), 1, digit);
             fields.PressKeypadDigit(std::u16string(1, digit));
-            Check(fields.Text(0) == expected, "a keypad digit replaces the selection, or is refused");
+            Check(fields.Text(0) == expected,
+                  "a keypad digit replaces the selection, or is refused");
             break;
         }
         case 2: // the clear key
@@ -81,24 +82,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
             break;
         }
         case 4: { // a new caret or selection in field 0
-            const int start = data.ConsumeBool() ? data.ConsumeIntegral<std::int8_t>() : data.ConsumeIntegral<int>();
-            const int length = data.ConsumeBool() ? data.ConsumeIntegral<std::int8_t>() : data.ConsumeIntegral<int>();
+            const int start = data.ConsumeBool() ? data.ConsumeIntegral<std::int8_t>()
+                                                 : data.ConsumeIntegral<int>();
+            const int length = data.ConsumeBool() ? data.ConsumeIntegral<std::int8_t>()
+                                                  : data.ConsumeIntegral<int>();
             fields.SetSelection(start, length);
             if (start >= 0 && start <= int(before.size()))
-                Check(fields.SelectionStart() == start, "a selection inside the text is taken as given");
+                Check(fields.SelectionStart() == start,
+                      "a selection inside the text is taken as given");
             break;
         }
         case 5: // the poll step's questions
-            Check(fields.IsOverFat32Limit() == IsOverFat32Limit(fields.Text(0)), "IsOverFat32Limit reads field 0");
+            Check(fields.IsOverFat32Limit() == IsOverFat32Limit(fields.Text(0)),
+                  "IsOverFat32Limit reads field 0");
             Check(fields.CanCopy() == !fields.Text(0).empty(), "CanCopy reads field 0");
             break;
         }
 
-        const std::u16string &size = fields.Text(0);
+        const std::u16string& size = fields.Text(0);
         Check(size.size() <= maxLength, "field 0 never exceeds 6 characters");
         const int start = fields.SelectionStart();
         const int length = fields.SelectionLength();
-        Check(start >= 0 && length >= 0 && start + length <= int(size.size()), "the selection lies inside field 0");
+        Check(start >= 0 && length >= 0 && start + length <= int(size.size()),
+              "the selection lies inside field 0");
         Check(fields.DeepestRecalculation() <= 3, "a recalculation nests at most three runs deep");
 
         if (cleared) {
@@ -109,10 +115,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
                 expected1 = *fat32;
             if (const auto ntfs = NtfsSizeText(size, separator))
                 expected2 = *ntfs;
-            Check(start == int(size.size()) && length == 0, "after a change the caret is at the end of field 0");
+            Check(start == int(size.size()) && length == 0,
+                  "after a change the caret is at the end of field 0");
         }
-        Check(fields.Text(1) == expected1, "field 1 holds the FAT32 text of the last size that converted");
-        Check(fields.Text(2) == expected2, "field 2 holds the NTFS text of the last size that converted");
+        Check(fields.Text(1) == expected1,
+              "field 1 holds the FAT32 text of the last size that converted");
+        Check(fields.Text(2) == expected2,
+              "field 2 holds the NTFS text of the last size that converted");
     }
     return 0;
 }

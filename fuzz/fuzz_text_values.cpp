@@ -13,12 +13,13 @@ using drevalo::fuzz::Check;
 
 namespace {
 
-bool SameDouble(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameDouble(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 // The text as the C library would read it: trimmed, the separator turned into '.',
 // empty when anything is not ASCII.
-std::string AsciiNumber(std::u16string_view text, char16_t separator)
-{
+std::string AsciiNumber(std::u16string_view text, char16_t separator) {
     std::string out;
     for (const char16_t c : text) {
         if (c == separator)
@@ -33,8 +34,7 @@ std::string AsciiNumber(std::u16string_view text, char16_t separator)
     return first == std::string::npos ? std::string() : out.substr(first, last - first + 1);
 }
 
-bool DigitsOnly(std::u16string_view text)
-{
+bool DigitsOnly(std::u16string_view text) {
     if (text.empty() || text.size() > 6)
         return false;
     for (const char16_t c : text)
@@ -43,25 +43,27 @@ bool DigitsOnly(std::u16string_view text)
     return true;
 }
 
-std::u16string Ascii16(const std::string &s) { return {s.begin(), s.end()}; }
+std::u16string Ascii16(const std::string& s) {
+    return {s.begin(), s.end()};
+}
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     FuzzedDataProvider data(bytes, size);
     const char16_t separator = drevalo::fuzz::PickSeparator(data);
     const std::u16string text = drevalo::fuzz::PickText(data, 64);
 
     const StrictResult strict = ParseStrict(text, separator);
     const std::optional<double> value = StrictValue(text, separator);
-    Check(value.has_value() == (strict.status == StrictStatus::Number), "StrictValue agrees with ParseStrict");
+    Check(value.has_value() == (strict.status == StrictStatus::Number),
+          "StrictValue agrees with ParseStrict");
     if (value) {
         Check(SameDouble(*value, strict.value), "StrictValue gives ParseStrict's value");
         Check(std::isfinite(*value), "StrictValue gives a finite number");
         const std::string ascii = AsciiNumber(text, separator);
         if (!ascii.empty()) {
-            char *end = nullptr;
+            char* end = nullptr;
             const double expected = std::strtod(ascii.c_str(), &end);
             Check(end == ascii.c_str() + ascii.size(), "what StrictValue accepts is a C number");
             Check(*value == expected, "StrictValue reads the nearest double");
@@ -70,20 +72,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
 
     const double lenient = LenientValue(text);
     Check(!std::isnan(lenient), "LenientValue gives a number");
-    Check(IsOverFat32Limit(text) == (lenient > Fat32Limit), "IsOverFat32Limit follows LenientValue");
+    Check(IsOverFat32Limit(text) == (lenient > Fat32Limit),
+          "IsOverFat32Limit follows LenientValue");
     Check(CanCopy(text) == !text.empty(), "CanCopy is 'not empty'");
 
     ShortText into;
     const std::optional<std::u16string> fat32 = Fat32SizeText(text, separator);
     const SizeStatus fat32Status = Fat32SizeTextInto(text, separator, into);
-    Check(fat32.has_value() == (fat32Status == SizeStatus::Ok), "Fat32SizeText agrees with its in-place form");
+    Check(fat32.has_value() == (fat32Status == SizeStatus::Ok),
+          "Fat32SizeText agrees with its in-place form");
     if (fat32) {
         Check(*fat32 == into.View(), "Fat32SizeText gives the in-place text");
         Check(fat32->size() <= ShortText::Capacity, "a FAT32 text fits the inline buffer");
     }
     const std::optional<std::u16string> ntfs = NtfsSizeText(text, separator);
     const SizeStatus ntfsStatus = NtfsSizeTextInto(text, separator, into);
-    Check(ntfs.has_value() == (ntfsStatus == SizeStatus::Ok), "NtfsSizeText agrees with its in-place form");
+    Check(ntfs.has_value() == (ntfsStatus == SizeStatus::Ok),
+          "NtfsSizeText agrees with its in-place form");
     if (ntfs) {
         Check(*ntfs == into.View(), "NtfsSizeText gives the in-place text");
         Check(ntfs->size() <= ShortText::Capacity, "an NTFS text fits the inline buffer");
@@ -94,7 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
     // Both at once, as drevalo-calc asks for them.
     SizeTexts both;
     SizeTextsInto(text, separator, both);
-    Check(both.fat32Status == fat32Status && both.ntfsStatus == ntfsStatus, "SizeTextsInto agrees on what fails");
+    Check(both.fat32Status == fat32Status && both.ntfsStatus == ntfsStatus,
+          "SizeTextsInto agrees on what fails");
     Check(!fat32 || *fat32 == both.fat32.View(), "SizeTextsInto gives the FAT32 text");
     Check(!ntfs || *ntfs == both.ntfs.View(), "SizeTextsInto gives the NTFS text");
 
@@ -103,11 +109,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
         const long long x = std::stoll(std::string(text.begin(), text.end()));
         Check(value && *value == double(x), "digits read exactly");
         Check(lenient == double(x), "digits read leniently");
-        Check(fat32 && *fat32 == Ascii16(std::to_string(1028 * x - 4)), "FAT32 of typed digits is 1028x - 4");
-        const long long mb = x * 1024 * 2048;                    // in 1/2048 MB
-        const long long cylinders = mb / 16065 + 1;              // whole cylinders plus one
-        const long long ntfsMb = cylinders * 16065 / 2048 + 1;   // truncated, plus one
-        Check(ntfs && *ntfs == Ascii16(std::to_string(ntfsMb)), "NTFS of typed digits is whole cylinders");
+        Check(fat32 && *fat32 == Ascii16(std::to_string(1028 * x - 4)),
+              "FAT32 of typed digits is 1028x - 4");
+        const long long mb = x * 1024 * 2048;                  // in 1/2048 MB
+        const long long cylinders = mb / 16065 + 1;            // whole cylinders plus one
+        const long long ntfsMb = cylinders * 16065 / 2048 + 1; // truncated, plus one
+        Check(ntfs && *ntfs == Ascii16(std::to_string(ntfsMb)),
+              "NTFS of typed digits is whole cylinders");
     }
     return 0;
 }

@@ -31,36 +31,37 @@ namespace drevalo {
 
 namespace {
 
-QString ToQString(std::u16string_view text)
-{
-    return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+QString ToQString(std::u16string_view text) {
+    return QString(reinterpret_cast<const QChar*>(text.data()),
+                   static_cast<qsizetype>(text.size()));
 }
 
-QString ToQString(std::string_view text)
-{
+QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-std::u16string_view ToView(const QString& text)
-{
+std::u16string_view ToView(const QString& text) {
     return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
-PicturePtr StripPicture(design::Strip strip)
-{
+PicturePtr StripPicture(design::Strip strip) {
     switch (strip) {
-    case design::Strip::Digit: return assets::DigitStrip();
-    case design::Strip::Wide: return assets::WideStrip();
-    case design::Strip::Minimize: return assets::MinimizeStrip();
-    case design::Strip::Close: return assets::CloseStrip();
-    case design::Strip::None: break;
+    case design::Strip::Digit:
+        return assets::DigitStrip();
+    case design::Strip::Wide:
+        return assets::WideStrip();
+    case design::Strip::Minimize:
+        return assets::MinimizeStrip();
+    case design::Strip::Close:
+        return assets::CloseStrip();
+    case design::Strip::None:
+        break;
     }
     return nullptr;
 }
 
 // Writes a field's text colour only when it differs, so an unchanged tick repaints nothing.
-void ShowTextColor(QWidget* field, const QColor& color)
-{
+void ShowTextColor(QWidget* field, const QColor& color) {
     const QPalette& current = field->palette();
     if (current.color(QPalette::Active, QPalette::Text) == color &&
         current.color(QPalette::Inactive, QPalette::Text) == color) {
@@ -71,8 +72,7 @@ void ShowTextColor(QWidget* field, const QColor& color)
     field->setPalette(palette);
 }
 
-void ShowEnabled(QAction* action, bool enabled)
-{
+void ShowEnabled(QAction* action, bool enabled) {
     if (action->isEnabled() != enabled) {
         action->setEnabled(enabled);
     }
@@ -83,28 +83,24 @@ void ShowEnabled(QAction* action, bool enabled)
 class LinkLabel final : public QLabel {
 public:
     LinkLabel(QWidget* parent, std::function<void()> onClick)
-        : QLabel(parent), onClick_(std::move(onClick))
-    {
+        : QLabel(parent), onClick_(std::move(onClick)) {
         setAttribute(Qt::WA_NoSystemBackground);
         setAutoFillBackground(false);
         setFocusPolicy(Qt::NoFocus);
     }
 
-    void activate()
-    {
+    void activate() {
         if (onClick_) {
             onClick_();
         }
     }
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override
-    {
+    void mousePressEvent(QMouseEvent* event) override {
         pressed_ = event->button() == Qt::LeftButton;
         event->accept();
     }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
+    void mouseReleaseEvent(QMouseEvent* event) override {
         const bool click = pressed_ && event->button() == Qt::LeftButton &&
                            rect().contains(event->position().toPoint());
         pressed_ = false;
@@ -126,16 +122,14 @@ public:
 
     QStringList actionNames() const override { return {pressAction()}; }
 
-    void doAction(const QString& actionName) override
-    {
+    void doAction(const QString& actionName) override {
         if (actionName == pressAction()) {
             static_cast<LinkLabel*>(widget())->activate();
         }
     }
 };
 
-QAccessibleInterface* AccessibleFor(const QString&, QObject* object)
-{
+QAccessibleInterface* AccessibleFor(const QString&, QObject* object) {
     if (auto* label = dynamic_cast<LinkLabel*>(object)) {
         return new LinkLabelAccessible(label);
     }
@@ -144,21 +138,17 @@ QAccessibleInterface* AccessibleFor(const QString&, QObject* object)
 
 } // namespace
 
-Form1::Services Form1::Services::Platform()
-{
+Form1::Services Form1::Services::Platform() {
     return {&platform::StartSystemMove, &platform::OpenAddress};
 }
 
-QString Form1::LinkAddress()
-{
+QString Form1::LinkAddress() {
     return QStringLiteral(DREVALO_LINK_ADDRESS);
 }
 
 Form1::Form1(char16_t decimalSeparator, Services services)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
-      sizeFields_(decimalSeparator),
-      services_(std::move(services))
-{
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), sizeFields_(decimalSeparator),
+      services_(std::move(services)) {
     platform::InstallFontSubstitutions(); // before any control asks for its design font
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(ToQString(design::kCaption));
@@ -175,8 +165,7 @@ Form1::Form1(char16_t decimalSeparator, Services services)
     text1_[0]->setFocus(Qt::OtherFocusReason);
 }
 
-Form1::~Form1()
-{
+Form1::~Form1() {
     // The fields outlive this object's members by a moment (Qt deletes children last); they
     // must not report to SizeFields once it is gone.
     for (TextField* field : text1_) {
@@ -187,8 +176,7 @@ Form1::~Form1()
     }
 }
 
-void Form1::createControls()
-{
+void Form1::createControls() {
     std::vector<std::pair<int, QWidget*>> focusOrder;
     for (const design::Control& control : design::kForm1Controls) {
         switch (control.kind) {
@@ -221,13 +209,14 @@ void Form1::createControls()
     }
 }
 
-void Form1::createButton(const design::Control& control)
-{
+void Form1::createButton(const design::Control& control) {
     // A button comes up from its saved properties, as the form's design stores them.
     const QRect pixels = platform::TwipsToPixels(control.place);
     PropertyStore store;
-    store.write(QStringLiteral("_extentx"), std::int32_t{Picture::pixelsToHimetric(pixels.width())});
-    store.write(QStringLiteral("_extenty"), std::int32_t{Picture::pixelsToHimetric(pixels.height())});
+    store.write(QStringLiteral("_extentx"),
+                std::int32_t{Picture::pixelsToHimetric(pixels.width())});
+    store.write(QStringLiteral("_extenty"),
+                std::int32_t{Picture::pixelsToHimetric(pixels.height())});
     store.write(QStringLiteral("backpicture"), StripPicture(control.strip));
     if (!control.caption.empty()) {
         store.write(QStringLiteral("caption"), ToQString(control.caption));
@@ -244,8 +233,8 @@ void Form1::createButton(const design::Control& control)
         const QString tooltip = ToQString(control.tooltip);
         surface->setObjectName(ToQString(control.name));
         surface->setToolTip(tooltip);
-        surface->setAccessibleName(control.accessibleName.empty() ? tooltip
-                                                                  : ToQString(control.accessibleName));
+        surface->setAccessibleName(
+            control.accessibleName.empty() ? tooltip : ToQString(control.accessibleName));
         surface->setAccessibleDescription(ToQString(control.description));
     }
     const int number = control.number;
@@ -253,8 +242,7 @@ void Form1::createButton(const design::Control& control)
     buttons_[static_cast<std::size_t>(number)] = std::move(button);
 }
 
-void Form1::createField(const design::Control& control)
-{
+void Form1::createField(const design::Control& control) {
     const int index = control.number;
     auto* field = new TextField(index, this);
     field->setObjectName(ToQString(control.name));
@@ -281,8 +269,7 @@ void Form1::createField(const design::Control& control)
     text1_[static_cast<std::size_t>(index)] = field;
 }
 
-void Form1::createLabel(const design::Control& control)
-{
+void Form1::createLabel(const design::Control& control) {
     static const bool accessibleLink = [] {
         QAccessible::installFactory(&AccessibleFor);
         return true;
@@ -292,24 +279,22 @@ void Form1::createLabel(const design::Control& control)
     label->setObjectName(ToQString(control.name));
     label->setGeometry(platform::TwipsToPixels(control.place));
     label->setCursor(assets::LinkCursor());
-    const QString tooltip =
-        ToQString(design::kLinkTooltipBefore) + LinkAddress() + ToQString(design::kLinkTooltipAfter);
+    const QString tooltip = ToQString(design::kLinkTooltipBefore) + LinkAddress() +
+                            ToQString(design::kLinkTooltipAfter);
     label->setToolTip(tooltip);
     label->setAccessibleName(tooltip);
     label->setAccessibleDescription(ToQString(control.description));
     label1_ = label;
 }
 
-iButton* Form1::Button(int number) const
-{
+iButton* Form1::Button(int number) const {
     if (number < 1 || number >= static_cast<int>(buttons_.size())) {
         return nullptr;
     }
     return buttons_[static_cast<std::size_t>(number)].get();
 }
 
-void Form1::onButtonClick(int number)
-{
+void Form1::onButtonClick(int number) {
     for (const design::Control& control : design::kForm1Controls) {
         if (control.kind != design::Kind::Button || control.number != number) {
             continue;
@@ -340,8 +325,7 @@ void Form1::onButtonClick(int number)
     }
 }
 
-Form2* Form1::EnsureForm2()
-{
+Form2* Form1::EnsureForm2() {
     if (!form2_) {
         form2_ = std::make_unique<Form2>([this](int index) { return Text1(index)->text(); });
         form2_->setWindowIcon(windowIcon());
@@ -349,35 +333,32 @@ Form2* Form1::EnsureForm2()
     return form2_.get();
 }
 
-QPoint Form1::CopyMenuPoint() const
-{
+QPoint Form1::CopyMenuPoint() const {
     const iButton* copy = Button(13);
     const float x = static_cast<float>(copy->Left());
     const float y = static_cast<float>(copy->Top()) + static_cast<float>(copy->Height());
     return QPoint(platform::TwipsToPixels(x), platform::TwipsToPixels(y));
 }
 
-void Form1::iButton13_Click()
-{
+void Form1::iButton13_Click() {
     Form2* host = EnsureForm2();
     host->s()->exec(mapToGlobal(CopyMenuPoint()));
 }
 
-void Form1::Label1_Click()
-{
+void Form1::Label1_Click() {
     if (services_.openAddress) {
         services_.openAddress(LinkAddress());
     }
 }
 
-void Form1::Timer1_Timer()
-{
+void Form1::Timer1_Timer() {
     const TickShown now{sizeFields_.IsOverFat32Limit(), sizeFields_.CanCopy()};
     if (tickShown_ == now) {
         return;
     }
-    ShowTextColor(text1_[1], platform::ResolveColor(now.overFat32Limit ? platform::kColorRed
-                                                                       : platform::kColorWindowText));
+    ShowTextColor(text1_[1],
+                  platform::ResolveColor(now.overFat32Limit ? platform::kColorRed
+                                                            : platform::kColorWindowText));
     Form2* host = EnsureForm2();
     ShowEnabled(host->a(), now.canCopy);
     ShowEnabled(host->b(), now.canCopy);
@@ -385,8 +366,7 @@ void Form1::Timer1_Timer()
     tickShown_ = now;
 }
 
-void Form1::changeEvent(QEvent* event)
-{
+void Form1::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange ||
         event->type() == QEvent::ApplicationPaletteChange) {
         tickShown_.reset();
@@ -394,28 +374,26 @@ void Form1::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
-void Form1::showField(int index)
-{
+void Form1::showField(int index) {
     TextField* field = text1_[static_cast<std::size_t>(index)];
     if (field == nullptr) {
         return;
     }
     const std::u16string& text = sizeFields_.Text(index);
-    if (QStringView(field->text()) != QStringView(text.data(), static_cast<qsizetype>(text.size()))) {
+    if (QStringView(field->text()) !=
+        QStringView(text.data(), static_cast<qsizetype>(text.size()))) {
         field->showText(ToQString(std::u16string_view(text)));
     }
 }
 
-void Form1::showFields()
-{
+void Form1::showFields() {
     for (int i = 0; i < SizeFields::FieldCount; ++i) {
         showField(i);
     }
     text1_[0]->showSelection(sizeFields_.SelectionStart(), sizeFields_.SelectionLength());
 }
 
-void Form1::paintEvent(QPaintEvent* event)
-{
+void Form1::paintEvent(QPaintEvent* event) {
     // The picture follows the density of the screen the window is on now; moving to a screen
     // of another scale repaints the whole window, which picks it again.
     const qreal ratio = devicePixelRatioF();
@@ -437,8 +415,7 @@ void Form1::paintEvent(QPaintEvent* event)
     }
 }
 
-void Form1::mousePressEvent(QMouseEvent* event)
-{
+void Form1::mousePressEvent(QMouseEvent* event) {
     event->accept();
     // Only the background moves the window; a press a control let through does not.
     if (childAt(event->position().toPoint()) != nullptr) {
@@ -449,13 +426,13 @@ void Form1::mousePressEvent(QMouseEvent* event)
     }
 }
 
-void Form1::setVisible(bool visible)
-{
+void Form1::setVisible(bool visible) {
     if (visible && !centred_) {
         centred_ = true;
         if (QScreen* display = screen() != nullptr ? screen() : QGuiApplication::primaryScreen()) {
             const QRect area = display->availableGeometry();
-            move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+            move(area.x() + (area.width() - width()) / 2,
+                 area.y() + (area.height() - height()) / 2);
         }
     }
     QWidget::setVisible(visible);

@@ -83,7 +83,7 @@ private:
 
     SizeFields sizeFields_;
     Services services_;
-    QImage background_;      // for the device pixel ratio below, picked when painting
+    QImage background_; // for the device pixel ratio below, picked when painting
     qreal backgroundRatio_ = 0;
     QTimer* timer1_ = nullptr;
     std::array<TextField*, SizeFields::FieldCount> text1_{};

@@ -30,9 +30,9 @@ struct Control {
     std::string_view name; // also the widget's objectName
     Kind kind;
     Role role;
-    int number;                 // N of iButtonN, the index of Text1(i); 0 otherwise
-    platform::TwipsRect place;  // left, top, width, height
-    int tab;                    // place in the keyboard focus order; -1: takes no focus
+    int number;                // N of iButtonN, the index of Text1(i); 0 otherwise
+    platform::TwipsRect place; // left, top, width, height
+    int tab;                   // place in the keyboard focus order; -1: takes no focus
     std::u16string_view caption;
     std::u16string_view tooltip; // Label1's is made from the link address
     Font font;

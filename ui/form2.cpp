@@ -26,8 +26,7 @@ constexpr std::array<ItemDesign, 3> kItems{{
 } // namespace
 
 Form2::Form2(std::function<QString(int)> fieldText)
-    : QWidget(nullptr), fieldText_(std::move(fieldText)), s_(new QMenu(this))
-{
+    : QWidget(nullptr), fieldText_(std::move(fieldText)), s_(new QMenu(this)) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Form2"));
     // Hidden for good: it must never be what keeps the program running.
@@ -49,8 +48,7 @@ Form2::Form2(std::function<QString(int)> fieldText)
 
 Form2::~Form2() = default;
 
-void Form2::copyField(int index)
-{
+void Form2::copyField(int index) {
     // The text as the field shows it; a clipboard that cannot be taken changes nothing else.
     platform::PutClipboardText(fieldText_ ? fieldText_(index) : QString());
 }

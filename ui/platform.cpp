@@ -12,21 +12,17 @@
 #include <QWidget>
 #include <QWindow>
 
-
 namespace drevalo::platform {
 
-QPoint CursorPos()
-{
+QPoint CursorPos() {
     return QCursor::pos();
 }
 
-QWidget* WindowFromPoint(QPoint global)
-{
+QWidget* WindowFromPoint(QPoint global) {
     return QApplication::widgetAt(global);
 }
 
-bool StartSystemMove(QWidget* window)
-{
+bool StartSystemMove(QWidget* window) {
     if (window == nullptr) {
         return false;
     }
@@ -34,8 +30,7 @@ bool StartSystemMove(QWidget* window)
     return handle != nullptr && handle->startSystemMove();
 }
 
-bool PutClipboardText(const QString& text)
-{
+bool PutClipboardText(const QString& text) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (clipboard == nullptr) {
         return false;
@@ -45,8 +40,7 @@ bool PutClipboardText(const QString& text)
     return true;
 }
 
-bool OpenAddress(const QString& address)
-{
+bool OpenAddress(const QString& address) {
     const QUrl url(address, QUrl::StrictMode);
     if (!url.isValid() || url.isRelative()) {
         return false;
@@ -56,8 +50,7 @@ bool OpenAddress(const QString& address)
 
 namespace {
 
-QString FirstInstalled(const QStringList& installed, std::initializer_list<const char*> wanted)
-{
+QString FirstInstalled(const QStringList& installed, std::initializer_list<const char*> wanted) {
     for (const char* family : wanted) {
         const QString name = QString::fromUtf8(family);
         if (installed.contains(name, Qt::CaseInsensitive)) {
@@ -69,16 +62,14 @@ QString FirstInstalled(const QStringList& installed, std::initializer_list<const
 
 } // namespace
 
-QString InstallFontSubstitutions()
-{
+QString InstallFontSubstitutions() {
     static const QString chosen = [] {
         const QStringList installed = QFontDatabase::families();
-        const QString sans = FirstInstalled(
-            installed, {"WenQuanYi Micro Hei", "Noto Sans CJK SC", "Source Han Sans SC",
-                        "WenQuanYi Zen Hei", "Droid Sans Fallback"});
-        QString serif = FirstInstalled(
-            installed, {"AR PL UMing CN", "Noto Serif CJK SC", "Source Han Serif SC",
-                        "AR PL SungtiL GB"});
+        const QString sans = FirstInstalled(installed, {"WenQuanYi Micro Hei", "Noto Sans CJK SC",
+                                                        "Source Han Sans SC", "WenQuanYi Zen Hei",
+                                                        "Droid Sans Fallback"});
+        QString serif = FirstInstalled(installed, {"AR PL UMing CN", "Noto Serif CJK SC",
+                                                   "Source Han Serif SC", "AR PL SungtiL GB"});
         if (serif.isEmpty()) {
             serif = sans;
         }
@@ -95,8 +86,7 @@ QString InstallFontSubstitutions()
     return chosen;
 }
 
-QFont DesignFont(QStringView face, double points)
-{
+QFont DesignFont(QStringView face, double points) {
     // The installed font the face maps to is asked for first: a family that is not installed
     // (the Windows face itself) would send Qt through a full fallback search on every load.
     const QString name = face.toString();
@@ -117,22 +107,19 @@ QFont DesignFont(QStringView face, double points)
     return font;
 }
 
-QFont CaptionFont(QStringView face, double points, QStringView text)
-{
+QFont CaptionFont(QStringView face, double points, QStringView text) {
     const QFont font = DesignFont(face, points);
     QFont unmerged = UnmergedFont(font);
     return HoldsEveryCharacter(unmerged, text) ? unmerged : font;
 }
 
-QFont UnmergedFont(const QFont& font)
-{
+QFont UnmergedFont(const QFont& font) {
     QFont unmerged = font;
     unmerged.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoFontMerging));
     return unmerged;
 }
 
-bool HoldsEveryCharacter(const QFont& unmerged, QStringView text)
-{
+bool HoldsEveryCharacter(const QFont& unmerged, QStringView text) {
     const QFontMetricsF metrics(unmerged);
     for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t c = text[i].unicode();

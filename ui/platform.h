@@ -25,13 +25,11 @@ namespace drevalo::platform {
 // happens below it, in Qt's logical-to-device mapping.
 inline constexpr double kTwipsPerPixel = 15.0;
 
-inline int TwipsToPixels(double twips)
-{
+inline int TwipsToPixels(double twips) {
     return static_cast<int>(std::lround(twips / kTwipsPerPixel));
 }
 
-inline double PixelsToTwips(int pixels)
-{
+inline double PixelsToTwips(int pixels) {
     return pixels * kTwipsPerPixel;
 }
 
@@ -44,8 +42,7 @@ struct TwipsRect {
 };
 
 // Each edge is rounded on its own, as the design's pixel column states it.
-inline QRect TwipsToPixels(const TwipsRect& r)
-{
+inline QRect TwipsToPixels(const TwipsRect& r) {
     return QRect(TwipsToPixels(r.left), TwipsToPixels(r.top), TwipsToPixels(r.width),
                  TwipsToPixels(r.height));
 }
@@ -57,7 +54,9 @@ using drevalo::kColorRed;
 using drevalo::kColorWindowBackground;
 using drevalo::kColorWindowText;
 using drevalo::kSystemColorFlag;
-inline QColor ResolveColor(std::uint32_t value) { return toQColor(value); }
+inline QColor ResolveColor(std::uint32_t value) {
+    return toQColor(value);
+}
 
 // Cursor position in global (screen) logical coordinates.
 QPoint CursorPos();

@@ -23,27 +23,22 @@ constexpr std::int16_t kUndo = 26;  // Ctrl+Z
 
 // The code of one UTF-16 unit as a signed 16-bit character code: units above 0x7FFF come out
 // negative, like the double-byte codes of an input method.
-std::int16_t CodeOf(QChar ch)
-{
+std::int16_t CodeOf(QChar ch) {
     return static_cast<std::int16_t>(ch.unicode());
 }
 
-bool IsPrintableCode(std::int16_t code)
-{
+bool IsPrintableCode(std::int16_t code) {
     return code < 0 || (code >= 32 && code != 127);
 }
 
-bool HasPrintableText(const QKeyEvent& event)
-{
+bool HasPrintableText(const QKeyEvent& event) {
     const QString text = event.text();
     return !text.isEmpty() && IsPrintableCode(CodeOf(text.front()));
 }
 
 } // namespace
 
-TextField::TextField(int index, QWidget* parent)
-    : QLineEdit(parent), index_(index)
-{
+TextField::TextField(int index, QWidget* parent) : QLineEdit(parent), index_(index) {
     connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (!showing_) {
             emit edited(index_, text);
@@ -62,8 +57,7 @@ TextField::TextField(int index, QWidget* parent)
     connect(this, &QLineEdit::selectionChanged, this, [this] { reportSelection(); });
 }
 
-KeyMeaning TextField::MeaningOf(const QKeyEvent& event)
-{
+KeyMeaning TextField::MeaningOf(const QKeyEvent& event) {
     const Qt::KeyboardModifiers mods =
         event.modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
     const bool ctrl = mods.testFlag(Qt::ControlModifier);
@@ -79,23 +73,34 @@ KeyMeaning TextField::MeaningOf(const QKeyEvent& event)
             return {KeyMeaning::Character, static_cast<std::int16_t>(key - Qt::Key_A + 1)};
         }
         switch (key) {
-        case Qt::Key_BracketLeft: return {KeyMeaning::Character, 27};
-        case Qt::Key_Backslash: return {KeyMeaning::Character, 28};
-        case Qt::Key_BracketRight: return {KeyMeaning::Character, 29};
+        case Qt::Key_BracketLeft:
+            return {KeyMeaning::Character, 27};
+        case Qt::Key_Backslash:
+            return {KeyMeaning::Character, 28};
+        case Qt::Key_BracketRight:
+            return {KeyMeaning::Character, 29};
         case Qt::Key_Return:
-        case Qt::Key_Enter: return {KeyMeaning::Character, 10};
-        case Qt::Key_Backspace: return {KeyMeaning::Character, 127};
-        default: break;
+        case Qt::Key_Enter:
+            return {KeyMeaning::Character, 10};
+        case Qt::Key_Backspace:
+            return {KeyMeaning::Character, 127};
+        default:
+            break;
         }
         return {HasPrintableText(event) ? KeyMeaning::Ignore : KeyMeaning::Key, 0};
     }
     switch (key) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: return {KeyMeaning::Character, 13};
-    case Qt::Key_Escape: return {KeyMeaning::Character, 27};
-    case Qt::Key_Backspace: return {KeyMeaning::Character, kBackspace};
-    case Qt::Key_Delete: return {KeyMeaning::Key, 0}; // arrives with U+007F, acts as a key
-    default: break;
+    case Qt::Key_Enter:
+        return {KeyMeaning::Character, 13};
+    case Qt::Key_Escape:
+        return {KeyMeaning::Character, 27};
+    case Qt::Key_Backspace:
+        return {KeyMeaning::Character, kBackspace};
+    case Qt::Key_Delete:
+        return {KeyMeaning::Key, 0}; // arrives with U+007F, acts as a key
+    default:
+        break;
     }
     if (HasPrintableText(event)) {
         return {KeyMeaning::Character, CodeOf(event.text().front())};
@@ -103,13 +108,11 @@ KeyMeaning TextField::MeaningOf(const QKeyEvent& event)
     return {KeyMeaning::Key, 0};
 }
 
-std::int16_t TextField::filter(std::int16_t code) const
-{
+std::int16_t TextField::filter(std::int16_t code) const {
     return filter_ ? filter_(code) : code;
 }
 
-void TextField::keyPressEvent(QKeyEvent* event)
-{
+void TextField::keyPressEvent(QKeyEvent* event) {
     const KeyMeaning meaning = MeaningOf(*event);
     switch (meaning.kind) {
     case KeyMeaning::Ignore:
@@ -133,8 +136,7 @@ void TextField::keyPressEvent(QKeyEvent* event)
     event->accept();
 }
 
-void TextField::receiveCharacter(std::int16_t code, const QKeyEvent& original)
-{
+void TextField::receiveCharacter(std::int16_t code, const QKeyEvent& original) {
     if (code == 0) {
         return;
     }
@@ -155,24 +157,34 @@ void TextField::receiveCharacter(std::int16_t code, const QKeyEvent& original)
     }
     // The edit control's own control characters; any other one does nothing.
     switch (code) {
-    case kCopy: copy(); break;
-    case kPaste: if (!isReadOnly()) paste(); break;
-    case kCut: if (!isReadOnly()) cut(); break;
-    case kUndo: if (!isReadOnly()) undo(); break;
-    default: break;
+    case kCopy:
+        copy();
+        break;
+    case kPaste:
+        if (!isReadOnly())
+            paste();
+        break;
+    case kCut:
+        if (!isReadOnly())
+            cut();
+        break;
+    case kUndo:
+        if (!isReadOnly())
+            undo();
+        break;
+    default:
+        break;
     }
 }
 
-void TextField::setDesignFont(const QFont& font)
-{
+void TextField::setDesignFont(const QFont& font) {
     designFont_ = font;
     unmergedFont_ = platform::UnmergedFont(font);
     unmergedInUse_.reset();
     fitFontTo(text());
 }
 
-void TextField::fitFontTo(const QString& text, const QString& preedit)
-{
+void TextField::fitFontTo(const QString& text, const QString& preedit) {
     if (!designFont_) {
         return;
     }
@@ -184,8 +196,7 @@ void TextField::fitFontTo(const QString& text, const QString& preedit)
     }
 }
 
-void TextField::inputMethodEvent(QInputMethodEvent* event)
-{
+void TextField::inputMethodEvent(QInputMethodEvent* event) {
     // Text being composed shows in the field before it is committed.
     fitFontTo(text(), event->preeditString());
     const QString commit = event->commitString();
@@ -213,8 +224,7 @@ void TextField::inputMethodEvent(QInputMethodEvent* event)
     event->accept();
 }
 
-void TextField::focusOutEvent(QFocusEvent* event)
-{
+void TextField::focusOutEvent(QFocusEvent* event) {
     // An edit control keeps its selection while another control has the focus, so a keypad
     // key still replaces what the user selected. QLineEdit drops it except for these reasons.
     const Qt::FocusReason reason = event->reason();
@@ -226,8 +236,7 @@ void TextField::focusOutEvent(QFocusEvent* event)
     QLineEdit::focusOutEvent(&keep);
 }
 
-QMenu* TextField::createEditMenu()
-{
+QMenu* TextField::createEditMenu() {
     QMenu* menu = createStandardContextMenu();
     for (QAction* action : menu->actions()) {
         const QString text = action->text();
@@ -239,34 +248,29 @@ QMenu* TextField::createEditMenu()
     return menu;
 }
 
-void TextField::contextMenuEvent(QContextMenuEvent* event)
-{
+void TextField::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = createEditMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
     event->accept();
 }
 
-int TextField::selectionFrom() const
-{
+int TextField::selectionFrom() const {
     return hasSelectedText() ? selectionStart() : cursorPosition();
 }
 
-int TextField::selectionCount() const
-{
+int TextField::selectionCount() const {
     return selectionLength();
 }
 
-void TextField::setDesignMaxLength(int length)
-{
+void TextField::setDesignMaxLength(int length) {
     designMaxLength_ = length;
     showing_ = true;
     setMaxLength(std::max(length, static_cast<int>(text().size())));
     showing_ = false;
 }
 
-void TextField::showText(const QString& text)
-{
+void TextField::showText(const QString& text) {
     if (text == QLineEdit::text()) {
         return;
     }
@@ -284,8 +288,7 @@ void TextField::showText(const QString& text)
     showing_ = false;
 }
 
-void TextField::showSelection(int start, int length)
-{
+void TextField::showSelection(int start, int length) {
     if (selectionFrom() == start && selectionCount() == length) {
         return;
     }
@@ -298,8 +301,7 @@ void TextField::showSelection(int start, int length)
     showing_ = false;
 }
 
-void TextField::reportSelection()
-{
+void TextField::reportSelection() {
     if (showing_) {
         return;
     }

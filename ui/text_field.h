@@ -94,11 +94,11 @@ private:
     int index_;
     int designMaxLength_ = 32767;
     KeyPressFilter filter_;
-    bool showing_ = false; // writing a shown state: not the user's doing
-    QString announced_;          // the text as of the last textChanged
-    bool selectionHeld_ = false; // a caret move waits for the edit that made it
-    std::optional<QFont> designFont_; // merges fallback fonts; none given: the field's own
-    QFont unmergedFont_;              // the design font alone
+    bool showing_ = false;              // writing a shown state: not the user's doing
+    QString announced_;                 // the text as of the last textChanged
+    bool selectionHeld_ = false;        // a caret move waits for the edit that made it
+    std::optional<QFont> designFont_;   // merges fallback fonts; none given: the field's own
+    QFont unmergedFont_;                // the design font alone
     std::optional<bool> unmergedInUse_; // which of the two is set; none yet
 };
 

@@ -23,34 +23,48 @@ namespace {
 
 const QString kSource = QStringLiteral(DREVALO_SOURCE_DIR);
 
-QByteArray readFile(const QString &path) {
+QByteArray readFile(const QString& path) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
     return f.readAll();
 }
 
-QByteArray asset(const char *name) { return readFile(kSource + "/assets/" + name); }
+QByteArray asset(const char* name) {
+    return readFile(kSource + "/assets/" + name);
+}
 
-unsigned u8(const QByteArray &b, qsizetype at) { return static_cast<unsigned char>(b.at(at)); }
-unsigned le16(const QByteArray &b, qsizetype at) { return u8(b, at) | u8(b, at + 1) << 8; }
-std::uint32_t le32(const QByteArray &b, qsizetype at) { return le16(b, at) | std::uint32_t(le16(b, at + 2)) << 16; }
-unsigned be16(const QByteArray &b, qsizetype at) { return u8(b, at) << 8 | u8(b, at + 1); }
+unsigned u8(const QByteArray& b, qsizetype at) {
+    return static_cast<unsigned char>(b.at(at));
+}
+unsigned le16(const QByteArray& b, qsizetype at) {
+    return u8(b, at) | u8(b, at + 1) << 8;
+}
+std::uint32_t le32(const QByteArray& b, qsizetype at) {
+    return le16(b, at) | std::uint32_t(le16(b, at + 2)) << 16;
+}
+unsigned be16(const QByteArray& b, qsizetype at) {
+    return u8(b, at) << 8 | u8(b, at + 1);
+}
 
 // The frame rule of the button: HIMETRIC / 26.45836 / frames, half to even.
-long frameSize(int himetric, int frames) { return std::lrint(himetric / 26.45836 / frames); }
+long frameSize(int himetric, int frames) {
+    return std::lrint(himetric / 26.45836 / frames);
+}
 
 // ---- JPEG files ------------------------------------------------------------
 
 struct JpegInfo {
     bool jfif = false;
     unsigned densityUnit = 0, densityX = 0, densityY = 0;
-    std::vector<unsigned> framesMarkers;  // every SOFn seen
+    std::vector<unsigned> framesMarkers; // every SOFn seen
     unsigned precision = 0, components = 0, width = 0, height = 0;
 };
 
-JpegInfo parseJpeg(const QByteArray &b) {
+JpegInfo parseJpeg(const QByteArray& b) {
     JpegInfo info;
-    if (b.size() < 4 || be16(b, 0) != 0xFFD8) return info;
+    if (b.size() < 4 || be16(b, 0) != 0xFFD8)
+        return info;
     qsizetype i = 2;
     bool firstSegment = true;
     while (i + 4 <= b.size() && u8(b, i) == 0xFF) {
@@ -63,14 +77,16 @@ JpegInfo parseJpeg(const QByteArray &b) {
             info.densityX = be16(b, body + 8);
             info.densityY = be16(b, body + 10);
         }
-        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+            marker != 0xCC) {
             info.framesMarkers.push_back(marker);
             info.precision = u8(b, body);
             info.height = be16(b, body + 1);
             info.width = be16(b, body + 3);
             info.components = u8(b, body + 5);
         }
-        if (marker == 0xDA) break;  // entropy-coded data follows
+        if (marker == 0xDA)
+            break; // entropy-coded data follows
         firstSegment = false;
         i += 2 + length;
     }
@@ -78,7 +94,7 @@ JpegInfo parseJpeg(const QByteArray &b) {
 }
 
 struct JpegCase {
-    const char *file;
+    const char* file;
     unsigned width, height;
 };
 
@@ -100,24 +116,23 @@ TEST_P(JpegFile, IsBaselineJfifAt72DpiWithThreeEightBitComponents) {
     EXPECT_EQ(info.height, c.height);
 }
 
-INSTANTIATE_TEST_SUITE_P(Assets, JpegFile,
-                         testing::Values(JpegCase{"background.jpg", 320, 240},
-                                         JpegCase{"background@2x.jpg", 640, 480},
-                                         JpegCase{"strip-digit.jpg", 175, 35},
-                                         JpegCase{"strip-wide.jpg", 350, 35},
-                                         JpegCase{"strip-minimize.jpg", 140, 28},
-                                         JpegCase{"strip-close.jpg", 140, 28}),
-                         [](const auto &info) {
-                             std::string n = info.param.file;
-                             for (char &ch : n)
-                                 if (ch == '-' || ch == '.' || ch == '@') ch = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Assets, JpegFile,
+    testing::Values(JpegCase{"background.jpg", 320, 240}, JpegCase{"background@2x.jpg", 640, 480},
+                    JpegCase{"strip-digit.jpg", 175, 35}, JpegCase{"strip-wide.jpg", 350, 35},
+                    JpegCase{"strip-minimize.jpg", 140, 28}, JpegCase{"strip-close.jpg", 140, 28}),
+    [](const auto& info) {
+        std::string n = info.param.file;
+        for (char& ch : n)
+            if (ch == '-' || ch == '.' || ch == '@')
+                ch = '_';
+        return n;
+    });
 
 // ---- skin strips -----------------------------------------------------------
 
 // Mean absolute difference per channel between two slots.
-double slotDifference(const QImage &img, int w, int a, int b) {
+double slotDifference(const QImage& img, int w, int a, int b) {
     double sum = 0;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < w; ++x) {
@@ -128,7 +143,7 @@ double slotDifference(const QImage &img, int w, int a, int b) {
     return sum / (3.0 * w * img.height());
 }
 
-QRgb slotAverage(const QImage &img, int w, int slot) {
+QRgb slotAverage(const QImage& img, int w, int slot) {
     long r = 0, g = 0, b = 0;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < w; ++x) {
@@ -142,7 +157,7 @@ QRgb slotAverage(const QImage &img, int w, int slot) {
 }
 
 struct StripCase {
-    const char *file;
+    const char* file;
     int frameWidth, frameHeight;
     bool redHover;
 };
@@ -183,18 +198,20 @@ INSTANTIATE_TEST_SUITE_P(Assets, Strip,
                                          StripCase{"strip-wide.jpg", 70, 35, false},
                                          StripCase{"strip-minimize.jpg", 28, 28, false},
                                          StripCase{"strip-close.jpg", 28, 28, true}),
-                         [](const auto &info) {
+                         [](const auto& info) {
                              std::string n = info.param.file;
-                             for (char &ch : n)
-                                 if (ch == '-' || ch == '.') ch = '_';
+                             for (char& ch : n)
+                                 if (ch == '-' || ch == '.')
+                                     ch = '_';
                              return n;
                          });
 
 // The window glyphs move one pixel right and down when pressed: the pressed
 // slot matches the normal one shifted by (1, 1) far better than unshifted.
 TEST(Strip, PressedGlyphIsShiftedOnePixelRightAndDown) {
-    for (const char *file : {"strip-minimize.jpg", "strip-close.jpg"}) {
-        const QImage img = QImage(kSource + "/assets/" + file).convertToFormat(QImage::Format_RGB32);
+    for (const char* file : {"strip-minimize.jpg", "strip-close.jpg"}) {
+        const QImage img =
+            QImage(kSource + "/assets/" + file).convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(img.size(), QSize(140, 28)) << file;
         // Brightness relative to each slot's mean, so the darker pressed
         // colour does not count; only the glyph's place does.
@@ -216,9 +233,11 @@ TEST(Strip, PressedGlyphIsShiftedOnePixelRightAndDown) {
 // Both densities: the outline is one design pixel (s device pixels) wide and
 // the fields' places are white, in design pixels times s.
 TEST(Background, OutlineIsBlackAndTextFieldsLieOnWhite) {
-    for (const auto &[file, s] : {std::pair{"background.jpg", 1}, std::pair{"background@2x.jpg", 2}}) {
+    for (const auto& [file, s] :
+         {std::pair{"background.jpg", 1}, std::pair{"background@2x.jpg", 2}}) {
         SCOPED_TRACE(file);
-        const QImage img = QImage(kSource + "/assets/" + file).convertToFormat(QImage::Format_RGB32);
+        const QImage img =
+            QImage(kSource + "/assets/" + file).convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(img.size(), QSize(320 * s, 240 * s));
         auto dark = [](QRgb p) { return qRed(p) < 48 && qGreen(p) < 48 && qBlue(p) < 48; };
         for (int i = 0; i < s; ++i) {
@@ -235,7 +254,7 @@ TEST(Background, OutlineIsBlackAndTextFieldsLieOnWhite) {
         // The three borderless text fields (x, y, w, h) must show white around
         // their text: every pixel they cover is white in the picture.
         const QRect fields[] = {{64, 59, 81, 21}, {64, 103, 81, 21}, {64, 153, 81, 21}};
-        for (const QRect &f : fields) {
+        for (const QRect& f : fields) {
             const QRect r(f.topLeft() * s, f.size() * s);
             for (int y = r.top(); y <= r.bottom(); ++y)
                 for (int x = r.left(); x <= r.right(); ++x) {
@@ -252,13 +271,15 @@ TEST(Background, OutlineIsBlackAndTextFieldsLieOnWhite) {
 // fall on pixels; a title, label or link line one design pixel off would
 // differ more.
 TEST(Background, DenseCopyShowsTheSameArtworkInTheSamePlaces) {
-    const QImage design = QImage(kSource + "/assets/background.jpg").convertToFormat(QImage::Format_RGB32);
-    const QImage dense = QImage(kSource + "/assets/background@2x.jpg").convertToFormat(QImage::Format_RGB32);
+    const QImage design =
+        QImage(kSource + "/assets/background.jpg").convertToFormat(QImage::Format_RGB32);
+    const QImage dense =
+        QImage(kSource + "/assets/background@2x.jpg").convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(dense.size(), design.size() * 2);
     using Channel = int (*)(QRgb);
     // Each pixel of `small` at (x + dx, y) against the mean of the 2 x 2 block
     // of (x, y) in the dense picture, per channel.
-    auto meanDifference = [&](const QImage &small, const QRect &r, int dx) {
+    auto meanDifference = [&](const QImage& small, const QRect& r, int dx) {
         double sum = 0;
         for (int y = r.top(); y <= r.bottom(); ++y)
             for (int x = r.left(); x <= r.right(); ++x) {
@@ -266,14 +287,16 @@ TEST(Background, DenseCopyShowsTheSameArtworkInTheSamePlaces) {
                 const QRgb q[] = {dense.pixel(2 * x, 2 * y), dense.pixel(2 * x + 1, 2 * y),
                                   dense.pixel(2 * x, 2 * y + 1), dense.pixel(2 * x + 1, 2 * y + 1)};
                 for (Channel channel : {Channel(qRed), Channel(qGreen), Channel(qBlue)}) {
-                    const int m = (channel(q[0]) + channel(q[1]) + channel(q[2]) + channel(q[3])) / 4;
+                    const int m =
+                        (channel(q[0]) + channel(q[1]) + channel(q[2]) + channel(q[3])) / 4;
                     sum += std::abs(channel(p) - m);
                 }
             }
         return sum / (3.0 * r.width() * r.height());
     };
     EXPECT_LT(meanDifference(design, QRect(1, 1, 318, 238), 0), 3.0) << "whole picture";
-    for (const QRect &r : {QRect(6, 6, 237, 17), QRect(22, 56, 148, 25), QRect(192, 221, 110, 13)}) {
+    for (const QRect& r :
+         {QRect(6, 6, 237, 17), QRect(22, 56, 148, 25), QRect(192, 221, 110, 13)}) {
         const double same = meanDifference(design, r, 0);
         EXPECT_LT(same, meanDifference(design, r, 1)) << r.x() << "," << r.y();
         EXPECT_LT(same, meanDifference(design, r, -1)) << r.x() << "," << r.y();
@@ -370,7 +393,7 @@ TEST(DesktopIcons, EachHicolorSizeIsASquarePngWithAlpha) {
 // ---- resources as the program gets them --------------------------------------
 
 struct ResourceCase {
-    const char *name;
+    const char* name;
     std::shared_ptr<drevalo::Picture> (*get)();
     long frameWidth, frameHeight;
 };
@@ -392,7 +415,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ResourceCase{"wide", &drevalo::assets::WideStrip, 70, 35},
                     ResourceCase{"minimize", &drevalo::assets::MinimizeStrip, 28, 28},
                     ResourceCase{"close", &drevalo::assets::CloseStrip, 28, 28}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Resources, DenseBackgroundAboveRatioOne) {
     using drevalo::assets::Background;
@@ -412,7 +435,7 @@ TEST(Resources, DenseBackgroundAboveRatioOne) {
 // exactly what decoding the committed file gives.
 TEST(Resources, PicturesAreTheCommittedFilesPixelForPixel) {
     using namespace drevalo::assets;
-    const std::pair<const char *, QImage> cases[] = {
+    const std::pair<const char*, QImage> cases[] = {
         {"background.jpg", Background()},
         {"background@2x.jpg", Background(2)},
         {"strip-digit.jpg", DigitStrip()->image()},
@@ -420,8 +443,9 @@ TEST(Resources, PicturesAreTheCommittedFilesPixelForPixel) {
         {"strip-minimize.jpg", MinimizeStrip()->image()},
         {"strip-close.jpg", CloseStrip()->image()},
     };
-    for (const auto &[file, image] : cases) {
-        const QImage committed = QImage(kSource + "/assets/" + file).convertToFormat(QImage::Format_RGB32);
+    for (const auto& [file, image] : cases) {
+        const QImage committed =
+            QImage(kSource + "/assets/" + file).convertToFormat(QImage::Format_RGB32);
         ASSERT_FALSE(committed.isNull()) << file;
         EXPECT_EQ(image.format(), QImage::Format_RGB32) << file;
         EXPECT_EQ(image.size(), committed.size()) << file;
@@ -434,8 +458,8 @@ TEST(Resources, PicturesAreTheCommittedFilesPixelForPixel) {
 // The decoded layout survives a round trip and turns anything else into a
 // null image rather than reading past the bytes or allocating wildly.
 TEST(DecodedPicture, RoundTripsAndRejectsMalformedBytes) {
-    using drevalo::assets::ImageFromDecodedPicture;
     using drevalo::assets::DecodedPictureBytes;
+    using drevalo::assets::ImageFromDecodedPicture;
     QImage image(3, 2, QImage::Format_ARGB32);
     image.fill(qRgba(10, 20, 30, 128));
     image.setPixel(2, 1, qRgb(200, 100, 0));
@@ -453,7 +477,7 @@ TEST(DecodedPicture, RoundTripsAndRejectsMalformedBytes) {
     };
     QByteArray wrongTag = good;
     wrongTag[0] = 'X';
-    const std::pair<const char *, QByteArray> bad[] = {
+    const std::pair<const char*, QByteArray> bad[] = {
         {"empty", {}},
         {"header only", good.left(12)},
         {"wrong tag", wrongTag},
@@ -463,7 +487,8 @@ TEST(DecodedPicture, RoundTripsAndRejectsMalformedBytes) {
         {"sides that overflow", withSize(0x40000000u, 0x40000000u)},
         {"side too large", withSize(16385, 1)},
     };
-    for (const auto &[what, bytes] : bad) EXPECT_TRUE(ImageFromDecodedPicture(bytes).isNull()) << what;
+    for (const auto& [what, bytes] : bad)
+        EXPECT_TRUE(ImageFromDecodedPicture(bytes).isNull()) << what;
 }
 
 TEST(Resources, BackgroundIconAndCursorLoad) {
@@ -473,12 +498,14 @@ TEST(Resources, BackgroundIconAndCursorLoad) {
     ASSERT_FALSE(icon.isNull());
     const QList<QSize> sizes = icon.availableSizes();
     EXPECT_EQ(sizes.size(), 3);
-    for (int n : {16, 32, 48}) EXPECT_TRUE(sizes.contains(QSize(n, n))) << n;
+    for (int n : {16, 32, 48})
+        EXPECT_TRUE(sizes.contains(QSize(n, n))) << n;
     // The 16-pixel image is the one with alpha, not the 256-colour one.
     const QImage small = icon.pixmap(16, 16).toImage();
     bool partial = false;
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) partial = partial || (qAlpha(small.pixel(x, y)) % 255 != 0);
+        for (int x = 0; x < 16; ++x)
+            partial = partial || (qAlpha(small.pixel(x, y)) % 255 != 0);
     EXPECT_TRUE(partial) << "expected soft edges from the 32-bit image";
 
     const QCursor cursor = drevalo::assets::LinkCursor();
@@ -487,10 +514,11 @@ TEST(Resources, BackgroundIconAndCursorLoad) {
     EXPECT_EQ(cursor.pixmap().size(), QSize(32, 32));
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -5,8 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
 
     QWidget window(nullptr, Qt::FramelessWindowHint);
@@ -14,7 +13,7 @@ int main(int argc, char *argv[])
     window.setWindowTitle(QStringLiteral("drevalo-baseline"));
 
     for (int i = 0; i < 3; ++i) {
-        auto *field = new QLineEdit(&window);
+        auto* field = new QLineEdit(&window);
         field->setGeometry(16, 16 + i * 40, 288, 28);
     }
 

@@ -9,10 +9,10 @@
 //   drevalo-soak --start-and-quit     start as the program does and quit through the close
 //                                     button (for valgrind)
 
+#include "assets/assets.h"
 #include "core/locale_separator.h"
 #include "core/size_fields.h"
 #include "core/size_formulas.h"
-#include "assets/assets.h"
 #include "ui/form1.h"
 #include "ui/platform.h"
 #include "widgets/ibutton/ibutton.h"
@@ -54,8 +54,7 @@ struct Options {
     bool startAndQuit = false;
 };
 
-std::optional<Options> ParseOptions(int argc, char **argv)
-{
+std::optional<Options> ParseOptions(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -80,12 +79,11 @@ std::optional<Options> ParseOptions(int argc, char **argv)
 
 // Resident memory after handing freed heap pages back to the system, so the figure follows
 // what is alive rather than what the allocator keeps around after a million-character paste.
-long ResidentKb()
-{
+long ResidentKb() {
     malloc_trim(0);
     long pages = 0;
     long resident = 0;
-    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
         if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
             resident = 0;
         std::fclose(statm);
@@ -97,15 +95,13 @@ long ResidentKb()
 // must be empty at the end.
 class StderrCapture {
 public:
-    StderrCapture() : file_(std::tmpfile()), saved_(dup(STDERR_FILENO))
-    {
+    StderrCapture() : file_(std::tmpfile()), saved_(dup(STDERR_FILENO)) {
         std::fflush(stderr);
         if (file_)
             dup2(fileno(file_), STDERR_FILENO);
     }
     // Puts standard error back and returns what was written to it.
-    std::string Finish()
-    {
+    std::string Finish() {
         std::fflush(stderr);
         dup2(saved_, STDERR_FILENO);
         close(saved_);
@@ -122,17 +118,16 @@ public:
     }
 
 private:
-    FILE *file_;
+    FILE* file_;
     int saved_;
 };
 
 class Soak {
 public:
-    Soak(Form1 &form, unsigned seed) : form_(form), random_(seed) {}
+    Soak(Form1& form, unsigned seed) : form_(form), random_(seed) {}
 
     // One random action, then the checks. Returns a failure, if any.
-    std::optional<std::string> Step()
-    {
+    std::optional<std::string> Step() {
         const int pick = Uniform(0, 99);
         if (pick < 25)
             ClickKeypad();
@@ -163,12 +158,11 @@ private:
     int Uniform(int low, int high) { return std::uniform_int_distribution(low, high)(random_); }
     bool Chance(int percent) { return Uniform(0, 99) < percent; }
 
-    QWidget *Button(int number) const { return form_.Button(number)->widget(); }
-    drevalo::TextField *Field(int index) const { return form_.Text1(index); }
+    QWidget* Button(int number) const { return form_.Button(number)->widget(); }
+    drevalo::TextField* Field(int index) const { return form_.Text1(index); }
 
-    void Click(int number)
-    {
-        QWidget *button = Button(number);
+    void Click(int number) {
+        QWidget* button = Button(number);
         const QPoint at(Uniform(0, button->width() - 1), Uniform(0, button->height() - 1));
         if (Chance(10))
             QTest::mouseDClick(button, Qt::LeftButton, {}, at);
@@ -176,8 +170,7 @@ private:
             QTest::mouseClick(button, Qt::LeftButton, {}, at);
     }
 
-    void ClickKeypad()
-    {
+    void ClickKeypad() {
         const int number = Uniform(3, 12);
         if (Chance(15)) {
             // Enter or Space on a key that has the focus.
@@ -188,15 +181,14 @@ private:
         }
     }
 
-    QString RandomText(int maxLength)
-    {
+    QString RandomText(int maxLength) {
         static const QString pools[] = {
             QStringLiteral("0123456789"),
             QStringLiteral("0123456789abcXYZ.,+-eE "),
             QString::fromUtf8("０１２３４５６７８９数据一二三"),
             QStringLiteral("\t\n\r\x01\x1b\x7f"),
         };
-        const QString &pool = pools[std::size_t(Uniform(0, 3))];
+        const QString& pool = pools[std::size_t(Uniform(0, 3))];
         QString text;
         const int length = Uniform(0, maxLength);
         for (int i = 0; i < length; ++i)
@@ -208,22 +200,24 @@ private:
 
     // Each character as a key press that carries it as its text, as a keyboard layout or an
     // input method without composition delivers it.
-    static void TypeText(QWidget *widget, const QString &text)
-    {
+    static void TypeText(QWidget* widget, const QString& text) {
         for (const QChar c : text) {
             const char16_t u = c.toUpper().unicode();
-            const bool keyed = u < 0x80 && (std::isalnum(u) || u == u' ' || u == u'.' || u == u',' || u == u'+' || u == u'-');
-            QTest::sendKeyEvent(QTest::Click, widget, keyed ? Qt::Key(u) : Qt::Key_unknown, QString(c), Qt::NoModifier);
+            const bool keyed = u < 0x80 && (std::isalnum(u) || u == u' ' || u == u'.' ||
+                                            u == u',' || u == u'+' || u == u'-');
+            QTest::sendKeyEvent(QTest::Click, widget, keyed ? Qt::Key(u) : Qt::Key_unknown,
+                                QString(c), Qt::NoModifier);
         }
     }
 
-    void Type()
-    {
-        drevalo::TextField *field = Field(Chance(80) ? 0 : Uniform(1, 2));
+    void Type() {
+        drevalo::TextField* field = Field(Chance(80) ? 0 : Uniform(1, 2));
         field->setFocus(Qt::TabFocusReason);
-        static const Qt::Key keys[] = {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Left, Qt::Key_Right,
-                                       Qt::Key_Home,      Qt::Key_End,    Qt::Key_Return, Qt::Key_Escape};
-        static const Qt::Key controlKeys[] = {Qt::Key_C, Qt::Key_V, Qt::Key_X, Qt::Key_Z, Qt::Key_A};
+        static const Qt::Key keys[] = {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Left,
+                                       Qt::Key_Right,     Qt::Key_Home,   Qt::Key_End,
+                                       Qt::Key_Return,    Qt::Key_Escape};
+        static const Qt::Key controlKeys[] = {Qt::Key_C, Qt::Key_V, Qt::Key_X, Qt::Key_Z,
+                                              Qt::Key_A};
         const int count = Uniform(1, 8);
         for (int i = 0; i < count; ++i) {
             const int kind = Uniform(0, 9);
@@ -240,8 +234,7 @@ private:
         }
     }
 
-    void Paste()
-    {
+    void Paste() {
         QString text;
         if (Chance(2))
             text = QString(1'000'000, QLatin1Char('7')); // a paste of a million characters
@@ -250,7 +243,7 @@ private:
         else
             text = RandomText(12);
         QGuiApplication::clipboard()->setText(text);
-        drevalo::TextField *field = Field(Chance(80) ? 0 : Uniform(1, 2));
+        drevalo::TextField* field = Field(Chance(80) ? 0 : Uniform(1, 2));
         field->setFocus(Qt::TabFocusReason);
         if (Chance(50))
             field->selectAll();
@@ -259,14 +252,14 @@ private:
             QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier);
         else
             QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-        // The clipboard is the soak's, not the window's: a huge text on it is not the window's memory.
+        // The clipboard is the soak's, not the window's: a huge text on it is not the window's
+        // memory.
         if (text.size() > 100)
             QGuiApplication::clipboard()->setText(text.left(3));
     }
 
-    void InputMethodText()
-    {
-        drevalo::TextField *field = Field(0);
+    void InputMethodText() {
+        drevalo::TextField* field = Field(0);
         field->setFocus(Qt::TabFocusReason);
         QInputMethodEvent preedit(QString::fromUtf8("すうじ"), {});
         QCoreApplication::sendEvent(field, &preedit);
@@ -276,8 +269,7 @@ private:
     }
 
     // Opens the copy menu and, from inside its loop, picks an item or dismisses it.
-    void Copy()
-    {
+    void Copy() {
         const int downs = Uniform(0, 4);
         const bool choose = Chance(70);
         QTimer::singleShot(0, [this, downs, choose] { ActOnMenu(downs, choose, 0); });
@@ -289,12 +281,12 @@ private:
         }
     }
 
-    void ActOnMenu(int downs, bool choose, int attempt)
-    {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    void ActOnMenu(int downs, bool choose, int attempt) {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu) {
             if (attempt < 50)
-                QTimer::singleShot(5, [this, downs, choose, attempt] { ActOnMenu(downs, choose, attempt + 1); });
+                QTimer::singleShot(
+                    5, [this, downs, choose, attempt] { ActOnMenu(downs, choose, attempt + 1); });
             return;
         }
         for (int i = 0; i < downs; ++i)
@@ -304,18 +296,17 @@ private:
             QTest::keyClick(menu, Qt::Key_Escape);
     }
 
-    void MoveCaret()
-    {
-        drevalo::TextField *field = Field(Chance(70) ? 0 : Uniform(1, 2));
+    void MoveCaret() {
+        drevalo::TextField* field = Field(Chance(70) ? 0 : Uniform(1, 2));
         const QPoint at(Uniform(1, field->width() - 2), field->height() / 2);
         if (Chance(30))
             QTest::mouseDClick(field, Qt::LeftButton, {}, at);
         else
-            QTest::mouseClick(field, Qt::LeftButton, Chance(30) ? Qt::ShiftModifier : Qt::NoModifier, at);
+            QTest::mouseClick(field, Qt::LeftButton,
+                              Chance(30) ? Qt::ShiftModifier : Qt::NoModifier, at);
     }
 
-    void Chrome()
-    {
+    void Chrome() {
         switch (Uniform(0, 2)) {
         case 0: // the link (its opener is a stand-in here)
             QTest::mouseClick(form_.Label1(), Qt::LeftButton);
@@ -337,10 +328,10 @@ private:
 
     // Runs the event loop until the poll timer has ticked once more (its own handler, connected
     // first, has run by then).
-    bool WaitForTick()
-    {
+    bool WaitForTick() {
         bool ticked = false;
-        const auto connection = QObject::connect(form_.Timer1(), &QTimer::timeout, [&ticked] { ticked = true; });
+        const auto connection =
+            QObject::connect(form_.Timer1(), &QTimer::timeout, [&ticked] { ticked = true; });
         QElapsedTimer waited;
         waited.start();
         while (!ticked && waited.elapsed() < 500)
@@ -349,18 +340,20 @@ private:
         return ticked;
     }
 
-    std::optional<std::string> Check()
-    {
-        const drevalo::SizeFields &fields = form_.sizeFields();
+    std::optional<std::string> Check() {
+        const drevalo::SizeFields& fields = form_.sizeFields();
         for (int i = 0; i < 3; ++i) {
             if (Field(i)->text() != QString::fromStdU16String(fields.Text(i)))
                 return "field " + std::to_string(i) + " shows \"" + Field(i)->text().toStdString() +
-                       "\" but holds \"" + QString::fromStdU16String(fields.Text(i)).toStdString() + "\"";
+                       "\" but holds \"" + QString::fromStdU16String(fields.Text(i)).toStdString() +
+                       "\"";
         }
         if (fields.Text(0).size() > 6)
-            return "field 0 holds more than 6 characters: \"" + Field(0)->text().toStdString() + "\"";
+            return "field 0 holds more than 6 characters: \"" + Field(0)->text().toStdString() +
+                   "\"";
         if (fields.DeepestRecalculation() > 3)
-            return "a recalculation nested " + std::to_string(fields.DeepestRecalculation()) + " runs deep";
+            return "a recalculation nested " + std::to_string(fields.DeepestRecalculation()) +
+                   " runs deep";
         // After the next poll tick the FAT32 colour follows field 0.
         if (actions_ % 50 == 0) {
             if (!WaitForTick())
@@ -373,7 +366,7 @@ private:
         return std::nullopt;
     }
 
-    Form1 &form_;
+    Form1& form_;
     std::mt19937 random_;
     long actions_ = 0;
 };
@@ -381,28 +374,27 @@ private:
 // The offscreen platform cannot raise a window or grab the keyboard, and says so each time a
 // popup menu opens; on a desktop these calls simply work. Everything else goes to standard
 // error (and so fails the soak).
-void ForwardMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
+void ForwardMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (message == QLatin1String("This plugin does not support raise()") ||
         message == QLatin1String("This plugin does not support grabbing the keyboard"))
         return;
-    std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, message).toLocal8Bit().constData());
+    std::fprintf(stderr, "%s\n",
+                 qFormatLogMessage(type, context, message).toLocal8Bit().constData());
 }
 
-void PrepareEnvironment(QTemporaryDir &runtime)
-{
+void PrepareEnvironment(QTemporaryDir& runtime) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // A desktop session provides a private runtime folder; without one Qt warns.
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.isValid()) {
-        QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
     }
 }
 
 // The program's own start, then a click on the close button once the window is up.
-int StartAndQuit(int argc, char **argv)
-{
+int StartAndQuit(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Drevalo"));
     QApplication::setWindowIcon(drevalo::assets::AppIcon());
@@ -412,7 +404,7 @@ int StartAndQuit(int argc, char **argv)
     Form1 form(drevalo::UserDecimalSeparator());
     form.show();
     QTimer::singleShot(200, &form, [&form] {
-        QWidget *close = form.Button(1)->widget();
+        QWidget* close = form.Button(1)->widget();
         QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
     });
     return QApplication::exec();
@@ -420,11 +412,12 @@ int StartAndQuit(int argc, char **argv)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char** argv) {
     const std::optional<Options> parsed = ParseOptions(argc, argv);
     if (!parsed) {
-        std::fprintf(stderr, "usage: %s [--seconds N] [--seed N] [--warmup N] [--no-memory-check] | --start-and-quit\n",
+        std::fprintf(stderr,
+                     "usage: %s [--seconds N] [--seed N] [--warmup N] [--no-memory-check] | "
+                     "--start-and-quit\n",
                      argv[0]);
         return 2;
     }
@@ -447,11 +440,11 @@ int main(int argc, char **argv)
         int opened = 0;
         int moves = 0;
         // Stand-ins for the two desktop requests: no browser, no window-manager move.
-        Form1::Services services{[&moves](QWidget *) {
+        Form1::Services services{[&moves](QWidget*) {
                                      ++moves;
                                      return false;
                                  },
-                                 [&opened](const QString &) {
+                                 [&opened](const QString&) {
                                      ++opened;
                                      return true;
                                  }};
@@ -483,19 +476,20 @@ int main(int argc, char **argv)
     long low = 0;
     long high = 0;
     int counted = 0;
-    for (const auto &[at, kb] : samples) {
+    for (const auto& [at, kb] : samples) {
         if (at < options.warmup)
             continue;
         low = counted ? std::min(low, kb) : kb;
         high = counted ? std::max(high, kb) : kb;
         ++counted;
     }
-    std::printf("soak: seed %u, %.0f s, %ld actions; resident memory %ld kB at start, %ld-%ld kB after the "
-                "%.0f s warm-up (%d samples, spread %ld kB)\n",
-                options.seed, options.seconds, actions, samples.empty() ? 0 : samples.front().second, low, high,
-                options.warmup, counted, high - low);
+    std::printf(
+        "soak: seed %u, %.0f s, %ld actions; resident memory %ld kB at start, %ld-%ld kB after the "
+        "%.0f s warm-up (%d samples, spread %ld kB)\n",
+        options.seed, options.seconds, actions, samples.empty() ? 0 : samples.front().second, low,
+        high, options.warmup, counted, high - low);
     std::printf("soak: resident kB each second:");
-    for (const auto &sample : samples)
+    for (const auto& sample : samples)
         std::printf(" %ld", sample.second);
     std::printf("\n");
     if (!failure.empty()) {
@@ -503,11 +497,14 @@ int main(int argc, char **argv)
         status = 1;
     }
     if (options.memoryCheck && counted >= 2 && high - low > 1024) {
-        std::printf("soak FAILED: resident memory moved by %ld kB after the warm-up (limit 1024 kB)\n", high - low);
+        std::printf(
+            "soak FAILED: resident memory moved by %ld kB after the warm-up (limit 1024 kB)\n",
+            high - low);
         status = 1;
     }
     if (!written.empty()) {
-        std::printf("soak FAILED: the window wrote to standard error:\n%s\n", written.substr(0, 4000).c_str());
+        std::printf("soak FAILED: the window wrote to standard error:\n%s\n",
+                    written.substr(0, 4000).c_str());
         status = 1;
     }
     if (status == 0)

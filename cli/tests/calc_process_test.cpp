@@ -30,9 +30,10 @@ struct Options {
 };
 
 Outcome Calc(const std::vector<std::string>& args, const std::string& input = {},
-         const Options& options = {}) {
+             const Options& options = {}) {
     int in[2], out[2], err[2];
-    if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return {};
+    if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0)
+        return {};
     // The first of two equal names wins: the test's own settings go first.
     std::vector<std::string> envStrings = options.env;
     envStrings.push_back("LC_ALL=C");
@@ -41,9 +42,11 @@ Outcome Calc(const std::vector<std::string>& args, const std::string& input = {}
     std::string path = DREVALO_CALC_PATH;
     argv.push_back(path.data());
     std::vector<std::string> argStrings = args;
-    for (std::string& a : argStrings) argv.push_back(a.data());
+    for (std::string& a : argStrings)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
-    for (std::string& e : envStrings) envp.push_back(e.data());
+    for (std::string& e : envStrings)
+        envp.push_back(e.data());
     envp.push_back(nullptr);
 
     const pid_t pid = fork();
@@ -56,7 +59,8 @@ Outcome Calc(const std::vector<std::string>& args, const std::string& input = {}
             dup2(out[1], 1);
         }
         dup2(err[1], 2);
-        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
+            close(fd);
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
@@ -68,7 +72,8 @@ Outcome Calc(const std::vector<std::string>& args, const std::string& input = {}
         std::size_t done = 0;
         while (done < input.size()) {
             const ssize_t n = write(fd, input.data() + done, input.size() - done);
-            if (n <= 0) break;
+            if (n <= 0)
+                break;
             done += static_cast<std::size_t>(n);
         }
         close(fd);
@@ -79,9 +84,11 @@ Outcome Calc(const std::vector<std::string>& args, const std::string& input = {}
     int open = 2;
     char buf[65536];
     while (open > 0) {
-        if (poll(fds, 2, -1) < 0 && errno != EINTR) break;
+        if (poll(fds, 2, -1) < 0 && errno != EINTR)
+            break;
         for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+            if (fds[i].fd < 0 || fds[i].revents == 0)
+                continue;
             const ssize_t n = read(fds[i].fd, buf, sizeof buf);
             if (n > 0) {
                 sinks[i]->append(buf, static_cast<std::size_t>(n));
@@ -112,37 +119,64 @@ const std::string Version = "drevalo-calc " DREVALO_VERSION "\n";
 
 TEST(DrevaloCalc, AnswersAsDocumented) {
     const Case cases[] = {
-        {"sizes", {"5", "0", "16065", "999999", "000032"}, "",
+        {"sizes",
+         {"5", "0", "16065", "999999", "000032"},
+         "",
          "5\t5136\t5123\n0\t-4\t8\n16065\t16514816\t16450568\n999999\t1027998968\t1023998977\n"
          "000032\t32892\t32774\n",
-         "", 0},
-        {"pasted forms", {"1.5", " 7 ", "+2", "2e3"}, "",
-         "1.5\t1538\t1538\n 7 \t7192\t7170\n+2\t2052\t2056\n2e3\t2055996\t2048006\n", "", 0},
+         "",
+         0},
+        {"pasted forms",
+         {"1.5", " 7 ", "+2", "2e3"},
+         "",
+         "1.5\t1538\t1538\n 7 \t7192\t7170\n+2\t2052\t2056\n2e3\t2055996\t2048006\n",
+         "",
+         0},
         {"negative sizes", {"-5", "-.5"}, "", "-5\t-5144\t-5105\n-.5\t-518\t-501\n", "", 0},
-        {"after --", {"--", "-5", "--help"}, "", "-5\t-5144\t-5105\n--help\t\t\n",
-         "drevalo-calc: \"--help\": not a number\n", 1},
-        {"failures keep the other sizes", {"", "abc", "40abc", "5"}, "",
+        {"after --",
+         {"--", "-5", "--help"},
+         "",
+         "-5\t-5144\t-5105\n--help\t\t\n",
+         "drevalo-calc: \"--help\": not a number\n",
+         1},
+        {"failures keep the other sizes",
+         {"", "abc", "40abc", "5"},
+         "",
          "\t\t\nabc\t\t\n40abc\t\t\n5\t5136\t5123\n",
          "drevalo-calc: \"\": not a number\ndrevalo-calc: \"abc\": not a number\n"
          "drevalo-calc: \"40abc\": not a number\n",
          1},
-        {"too large", {"1e309", "1e306", "1.75e305"}, "",
+        {"too large",
+         {"1e309", "1e306", "1.75e305"},
+         "",
          "1e309\t\t\n1e306\t\t\n1.75e305\t\t1.792E+308\n",
          "drevalo-calc: \"1e309\": too large for the formula\n"
          "drevalo-calc: \"1e306\": too large for the formula\n"
          "drevalo-calc: \"1.75e305\": too large for the FAT32 formula\n",
          1},
-        {"escaped in messages", {"a\"b\\c\td\x01", "x\xff", "\xc3\xa9"}, "",
+        {"escaped in messages",
+         {"a\"b\\c\td\x01", "x\xff", "\xc3\xa9"},
+         "",
          "a\"b\\c\td\x01\t\t\nx\xff\t\t\n\xc3\xa9\t\t\n",
          "drevalo-calc: \"a\\\"b\\\\c\\td\\x01\": not a number\n"
          "drevalo-calc: \"x\\xFF\": not valid UTF-8\n"
          "drevalo-calc: \"\xc3\xa9\": not a number\n",
          1},
-        {"standard input", {}, "1\r\n32\n\n5", "1\t1024\t1028\n32\t32892\t32774\n\t\t\n5\t5136\t5123\n",
-         "drevalo-calc: line 3: \"\": not a number\n", 1},
+        {"standard input",
+         {},
+         "1\r\n32\n\n5",
+         "1\t1024\t1028\n32\t32892\t32774\n\t\t\n5\t5136\t5123\n",
+         "drevalo-calc: line 3: \"\": not a number\n",
+         1},
         {"standard input after --", {"--"}, "7\n", "7\t7192\t7170\n", "", 0},
-        {"bytes that are not text", {}, std::string("x\xff\n\0" "5\n1\r\r\n", 10),
-         std::string("x\xff\t\t\n\0" "5\t\t\n1\r\t\t\n", 15),
+        {"bytes that are not text",
+         {},
+         std::string("x\xff\n\0"
+                     "5\n1\r\r\n",
+                     10),
+         std::string("x\xff\t\t\n\0"
+                     "5\t\t\n1\r\t\t\n",
+                     15),
          "drevalo-calc: line 1: \"x\\xFF\": not valid UTF-8\n"
          "drevalo-calc: line 2: \"\\x005\": not a number\n"
          "drevalo-calc: line 3: \"1\\r\": not a number\n",
@@ -151,10 +185,17 @@ TEST(DrevaloCalc, AnswersAsDocumented) {
         {"help", {"--help"}, "", "", "", 0},
         {"short help", {"5", "-h"}, "", "", "", 0},
         {"version", {"--version"}, "", Version, "", 0},
-        {"unknown option", {"5", "--bogus"}, "", "",
-         "drevalo-calc: unknown option \"--bogus\"\nTry 'drevalo-calc --help' for more information.\n",
+        {"unknown option",
+         {"5", "--bogus"},
+         "",
+         "",
+         "drevalo-calc: unknown option \"--bogus\"\nTry 'drevalo-calc --help' for more "
+         "information.\n",
          2},
-        {"unknown short option", {"-x"}, "", "",
+        {"unknown short option",
+         {"-x"},
+         "",
+         "",
          "drevalo-calc: unknown option \"-x\"\nTry 'drevalo-calc --help' for more information.\n",
          2},
     };
@@ -175,9 +216,26 @@ TEST(DrevaloCalc, AnswersAsDocumented) {
 // The columns are what fields 1 and 2 of a freshly started window show once the
 // size is in field 0; across many block-sized reads of standard input.
 TEST(DrevaloCalc, MatchesAFreshWindowOverLargeInput) {
-    const std::vector<std::string> sizes = {
-        "0", "1", "33", "999999", "", "-5", "1.5", "12abc", "abc", " ", "1e15", "-1e15",
-        "0.001", "1e-400", "1e309", "3.3e-5", "123456789012345678", "-0", ".5", "5."};
+    const std::vector<std::string> sizes = {"0",
+                                            "1",
+                                            "33",
+                                            "999999",
+                                            "",
+                                            "-5",
+                                            "1.5",
+                                            "12abc",
+                                            "abc",
+                                            " ",
+                                            "1e15",
+                                            "-1e15",
+                                            "0.001",
+                                            "1e-400",
+                                            "1e309",
+                                            "3.3e-5",
+                                            "123456789012345678",
+                                            "-0",
+                                            ".5",
+                                            "5."};
     std::string input, expected;
     int failing = 0;
     for (int round = 0; round < 30000; ++round) {
@@ -188,7 +246,8 @@ TEST(DrevaloCalc, MatchesAFreshWindowOverLargeInput) {
                 std::string line = size;
                 for (int i : {1, 2}) {
                     line += '\t';
-                    for (char16_t ch : fields.Text(i)) line += static_cast<char>(ch);
+                    for (char16_t ch : fields.Text(i))
+                        line += static_cast<char>(ch);
                 }
                 expected += line + '\n';
             }
@@ -196,7 +255,8 @@ TEST(DrevaloCalc, MatchesAFreshWindowOverLargeInput) {
         }
     }
     const std::string once = expected;
-    for (int round = 1; round < 30000; ++round) expected += once;
+    for (int round = 1; round < 30000; ++round)
+        expected += once;
     for (const std::string& size : sizes) {
         drevalo::SizeFields fields;
         fields.SetText(0, std::u16string(size.begin(), size.end()));
@@ -208,7 +268,8 @@ TEST(DrevaloCalc, MatchesAFreshWindowOverLargeInput) {
     EXPECT_TRUE(run.out == expected) << "output differs";
     EXPECT_EQ(run.status, 1);
     std::size_t errorLines = 0;
-    for (char ch : run.err) errorLines += ch == '\n';
+    for (char ch : run.err)
+        errorLines += ch == '\n';
     EXPECT_EQ(errorLines, static_cast<std::size_t>(failing) * 30000);
 
     const Outcome asArguments = Calc(sizes);
@@ -240,8 +301,9 @@ TEST(DrevaloCalc, UsesTheLocaleSeparator) {
         std::filesystem::remove_all(dir);
         GTEST_SKIP() << "localedef cannot build de_DE.UTF-8 here";
     }
-    const Outcome run = Calc({"1,5", "1.5", "0,001", "-,5", "1e15"}, "",
-                         Options{{"LOCPATH=" + std::string(dir), "LC_ALL=de_DE.UTF-8"}, nullptr});
+    const Outcome run =
+        Calc({"1,5", "1.5", "0,001", "-,5", "1e15"}, "",
+             Options{{"LOCPATH=" + std::string(dir), "LC_ALL=de_DE.UTF-8"}, nullptr});
     std::filesystem::remove_all(dir);
     EXPECT_EQ(run.out, "1,5\t1538\t1538\n1.5\t\t\n0,001\t-2\t8\n-,5\t-518\t-501\n1e15\t1\t1\n");
     EXPECT_EQ(run.err, "drevalo-calc: \"1.5\": not a number\n");

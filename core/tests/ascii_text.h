@@ -7,11 +7,12 @@
 
 namespace drevalo::test {
 
-inline std::u16string U(std::string_view ascii) { return {ascii.begin(), ascii.end()}; }
+inline std::u16string U(std::string_view ascii) {
+    return {ascii.begin(), ascii.end()};
+}
 
 // Back to ASCII for readable failure messages; anything else shows as '?'.
-inline std::string A(std::u16string_view text)
-{
+inline std::string A(std::u16string_view text) {
     std::string s;
     for (char16_t c : text)
         s += c < 0x80 ? static_cast<char>(c) : '?';

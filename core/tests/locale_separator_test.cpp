@@ -16,17 +16,17 @@ TEST(DecimalSeparator, DecodesOneCharacter) {
     } const cases[] = {
         {".", u'.'},
         {",", u','},
-        {"\xD9\xAB", u'\u066B'},         // Arabic decimal separator
-        {"\xE2\x80\xA4", u'\u2024'},     // three UTF-8 bytes
+        {"\xD9\xAB", u'\u066B'},     // Arabic decimal separator
+        {"\xE2\x80\xA4", u'\u2024'}, // three UTF-8 bytes
         {"", u'.'},
         {nullptr, u'.'},
-        {"..", u'.'},                    // more than one character
-        {"\xFF", u'.'},                  // not UTF-8
-        {"\xC2", u'.'},                  // cut short
-        {"\xC0\xAE", u'.'},              // overlong
-        {"\xED\xA0\x80", u'.'},          // a surrogate
-        {"\xF0\x9F\x98\x80", u'.'},      // beyond one UTF-16 unit
-        {"5", u'.'},                     // would read as part of a number
+        {"..", u'.'},               // more than one character
+        {"\xFF", u'.'},             // not UTF-8
+        {"\xC2", u'.'},             // cut short
+        {"\xC0\xAE", u'.'},         // overlong
+        {"\xED\xA0\x80", u'.'},     // a surrogate
+        {"\xF0\x9F\x98\x80", u'.'}, // beyond one UTF-16 unit
+        {"5", u'.'},                // would read as part of a number
         {"e", u'.'},
         {"-", u'.'},
         {" ", u'.'},
@@ -46,7 +46,8 @@ TEST(DecimalSeparator, ReadsTheUserLocaleAndRestoresIt) {
 
     // A comma locale is tested where one is installed.
     for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "ru_RU.UTF-8"}) {
-        if (std::setlocale(LC_NUMERIC, name) == nullptr) continue;
+        if (std::setlocale(LC_NUMERIC, name) == nullptr)
+            continue;
         std::setlocale(LC_NUMERIC, "C");
         ::setenv("LC_ALL", name, 1);
         EXPECT_EQ(UserDecimalSeparator(), u',') << name;

@@ -45,7 +45,8 @@ TEST(SizeFields, NestedRecalculation) {
     Fields f;
     std::vector<Texts> seenOnChange1;
     f.fields.OnChange([&](int index) {
-        if (index == 1) seenOnChange1.push_back(f.Texts());
+        if (index == 1)
+            seenOnChange1.push_back(f.Texts());
     });
     f.Edit("5");
     EXPECT_EQ(f.Texts(), (Texts{"5", "5136", "5123"}));
@@ -78,7 +79,7 @@ TEST(SizeFields, NestedRecalculation) {
 TEST(SizeFields, FailingResultKeepsItsField) {
     Fields f;
     f.Edit("1");
-    f.Edit("");   // backspaced to empty
+    f.Edit(""); // backspaced to empty
     EXPECT_EQ(f.Texts(), (Texts{"", "1024", "1028"}));
     EXPECT_FALSE(f.fields.CanCopy());
     EXPECT_FALSE(f.fields.IsOverFat32Limit());
@@ -113,7 +114,7 @@ TEST(SizeFields, Keypad) {
         const char* after;
         std::pair<int, int> selection;
     } const cases[] = {
-        {"", 0, 0, "0", "", {0, 0}},          // "0" does nothing on an empty field
+        {"", 0, 0, "0", "", {0, 0}}, // "0" does nothing on an empty field
         {"", 0, 0, "5", "5", {1, 0}},
         {"5", 1, 0, "0", "50", {2, 0}},
         {"12", 1, 0, "3", "132", {3, 0}},     // at the caret, then the caret to the end
@@ -121,7 +122,7 @@ TEST(SizeFields, Keypad) {
         {"12345", 5, 0, "6", "123456", {6, 0}},
         {"123456", 6, 0, "7", "123456", {6, 0}}, // a seventh digit is refused
         {"123456", 0, 6, "7", "123456", {0, 6}}, // the test looks at the whole text
-        {"12", 2, 0, "12", "12", {2, 0}},     // not one keypad digit
+        {"12", 2, 0, "12", "12", {2, 0}},        // not one keypad digit
         {"12", 2, 0, "a", "12", {2, 0}},
     };
     for (const Case& c : cases) {
@@ -162,8 +163,8 @@ TEST(SizeFields, SelectionIsBoundedByTheText) {
         int start, length;
         std::pair<int, int> selection;
     } const cases[] = {
-        {0, 0, {0, 0}},  {1, 2, {1, 2}},   {0, 4, {0, 4}},  {-1, 2, {0, 2}},
-        {2, 10, {2, 2}}, {10, 1, {4, 0}},  {1, -3, {1, 0}}, {4, 0, {4, 0}},
+        {0, 0, {0, 0}},  {1, 2, {1, 2}},  {0, 4, {0, 4}},  {-1, 2, {0, 2}},
+        {2, 10, {2, 2}}, {10, 1, {4, 0}}, {1, -3, {1, 0}}, {4, 0, {4, 0}},
     };
     Fields f;
     f.Edit("1234");
@@ -225,7 +226,8 @@ TEST(SizeFields, ListenersRunInOrderAndMayBeAddedDuringChange) {
     std::vector<std::pair<char, int>> calls;
     fields.OnChange([&](int index) {
         calls.emplace_back('a', index);
-        if (calls.size() == 1) fields.OnChange([&](int i) { calls.emplace_back('c', i); });
+        if (calls.size() == 1)
+            fields.OnChange([&](int i) { calls.emplace_back('c', i); });
     });
     fields.OnChange([&](int index) { calls.emplace_back('b', index); });
     fields.SetText(1, u"x"); // field 0 empty: the recalculation changes nothing

@@ -17,7 +17,8 @@ using test::A;
 using test::U;
 
 std::optional<std::string> A(const std::optional<std::u16string>& text) {
-    if (!text) return std::nullopt;
+    if (!text)
+        return std::nullopt;
     return A(std::u16string_view(*text));
 }
 
@@ -75,8 +76,10 @@ TEST(SizeTexts, WorkedAndPastedValues) {
         EXPECT_EQ(CanCopy(text), c.canCopy);
         SizeTexts both;
         SizeTextsInto(text, u'.', both);
-        EXPECT_EQ(both.fat32Status == SizeStatus::Ok ? std::optional(A(both.fat32.View())) : None, c.fat32);
-        EXPECT_EQ(both.ntfsStatus == SizeStatus::Ok ? std::optional(A(both.ntfs.View())) : None, c.ntfs);
+        EXPECT_EQ(both.fat32Status == SizeStatus::Ok ? std::optional(A(both.fat32.View())) : None,
+                  c.fat32);
+        EXPECT_EQ(both.ntfsStatus == SizeStatus::Ok ? std::optional(A(both.ntfs.View())) : None,
+                  c.ntfs);
     }
 }
 
@@ -156,9 +159,9 @@ TEST(SizeTexts, CommaSeparator) {
         std::optional<std::string> fat32, ntfs;
     } const cases[] = {
         {"1,5", "1538", "1538"},
-        {"1.5", None, None},   // the period is not this locale's separator
-        {"0,001", "-2", "8"},  // -2,972 read back up to the comma
-        {"1e15", "1", "1"},    // 1,028E+18 and 1,024E+18 read back up to the comma
+        {"1.5", None, None},  // the period is not this locale's separator
+        {"0,001", "-2", "8"}, // -2,972 read back up to the comma
+        {"1e15", "1", "1"},   // 1,028E+18 and 1,024E+18 read back up to the comma
         {"100000000000", "102799999999996", "102400000000003"},
         {"1000000000000", "1", "1"}, // 1,028E+15 and 1,024E+15
         {"5", "5136", "5123"},
@@ -244,12 +247,30 @@ TEST(LenientValue, Prefixes) {
         const char* text;
         double value;
     } const cases[] = {
-        {"", 0},          {"abc", 0},       {"40abc", 40},        {" 1 2 3", 123},
-        {"1 . 5", 1.5},   {"\n-\t5", -5},   {"+7x", 7},           {"1,5", 1},
-        {"5e", 5},        {"5e+", 5},       {"5e2", 500},         {"5 e - 2", 0.05},
-        {".5", 0.5},      {"5.", 5},        {".", 0},             {"-", 0},
-        {"1.2.3", 1.2},   {"1E+15", 1e15},  {"0x10", 0},          {"\r5", 0},
-        {"1e309", Inf},   {"-1e309", -Inf}, {"1e-400", 0},        {"12345678901234567890", 1.2345678901234567e19},
+        {"", 0},
+        {"abc", 0},
+        {"40abc", 40},
+        {" 1 2 3", 123},
+        {"1 . 5", 1.5},
+        {"\n-\t5", -5},
+        {"+7x", 7},
+        {"1,5", 1},
+        {"5e", 5},
+        {"5e+", 5},
+        {"5e2", 500},
+        {"5 e - 2", 0.05},
+        {".5", 0.5},
+        {"5.", 5},
+        {".", 0},
+        {"-", 0},
+        {"1.2.3", 1.2},
+        {"1E+15", 1e15},
+        {"0x10", 0},
+        {"\r5", 0},
+        {"1e309", Inf},
+        {"-1e309", -Inf},
+        {"1e-400", 0},
+        {"12345678901234567890", 1.2345678901234567e19},
         {"1.79769313486232E+308", Inf},
     };
     for (const Case& c : cases) {
@@ -263,11 +284,11 @@ TEST(LenientValue, OverFat32Limit) {
         const char* text;
         bool over;
     } const cases[] = {
-        {"", false},     {"32", false},    {"33", true},     {"32.0000001", true},
-        {"40abc", true}, {"abc", false},   {" 3 3", true},   {"1e309", true},
-        {"-1e309", false}, {"-40", false},
+        {"", false},    {"32", false},  {"33", true},    {"32.0000001", true}, {"40abc", true},
+        {"abc", false}, {" 3 3", true}, {"1e309", true}, {"-1e309", false},    {"-40", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(IsOverFat32Limit(U(c.text)), c.over) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(IsOverFat32Limit(U(c.text)), c.over) << c.text;
 }
 
 TEST(NumberText, Forms) {
@@ -308,7 +329,8 @@ TEST(NumberText, Forms) {
         {Inf, u'.', "inf"},
         {-Inf, u'.', "-inf"},
     };
-    for (const Case& c : cases) EXPECT_EQ(A(std::u16string_view(NumberText(c.v, c.sep))), c.text) << c.v;
+    for (const Case& c : cases)
+        EXPECT_EQ(A(std::u16string_view(NumberText(c.v, c.sep))), c.text) << c.v;
     EXPECT_EQ(A(std::u16string_view(NumberText(std::nan(""), u'.'))), "nan");
 }
 
@@ -318,12 +340,13 @@ TEST(DisplayText, ReadBackWithTheLocaleSeparator) {
         char16_t sep;
         const char* text;
     } const cases[] = {
-        {1538, u'.', "1538"},      {1.5, u'.', "1.5"},         {1028e15, u'.', "1.028E+18"},
-        {1.5, u',', "1"},          {-1.5, u',', "-1"},          {1028e15, u',', "1"},
-        {-1028e15, u',', "-1"},    {1e15, u',', "1E+15"},       {0.00001, u',', "1E-05"},
+        {1538, u'.', "1538"},   {1.5, u'.', "1.5"},    {1028e15, u'.', "1.028E+18"},
+        {1.5, u',', "1"},       {-1.5, u',', "-1"},    {1028e15, u',', "1"},
+        {-1028e15, u',', "-1"}, {1e15, u',', "1E+15"}, {0.00001, u',', "1E-05"},
         {1.5e-7, u',', "1"},
     };
-    for (const Case& c : cases) EXPECT_EQ(A(std::u16string_view(DisplayText(c.v, c.sep))), c.text) << c.v;
+    for (const Case& c : cases)
+        EXPECT_EQ(A(std::u16string_view(DisplayText(c.v, c.sep))), c.text) << c.v;
 }
 
 } // namespace

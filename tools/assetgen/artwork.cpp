@@ -27,21 +27,27 @@ Rgb mix(Rgb a, Rgb b, double t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
+double clamp01(double v) {
+    return std::clamp(v, 0.0, 1.0);
+}
 
 double smoothstep(double e0, double e1, double x) {
     const double t = clamp01((x - e0) / (e1 - e0));
     return t * t * (3.0 - 2.0 * t);
 }
 
-int to8(double v) { return std::clamp(int(std::lround(v)), 0, 255); }
+int to8(double v) {
+    return std::clamp(int(std::lround(v)), 0, 255);
+}
 
-QRgb toRgb(Rgb c) { return qRgb(to8(c.r), to8(c.g), to8(c.b)); }
+QRgb toRgb(Rgb c) {
+    return qRgb(to8(c.r), to8(c.g), to8(c.b));
+}
 
 // Integer hash -> [0, 1). Our own, so clouds never change with a library.
 double hash2(int x, int y, std::uint32_t seed) {
-    std::uint32_t h = std::uint32_t(x) * 0x8da6b343u ^ std::uint32_t(y) * 0xd8163841u ^
-                      (seed + 1u) * 0xcb1ab31fu;
+    std::uint32_t h =
+        std::uint32_t(x) * 0x8da6b343u ^ std::uint32_t(y) * 0xd8163841u ^ (seed + 1u) * 0xcb1ab31fu;
     h ^= h >> 13;
     h *= 0x5bd1e995u;
     h ^= h >> 15;
@@ -72,7 +78,9 @@ double fbm(double x, double y, std::uint32_t seed, int octaves = 4) {
 }
 
 // Blue-noise-ish dither of +-0.5 level: hides 8-bit steps in long gradients.
-double dither(int x, int y) { return hash2(x, y, 7777u) - 0.5; }
+double dither(int x, int y) {
+    return hash2(x, y, 7777u) - 0.5;
+}
 
 QImage newImage(int w, int h) {
     QImage img(w, h, QImage::Format_ARGB32);
@@ -104,7 +112,8 @@ Rgb sky(double x, double y, int px, int py) {
     const double cloud = smoothstep(0.40, 0.74, n) * band;
     c = mix(c, kCloud, 0.85 * cloud);
     // A faint glow low on the left keeps the dark bottom from looking flat.
-    const double glow = std::exp(-(std::pow((x - 60.0) / 150.0, 2.0) + std::pow((y - 250.0) / 70.0, 2.0)));
+    const double glow =
+        std::exp(-(std::pow((x - 60.0) / 150.0, 2.0) + std::pow((y - 250.0) / 70.0, 2.0)));
     c = mix(c, Rgb{20, 80, 215}, 0.35 * glow);
     const double d = dither(px, py);
     return {c.r + d, c.g + d, c.b + d};
@@ -112,18 +121,19 @@ Rgb sky(double x, double y, int px, int py) {
 
 // Samples the sky at each output pixel's centre, so a denser picture shows
 // the same sky, only finer.
-void paintSky(QImage &img, int scale) {
+void paintSky(QImage& img, int scale) {
     const double offset = 0.5 / scale - 0.5;
     for (int y = 0; y < img.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
         const double sy = double(y) / scale + offset;
-        for (int x = 0; x < img.width(); ++x) line[x] = toRgb(sky(double(x) / scale + offset, sy, x, y));
+        for (int x = 0; x < img.width(); ++x)
+            line[x] = toRgb(sky(double(x) / scale + offset, sy, x, y));
     }
 }
 
 // ---- text ------------------------------------------------------------------
 
-QFont pixelFont(const QString &family, int px, bool bold = false) {
+QFont pixelFont(const QString& family, int px, bool bold = false) {
     QFont f(family);
     f.setPixelSize(px);
     f.setBold(bold);
@@ -137,7 +147,7 @@ QFont pixelFont(const QString &family, int px, bool bold = false) {
 // as it always has. On a denser picture the glyphs go through their outlines
 // instead: the same layout, but with synthetic bold as strong as at design
 // size (the transformed glyph cache embolden by the unscaled size only).
-void drawText(QPainter &p, QPointF pen, const QString &text) {
+void drawText(QPainter& p, QPointF pen, const QString& text) {
     if (p.device()->devicePixelRatio() <= 1) {
         p.drawText(pen, text);
         return;
@@ -149,7 +159,7 @@ void drawText(QPainter &p, QPointF pen, const QString &text) {
 
 // Ink box of a text drawn with its baseline at y = 0 and pen at x = 0, taken
 // from the rendered pixels (so synthetic bold and hinting are counted).
-QRect inkBox(const QFont &font, const QString &text) {
+QRect inkBox(const QFont& font, const QString& text) {
     const QFontMetrics fm(font);
     const int pad = fm.height();
     QImage scratch(fm.horizontalAdvance(text) + 2 * pad, 3 * pad, QImage::Format_ARGB32);
@@ -169,14 +179,15 @@ QRect inkBox(const QFont &font, const QString &text) {
                 x1 = std::max(x1, x);
                 y1 = std::max(y1, y);
             }
-    if (x1 < 0) return {};
+    if (x1 < 0)
+        return {};
     return QRect(QPoint(x0 - pad, y0 - 2 * pad), QPoint(x1 - pad, y1 - 2 * pad));
 }
 
 // Draws `text` with its ink centred vertically on `centreY` and starting at
 // column `left` (or centred on `centreX` when `left` is negative). Pen and
 // baseline stay on whole pixels so hinting keeps stems sharp.
-void drawLabel(QPainter &p, const QFont &font, const QString &text, QColor colour, int left,
+void drawLabel(QPainter& p, const QFont& font, const QString& text, QColor colour, int left,
                double centreX, double centreY) {
     const QRect ink = inkBox(font, text);
     const double x = left >= 0 ? left - ink.left() : centreX - (ink.left() + ink.right() + 1) / 2.0;
@@ -192,7 +203,7 @@ const QColor kTitleBlue(2, 64, 201);
 const QColor kLabelBlue(0, 110, 189);
 const QColor kLinkBlue(0, 152, 255);
 
-void paintLogo(QPainter &p, int x0, int y0) {
+void paintLogo(QPainter& p, int x0, int y0) {
     // Four 8-pixel squares with a one-pixel gap: columns x0..x0+16.
     for (int row = 0; row < 2; ++row)
         for (int col = 0; col < 2; ++col) {
@@ -212,7 +223,7 @@ void paintLogo(QPainter &p, int x0, int y0) {
         }
 }
 
-void paintTitle(QPainter &p, const Fonts &fonts) {
+void paintTitle(QPainter& p, const Fonts& fonts) {
     // Hinted glyphs for crisp stems; the largest size whose ink fits rows
     // 7..21, leaving a pixel above and below for the halo (rows 6..22).
     const QString title = QStringLiteral("Drevalo 2.0");
@@ -221,7 +232,8 @@ void paintTitle(QPainter &p, const Fonts &fonts) {
     for (int px = 24; px >= 12; --px) {
         font = pixelFont(fonts.title, px, true);
         ink = inkBox(font, title);
-        if (ink.height() <= 15) break;
+        if (ink.height() <= 15)
+            break;
     }
     const QPoint pen(29 - ink.left(), 21 - ink.bottom());
     p.setFont(font);
@@ -230,12 +242,13 @@ void paintTitle(QPainter &p, const Fonts &fonts) {
     p.setPen(QColor(236, 247, 255, 90));
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
-            if (dx != 0 || dy != 0) drawText(p, pen + QPoint(dx, dy), title);
+            if (dx != 0 || dy != 0)
+                drawText(p, pen + QPoint(dx, dy), title);
     p.setPen(kTitleBlue);
     drawText(p, pen, title);
 }
 
-void paintFieldBox(QPainter &p, int top) {
+void paintFieldBox(QPainter& p, int top) {
     const QRectF outer(16, top, 161, 31);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(179, 179, 179));
@@ -248,9 +261,9 @@ void paintFieldBox(QPainter &p, int top) {
     p.drawRect(outer.adjusted(3, 3, -3, -3));
 }
 
-}  // namespace
+} // namespace
 
-QImage paintBackground(const Fonts &fonts, int scale) {
+QImage paintBackground(const Fonts& fonts, int scale) {
     QImage img = opaqueImage(320 * scale, 240 * scale);
     paintSky(img, scale);
     // Everything below is laid out in design pixels; the painter draws it at
@@ -279,20 +292,20 @@ QImage paintBackground(const Fonts &fonts, int scale) {
                     break;
                 }
             }
-            if (fits) break;
+            if (fits)
+                break;
         }
         struct Box {
             int top;
-            const char *label;
+            const char* label;
             bool cjk;
-            const char *unit;
+            const char* unit;
         };
-        const std::array<Box, 3> boxes{{{53, "整数", true, "GB"},
-                                        {98, "FAT32", false, "MB"},
-                                        {147, "NTFS", false, "MB"}}};
-        for (const Box &b : boxes) {
+        const std::array<Box, 3> boxes{
+            {{53, "整数", true, "GB"}, {98, "FAT32", false, "MB"}, {147, "NTFS", false, "MB"}}};
+        for (const Box& b : boxes) {
             paintFieldBox(p, b.top);
-            const double centreY = b.top + 15.5;  // middle of the white interior
+            const double centreY = b.top + 15.5; // middle of the white interior
             drawLabel(p, b.cjk ? cjkLabel : latinLabel, QString::fromUtf8(b.label), kLabelBlue, 22,
                       0, centreY);
             drawLabel(p, latinLabel, QString::fromUtf8(b.unit), kLabelBlue, -1, 159, centreY);
@@ -330,8 +343,8 @@ QImage paintKeyStrip(int fw, int fh, bool widePressed) {
     };
     const Face normal{{0, 172, 244}, {0, 115, 254}};
     const Face hover{{38, 184, 244}, {37, 136, 255}};
-    const Face pressed = widePressed ? Face{{1, 156, 220}, {0, 104, 229}}
-                                     : Face{{0, 146, 206}, {0, 98, 217}};
+    const Face pressed =
+        widePressed ? Face{{1, 156, 220}, {0, 104, 229}} : Face{{0, 146, 206}, {0, 98, 217}};
     const std::array<Face, 5> faces{normal, hover, pressed, normal, normal};
     const QRgb edge = qRgb(0, 127, 190);
     const QRgb inner = qRgb(153, 204, 229);
@@ -369,11 +382,12 @@ std::array<double, 28 * 28> cloudField() {
             mean += f[y * 28 + x];
         }
     mean /= f.size();
-    for (double &v : f) v -= mean;
+    for (double& v : f)
+        v -= mean;
     return f;
 }
 
-void paintCloudSquare(QImage &img, int x0, Rgb average, double depth) {
+void paintCloudSquare(QImage& img, int x0, Rgb average, double depth) {
     static const std::array<double, 28 * 28> field = cloudField();
     for (int y = 0; y < 28; ++y)
         for (int x = 0; x < 28; ++x) {
@@ -384,7 +398,7 @@ void paintCloudSquare(QImage &img, int x0, Rgb average, double depth) {
         }
 }
 
-}  // namespace
+} // namespace
 
 QImage paintMinimizeStrip() {
     QImage img = opaqueImage(140, 28);
@@ -426,8 +440,10 @@ QImage paintCloseStrip() {
         p.setClipRect(box);
         QPen pen(QColor(255, 250, 186), 2.3, Qt::SolidLine, Qt::FlatCap);
         p.setPen(pen);
-        p.drawLine(QPointF(box.left() + 0.4, box.top() + 0.4), QPointF(box.right() - 0.4, box.bottom() - 0.4));
-        p.drawLine(QPointF(box.right() - 0.4, box.top() + 0.4), QPointF(box.left() + 0.4, box.bottom() - 0.4));
+        p.drawLine(QPointF(box.left() + 0.4, box.top() + 0.4),
+                   QPointF(box.right() - 0.4, box.bottom() - 0.4));
+        p.drawLine(QPointF(box.right() - 0.4, box.top() + 0.4),
+                   QPointF(box.left() + 0.4, box.bottom() - 0.4));
     }
     return img;
 }
@@ -442,13 +458,16 @@ QImage paintEmblem(int size) {
     QImage img = newImage(size, size);
     const int n = size;
     int gap = std::max(1, int(std::lround(0.065 * n)));
-    if ((n - gap) % 2 != 0 && gap > 1) --gap;
+    if ((n - gap) % 2 != 0 && gap > 1)
+        --gap;
     const int left = std::max(1, int(std::lround(0.06 * n)));
     const int right = n - left;
-    const int splitX = left + int(std::lround(0.54 * (right - left - gap)));  // near panes are wider
+    const int splitX = left + int(std::lround(0.54 * (right - left - gap))); // near panes are wider
     const int splitY = (n - gap) / 2;
     const double topNear = left, topFar = 0.18 * n;
-    auto topAt = [&](double x) { return topNear + (topFar - topNear) * (x - left) / (right - left); };
+    auto topAt = [&](double x) {
+        return topNear + (topFar - topNear) * (x - left) / (right - left);
+    };
     auto bottomAt = [&](double x) { return n - topAt(x); };
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -456,9 +475,9 @@ QImage paintEmblem(int size) {
     p.setBrush(QColor(0, 148, 254));
     const std::array<std::pair<double, double>, 2> columns{
         {{double(left), double(splitX)}, {double(splitX + gap), double(right)}}};
-    for (const auto &[x0, x1] : columns) {
-        p.drawPolygon(QPolygonF({QPointF(x0, topAt(x0)), QPointF(x1, topAt(x1)), QPointF(x1, splitY),
-                                 QPointF(x0, splitY)}));
+    for (const auto& [x0, x1] : columns) {
+        p.drawPolygon(QPolygonF({QPointF(x0, topAt(x0)), QPointF(x1, topAt(x1)),
+                                 QPointF(x1, splitY), QPointF(x0, splitY)}));
         p.drawPolygon(QPolygonF({QPointF(x0, splitY + gap), QPointF(x1, splitY + gap),
                                  QPointF(x1, bottomAt(x1)), QPointF(x0, bottomAt(x0))}));
     }
@@ -469,36 +488,22 @@ QImage paintEmblem(int size) {
 
 QImage paintHandCursor() {
     // X = black outline, o = white, . = transparent. Fingertip at (5, 0).
-    static const char *const rows[] = {
-        "....XXX............",
-        "...XoooX...........",
-        "...XoooX...........",
-        "...XoooX...........",
-        "...XoooX...........",
-        "...XoooXXXX........",
-        "...XoooXoooXXXX....",
-        "...XoooXoooXoooXXX.",
-        "...XoooXoooXoooXooX",
-        ".XXXoooXoooXoooXooX",
-        "XooXoooooooooooooooX",
-        "XoooooooooooooooooX",
-        "XoooooooooooooooooX",
-        ".XooooooooooooooooX",
-        ".XooooooooooooooooX",
-        "..XoooooooooooooooX",
-        "..XooooooooooooooX.",
-        "...XoooooooooooooX.",
-        "...XoooooooooooooX.",
-        "....XoooooooooooX..",
-        "....XoooooooooooX..",
-        "....XXXXXXXXXXXXX..",
+    static const char* const rows[] = {
+        "....XXX............", "...XoooX...........", "...XoooX...........",  "...XoooX...........",
+        "...XoooX...........", "...XoooXXXX........", "...XoooXoooXXXX....",  "...XoooXoooXoooXXX.",
+        "...XoooXoooXoooXooX", ".XXXoooXoooXoooXooX", "XooXoooooooooooooooX", "XoooooooooooooooooX",
+        "XoooooooooooooooooX", ".XooooooooooooooooX", ".XooooooooooooooooX",  "..XoooooooooooooooX",
+        "..XooooooooooooooX.", "...XoooooooooooooX.", "...XoooooooooooooX.",  "....XoooooooooooX..",
+        "....XoooooooooooX..", "....XXXXXXXXXXXXX..",
     };
     QImage img = newImage(32, 32);
     int y = 0;
-    for (const char *row : rows) {
+    for (const char* row : rows) {
         for (int x = 0; row[x] != '\0' && x < 32; ++x) {
-            if (row[x] == 'X') img.setPixel(x, y, qRgba(0, 0, 0, 255));
-            if (row[x] == 'o') img.setPixel(x, y, qRgba(255, 255, 255, 255));
+            if (row[x] == 'X')
+                img.setPixel(x, y, qRgba(0, 0, 0, 255));
+            if (row[x] == 'o')
+                img.setPixel(x, y, qRgba(255, 255, 255, 255));
         }
         ++y;
     }
@@ -512,9 +517,10 @@ QList<QRgb> iconPalette() {
     pal.append(qRgb(0, 0, 0));
     for (int r = 0; r < 6; ++r)
         for (int g = 0; g < 6; ++g)
-            for (int b = 0; b < 6; ++b) pal.append(qRgb(r * 51, g * 51, b * 51));
+            for (int b = 0; b < 6; ++b)
+                pal.append(qRgb(r * 51, g * 51, b * 51));
     while (pal.size() < 255) {
-        const int i = int(pal.size()) - 217;  // 0..37
+        const int i = int(pal.size()) - 217; // 0..37
         const int v = 6 + i * 248 / 37;
         pal.append(qRgb(v, v, v));
     }
@@ -522,4 +528,4 @@ QList<QRgb> iconPalette() {
     return pal;
 }
 
-}  // namespace drevalo::assetgen
+} // namespace drevalo::assetgen

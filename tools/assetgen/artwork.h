@@ -14,14 +14,14 @@ namespace drevalo::assetgen {
 // Font families registered from fixed font files (see main.cpp), so that the
 // output never depends on what fontconfig would pick.
 struct Fonts {
-    QString sans;      // CJK sans-serif with Latin glyphs: labels, link line, captions
-    QString sansAlt;   // second CJK face, standing in for the keypad's caption font
-    QString title;     // Latin face of the title (used bold)
+    QString sans;    // CJK sans-serif with Latin glyphs: labels, link line, captions
+    QString sansAlt; // second CJK face, standing in for the keypad's caption font
+    QString title;   // Latin face of the title (used bold)
 };
 
 // The window's background at `scale` times its 320 x 240 design size: the
 // same artwork, painted at that density rather than enlarged.
-QImage paintBackground(const Fonts &fonts, int scale = 1);
+QImage paintBackground(const Fonts& fonts, int scale = 1);
 
 // Key faces: five slots of frameWidth x frameHeight. `widePressed` selects the
 // slightly brighter pressed gradient of the copy and clear buttons.
@@ -38,4 +38,4 @@ QImage paintHandCursor();
 // The 256 colours of the icon's 8-bit image.
 QList<QRgb> iconPalette();
 
-}  // namespace drevalo::assetgen
+} // namespace drevalo::assetgen

@@ -16,16 +16,16 @@ namespace {
     throw std::runtime_error(std::string("jpeg: ") + message);
 }
 
-}  // namespace
+} // namespace
 
-QByteArray encodeJpeg(const QImage &source, int quality) {
+QByteArray encodeJpeg(const QImage& source, int quality) {
     const QImage image = source.convertToFormat(QImage::Format_RGB888);
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr jerr{};
     cinfo.err = jpeg_std_error(&jerr);
     jerr.error_exit = fail;
     jpeg_create_compress(&cinfo);
-    unsigned char *buffer = nullptr;
+    unsigned char* buffer = nullptr;
     unsigned long size = 0;
     QByteArray out;
     try {
@@ -36,8 +36,8 @@ QByteArray encodeJpeg(const QImage &source, int quality) {
         cinfo.in_color_space = JCS_RGB;
         jpeg_set_defaults(&cinfo);
         jpeg_set_quality(&cinfo, quality, TRUE);
-        cinfo.dct_method = JDCT_ISLOW;  // integer DCT: the same bytes everywhere
-        cinfo.optimize_coding = FALSE;  // standard Huffman tables
+        cinfo.dct_method = JDCT_ISLOW; // integer DCT: the same bytes everywhere
+        cinfo.optimize_coding = FALSE; // standard Huffman tables
         for (int c = 0; c < 3; ++c) {
             cinfo.comp_info[c].h_samp_factor = 1;
             cinfo.comp_info[c].v_samp_factor = 1;
@@ -45,7 +45,7 @@ QByteArray encodeJpeg(const QImage &source, int quality) {
         cinfo.write_JFIF_header = TRUE;
         cinfo.JFIF_major_version = 1;
         cinfo.JFIF_minor_version = 1;
-        cinfo.density_unit = 1;  // dots per inch
+        cinfo.density_unit = 1; // dots per inch
         cinfo.X_density = 72;
         cinfo.Y_density = 72;
         jpeg_start_compress(&cinfo, TRUE);
@@ -54,7 +54,7 @@ QByteArray encodeJpeg(const QImage &source, int quality) {
             jpeg_write_scanlines(&cinfo, &row, 1);
         }
         jpeg_finish_compress(&cinfo);
-        out = QByteArray(reinterpret_cast<const char *>(buffer), qsizetype(size));
+        out = QByteArray(reinterpret_cast<const char*>(buffer), qsizetype(size));
     } catch (...) {
         jpeg_destroy_compress(&cinfo);
         std::free(buffer);
@@ -65,4 +65,4 @@ QByteArray encodeJpeg(const QImage &source, int quality) {
     return out;
 }
 
-}  // namespace drevalo::assetgen
+} // namespace drevalo::assetgen

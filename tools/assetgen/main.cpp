@@ -37,7 +37,7 @@ using namespace drevalo::assetgen;
 constexpr int kBackgroundQuality = 95;
 constexpr int kStripQuality = 100;
 
-QString registerFont(const QString &file, const QString &family) {
+QString registerFont(const QString& file, const QString& family) {
     if (!QFileInfo::exists(file))
         throw std::runtime_error("font file missing: " + file.toStdString() +
                                  " (install the packages in scripts/packages.txt)");
@@ -51,15 +51,14 @@ QString registerFont(const QString &file, const QString &family) {
 
 Fonts loadFonts() {
     Fonts f;
-    f.sans = registerFont("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
-                          "WenQuanYi Micro Hei");
+    f.sans = registerFont("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "WenQuanYi Micro Hei");
     f.sansAlt = registerFont("/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc", "WenQuanYi Zen Hei");
     f.title = registerFont("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "DejaVu Sans");
     return f;
 }
 
 // Writes only when the bytes differ, so an unchanged file keeps its time.
-void writeFile(const QString &path, const QByteArray &bytes) {
+void writeFile(const QString& path, const QByteArray& bytes) {
     QFile existing(path);
     if (existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes) {
         std::printf("unchanged %s\n", qPrintable(path));
@@ -70,22 +69,26 @@ void writeFile(const QString &path, const QByteArray &bytes) {
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size())
         throw std::runtime_error("cannot write " + path.toStdString());
-    std::printf("wrote     %s (%lld bytes)\n", qPrintable(path), static_cast<long long>(bytes.size()));
+    std::printf("wrote     %s (%lld bytes)\n", qPrintable(path),
+                static_cast<long long>(bytes.size()));
 }
 
-QByteArray encode(const QImage &image, const char *format, int quality = -1) {
+QByteArray encode(const QImage& image, const char* format, int quality = -1) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
-    if (quality >= 0) writer.setQuality(quality);
+    if (quality >= 0)
+        writer.setQuality(quality);
     if (!writer.write(image))
         throw std::runtime_error("cannot encode " + std::string(format) + ": " +
                                  writer.errorString().toStdString());
     return bytes;
 }
 
-QByteArray jpeg(const QImage &image, int quality = kStripQuality) { return encodeJpeg(image, quality); }
+QByteArray jpeg(const QImage& image, int quality = kStripQuality) {
+    return encodeJpeg(image, quality);
+}
 
 QByteArray png(QImage image) {
     // No resolution chunk: previews and icons are used at their pixel size.
@@ -103,7 +106,7 @@ QByteArray appIcon() {
     return encodeIco(images);
 }
 
-void writeAssets(const QString &root, const Fonts &fonts) {
+void writeAssets(const QString& root, const Fonts& fonts) {
     const QString dir = root + "/assets";
     writeFile(dir + "/background.jpg", jpeg(paintBackground(fonts), kBackgroundQuality));
     // For displays at 1.5 and 2 times: the same artwork painted at twice the
@@ -116,49 +119,53 @@ void writeAssets(const QString &root, const Fonts &fonts) {
     writeFile(dir + "/app.ico", appIcon());
     writeFile(dir + "/link.cur", encodeMonoCursor(paintHandCursor(), 5, 0));
     for (int n : {16, 32, 48, 64, 128, 256})
-        writeFile(QStringLiteral("%1/dist/linux/share/icons/hicolor/%2x%2/apps/org.drevalo.Drevalo.png")
-                      .arg(root)
-                      .arg(n),
-                  png(paintEmblem(n)));
+        writeFile(
+            QStringLiteral("%1/dist/linux/share/icons/hicolor/%2x%2/apps/org.drevalo.Drevalo.png")
+                .arg(root)
+                .arg(n),
+            png(paintEmblem(n)));
 }
 
-void writePreviews(const QString &root, const Fonts &fonts) {
+void writePreviews(const QString& root, const Fonts& fonts) {
     writeFile(root + "/docs/preview.png", png(renderPreview(root + "/assets", fonts, 1)));
     writeFile(root + "/docs/preview@2x.png", png(renderPreview(root + "/assets", fonts, 2)));
 }
 
 // Nearest-neighbour enlargement on a checkerboard, so single pixels and
 // transparency can be judged by eye.
-QImage enlarge(const QImage &src, int factor) {
+QImage enlarge(const QImage& src, int factor) {
     QImage out(src.width() * factor, src.height() * factor, QImage::Format_RGB32);
     QPainter p(&out);
     for (int y = 0; y < out.height(); y += 8)
         for (int x = 0; x < out.width(); x += 8)
-            p.fillRect(x, y, 8, 8, ((x + y) / 8) % 2 ? QColor(200, 200, 200) : QColor(240, 240, 240));
+            p.fillRect(x, y, 8, 8,
+                       ((x + y) / 8) % 2 ? QColor(200, 200, 200) : QColor(240, 240, 240));
     p.drawImage(QRect(0, 0, out.width(), out.height()), src);
     return out;
 }
 
-void writeInspection(const QString &root, const QString &dir) {
+void writeInspection(const QString& root, const QString& dir) {
     const QString a = root + "/assets/";
     const struct {
-        const char *file;
+        const char* file;
         int factor;
-    } items[] = {{"strip-digit.jpg", 6}, {"strip-wide.jpg", 4}, {"strip-minimize.jpg", 8},
-                 {"strip-close.jpg", 8}, {"link.cur", 12},      {"background.jpg", 3},
+    } items[] = {{"strip-digit.jpg", 6},  {"strip-wide.jpg", 4}, {"strip-minimize.jpg", 8},
+                 {"strip-close.jpg", 8},  {"link.cur", 12},      {"background.jpg", 3},
                  {"background@2x.jpg", 2}};
-    for (const auto &item : items) {
+    for (const auto& item : items) {
         const QImage img(a + item.file);
-        if (img.isNull()) throw std::runtime_error(std::string("cannot read ") + item.file);
+        if (img.isNull())
+            throw std::runtime_error(std::string("cannot read ") + item.file);
         writeFile(dir + "/" + item.file + ".png", png(enlarge(img, item.factor)));
     }
-    for (int n : {16, 32, 48}) writeFile(QStringLiteral("%1/emblem-%2.png").arg(dir).arg(n),
-                                         png(enlarge(paintEmblem(n), 256 / n * 2)));
+    for (int n : {16, 32, 48})
+        writeFile(QStringLiteral("%1/emblem-%2.png").arg(dir).arg(n),
+                  png(enlarge(paintEmblem(n), 256 / n * 2)));
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     bool assets = false, previews = false;
@@ -179,16 +186,21 @@ int main(int argc, char **argv) {
         }
     }
     if (root.isEmpty()) {
-        std::fprintf(stderr, "usage: drevalo-assetgen [--assets] [--preview] [--inspect DIR] SOURCE_DIR\n");
+        std::fprintf(stderr,
+                     "usage: drevalo-assetgen [--assets] [--preview] [--inspect DIR] SOURCE_DIR\n");
         return 2;
     }
-    if (!assets && !previews && inspectDir.isEmpty()) assets = previews = true;
+    if (!assets && !previews && inspectDir.isEmpty())
+        assets = previews = true;
     try {
         const Fonts fonts = loadFonts();
-        if (assets) writeAssets(root, fonts);
-        if (previews) writePreviews(root, fonts);
-        if (!inspectDir.isEmpty()) writeInspection(root, inspectDir);
-    } catch (const std::exception &e) {
+        if (assets)
+            writeAssets(root, fonts);
+        if (previews)
+            writePreviews(root, fonts);
+        if (!inspectDir.isEmpty())
+            writeInspection(root, inspectDir);
+    } catch (const std::exception& e) {
         std::fprintf(stderr, "drevalo-assetgen: %s\n", e.what());
         return 1;
     }

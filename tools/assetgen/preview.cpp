@@ -11,17 +11,18 @@
 namespace drevalo::assetgen {
 namespace {
 
-QImage load(const QString &path) {
+QImage load(const QString& path) {
     QImage img(path);
-    if (img.isNull()) throw std::runtime_error("cannot read " + path.toStdString());
+    if (img.isNull())
+        throw std::runtime_error("cannot read " + path.toStdString());
     return img;
 }
 
 struct Button {
     int x, y;
-    const char *strip;
+    const char* strip;
     int frameWidth, frameHeight;
-    const char *caption;
+    const char* caption;
     bool wideFont;
 };
 
@@ -44,11 +45,13 @@ constexpr std::array<Button, 14> kButtons{{
 }};
 
 // Half to even, as the button rounds its caption position.
-long roundEven(double v) { return std::lrint(v); }
+long roundEven(double v) {
+    return std::lrint(v);
+}
 
-}  // namespace
+} // namespace
 
-QImage renderPreview(const QString &assetsDir, const Fonts &fonts, int scale) {
+QImage renderPreview(const QString& assetsDir, const Fonts& fonts, int scale) {
     // The denser background where the preview is at least twice the size,
     // as the window picks it on such a display.
     const QImage background =
@@ -66,13 +69,14 @@ QImage renderPreview(const QString &assetsDir, const Fonts &fonts, int scale) {
     keyFont.setPixelSize(12);
     QFont wideFont(fonts.sans);
     wideFont.setPixelSize(14);
-    for (const Button &b : kButtons) {
+    for (const Button& b : kButtons) {
         const QImage strip = load(assetsDir + "/" + b.strip);
         p.drawImage(QRectF(b.x, b.y, b.frameWidth, b.frameHeight), strip,
                     QRectF(0, 0, b.frameWidth, b.frameHeight));
         const QString caption = QString::fromUtf8(b.caption);
-        if (caption.isEmpty()) continue;
-        const QFont &font = b.wideFont ? wideFont : keyFont;
+        if (caption.isEmpty())
+            continue;
+        const QFont& font = b.wideFont ? wideFont : keyFont;
         const QFontMetricsF fm(font);
         // Centred in twips as the button does it, then back to pixels.
         const double tw = fm.horizontalAdvance(caption) * 15.0, th = fm.height() * 15.0;
@@ -87,4 +91,4 @@ QImage renderPreview(const QString &assetsDir, const Fonts &fonts, int scale) {
     return out;
 }
 
-}  // namespace drevalo::assetgen
+} // namespace drevalo::assetgen

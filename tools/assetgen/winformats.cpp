@@ -7,39 +7,45 @@
 namespace drevalo::assetgen {
 namespace {
 
-void put16(QByteArray &out, unsigned v) {
+void put16(QByteArray& out, unsigned v) {
     out.append(char(v & 0xFF));
     out.append(char((v >> 8) & 0xFF));
 }
 
-void put32(QByteArray &out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.append(char((v >> (8 * i)) & 0xFF));
+void put32(QByteArray& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        out.append(char((v >> (8 * i)) & 0xFF));
 }
 
-void patch32(QByteArray &out, qsizetype at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[at + i] = char((v >> (8 * i)) & 0xFF);
+void patch32(QByteArray& out, qsizetype at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        out[at + i] = char((v >> (8 * i)) & 0xFF);
 }
 
 // Rows of a DIB are padded to whole 32-bit words.
-int strideBytes(int width, int bitsPerPixel) { return ((width * bitsPerPixel + 31) / 32) * 4; }
-
-bool opaque(QRgb c) { return qAlpha(c) >= 128; }
-
-void putInfoHeader(QByteArray &out, int w, int h, int bpp, std::uint32_t imageBytes) {
-    put32(out, 40);                     // biSize
-    put32(out, std::uint32_t(w));       // biWidth
-    put32(out, std::uint32_t(2 * h));   // biHeight: XOR and AND bitmaps stacked
-    put16(out, 1);                      // biPlanes
-    put16(out, unsigned(bpp));          // biBitCount
-    put32(out, 0);                      // biCompression: BI_RGB
-    put32(out, imageBytes);             // biSizeImage
-    put32(out, 0);                      // biXPelsPerMeter
-    put32(out, 0);                      // biYPelsPerMeter
-    put32(out, 0);                      // biClrUsed: all 2^bpp entries
-    put32(out, 0);                      // biClrImportant
+int strideBytes(int width, int bitsPerPixel) {
+    return ((width * bitsPerPixel + 31) / 32) * 4;
 }
 
-void putPalette(QByteArray &out, const QList<QRgb> &palette) {
+bool opaque(QRgb c) {
+    return qAlpha(c) >= 128;
+}
+
+void putInfoHeader(QByteArray& out, int w, int h, int bpp, std::uint32_t imageBytes) {
+    put32(out, 40);                   // biSize
+    put32(out, std::uint32_t(w));     // biWidth
+    put32(out, std::uint32_t(2 * h)); // biHeight: XOR and AND bitmaps stacked
+    put16(out, 1);                    // biPlanes
+    put16(out, unsigned(bpp));        // biBitCount
+    put32(out, 0);                    // biCompression: BI_RGB
+    put32(out, imageBytes);           // biSizeImage
+    put32(out, 0);                    // biXPelsPerMeter
+    put32(out, 0);                    // biYPelsPerMeter
+    put32(out, 0);                    // biClrUsed: all 2^bpp entries
+    put32(out, 0);                    // biClrImportant
+}
+
+void putPalette(QByteArray& out, const QList<QRgb>& palette) {
     for (QRgb c : palette) {
         out.append(char(qBlue(c)));
         out.append(char(qGreen(c)));
@@ -49,21 +55,23 @@ void putPalette(QByteArray &out, const QList<QRgb> &palette) {
 }
 
 // AND mask: bit set = transparent, rows bottom-up, most significant bit first.
-void putAndMask(QByteArray &out, const QImage &img) {
+void putAndMask(QByteArray& out, const QImage& img) {
     const int stride = strideBytes(img.width(), 1);
     for (int y = img.height() - 1; y >= 0; --y) {
         QByteArray row(stride, '\0');
         for (int x = 0; x < img.width(); ++x)
-            if (!opaque(img.pixel(x, y))) row[x / 8] = char(row[x / 8] | (0x80 >> (x % 8)));
+            if (!opaque(img.pixel(x, y)))
+                row[x / 8] = char(row[x / 8] | (0x80 >> (x % 8)));
         out.append(row);
     }
 }
 
-int nearestIndex(const QList<QRgb> &palette, QRgb c, int skip) {
+int nearestIndex(const QList<QRgb>& palette, QRgb c, int skip) {
     int best = -1;
     long bestDist = std::numeric_limits<long>::max();
     for (int i = 0; i < palette.size(); ++i) {
-        if (i == skip) continue;
+        if (i == skip)
+            continue;
         const long dr = qRed(palette[i]) - qRed(c);
         const long dg = qGreen(palette[i]) - qGreen(c);
         const long db = qBlue(palette[i]) - qBlue(c);
@@ -76,7 +84,7 @@ int nearestIndex(const QList<QRgb> &palette, QRgb c, int skip) {
     return best;
 }
 
-QByteArray dib(const IconImage &entry, int transparentIndex) {
+QByteArray dib(const IconImage& entry, int transparentIndex) {
     const QImage img = entry.image.convertToFormat(QImage::Format_ARGB32);
     const int w = img.width(), h = img.height();
     const int bpp = entry.bitsPerPixel;
@@ -97,7 +105,8 @@ QByteArray dib(const IconImage &entry, int transparentIndex) {
                 out.append(char(qAlpha(s)));
             }
     } else if (bpp == 8) {
-        if (entry.palette.size() != 256) throw std::invalid_argument("8-bit icon needs 256 colours");
+        if (entry.palette.size() != 256)
+            throw std::invalid_argument("8-bit icon needs 256 colours");
         putPalette(out, entry.palette);
         const int stride = strideBytes(w, 8);
         for (int y = h - 1; y >= 0; --y) {
@@ -116,48 +125,50 @@ QByteArray dib(const IconImage &entry, int transparentIndex) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
-QByteArray encodeIco(const QList<IconImage> &images, int transparentIndex) {
+QByteArray encodeIco(const QList<IconImage>& images, int transparentIndex) {
     QByteArray out;
-    put16(out, 0);  // reserved
-    put16(out, 1);  // type: icon
+    put16(out, 0); // reserved
+    put16(out, 1); // type: icon
     put16(out, unsigned(images.size()));
     QList<QByteArray> bodies;
-    for (const IconImage &e : images) bodies.append(dib(e, transparentIndex));
+    for (const IconImage& e : images)
+        bodies.append(dib(e, transparentIndex));
     std::uint32_t offset = std::uint32_t(6 + 16 * images.size());
     for (qsizetype i = 0; i < images.size(); ++i) {
-        const IconImage &e = images[i];
+        const IconImage& e = images[i];
         out.append(char(e.image.width() & 0xFF));
         out.append(char(e.image.height() & 0xFF));
-        out.append(char(0));  // colour count: 0 for 256 colours and above
-        out.append(char(0));  // reserved
-        put16(out, 1);        // planes
+        out.append(char(0)); // colour count: 0 for 256 colours and above
+        out.append(char(0)); // reserved
+        put16(out, 1);       // planes
         put16(out, unsigned(e.bitsPerPixel));
         put32(out, std::uint32_t(bodies[i].size()));
         put32(out, offset);
         offset += std::uint32_t(bodies[i].size());
     }
-    for (const QByteArray &b : bodies) out.append(b);
+    for (const QByteArray& b : bodies)
+        out.append(b);
     return out;
 }
 
-QByteArray encodeMonoCursor(const QImage &source, int hotspotX, int hotspotY) {
+QByteArray encodeMonoCursor(const QImage& source, int hotspotX, int hotspotY) {
     const QImage img = source.convertToFormat(QImage::Format_ARGB32);
     const int w = img.width(), h = img.height();
     const int stride = strideBytes(w, 1);
     QByteArray out;
-    put16(out, 0);  // reserved
-    put16(out, 2);  // type: cursor
-    put16(out, 1);  // one image
+    put16(out, 0); // reserved
+    put16(out, 2); // type: cursor
+    put16(out, 1); // one image
     out.append(char(w & 0xFF));
     out.append(char(h & 0xFF));
-    out.append(char(2));  // two colours
+    out.append(char(2)); // two colours
     out.append(char(0));
     put16(out, unsigned(hotspotX));
     put16(out, unsigned(hotspotY));
     const qsizetype sizeAt = out.size();
-    put32(out, 0);  // bytes in resource, patched below
+    put32(out, 0); // bytes in resource, patched below
     put32(out, 22);
     const qsizetype start = out.size();
     putInfoHeader(out, w, h, 1, std::uint32_t(2 * stride * h));
@@ -166,7 +177,8 @@ QByteArray encodeMonoCursor(const QImage &source, int hotspotX, int hotspotY) {
         QByteArray row(stride, '\0');
         for (int x = 0; x < w; ++x) {
             const QRgb c = img.pixel(x, y);
-            if (opaque(c) && qGray(c) >= 128) row[x / 8] = char(row[x / 8] | (0x80 >> (x % 8)));
+            if (opaque(c) && qGray(c) >= 128)
+                row[x / 8] = char(row[x / 8] | (0x80 >> (x % 8)));
         }
         out.append(row);
     }
@@ -175,4 +187,4 @@ QByteArray encodeMonoCursor(const QImage &source, int hotspotX, int hotspotY) {
     return out;
 }
 
-}  // namespace drevalo::assetgen
+} // namespace drevalo::assetgen

@@ -15,18 +15,18 @@ namespace drevalo::assetgen {
 
 // One image of an icon file.
 struct IconImage {
-    QImage image;         // ARGB32 (not premultiplied), at most 255 x 255
-    int bitsPerPixel = 32;  // 32 (with alpha) or 8 (with `palette`)
-    QList<QRgb> palette;  // 256 entries when bitsPerPixel is 8
+    QImage image;          // ARGB32 (not premultiplied), at most 255 x 255
+    int bitsPerPixel = 32; // 32 (with alpha) or 8 (with `palette`)
+    QList<QRgb> palette;   // 256 entries when bitsPerPixel is 8
 };
 
 // An .ico file holding `images` in the given order. For 8-bit images every
 // pixel with alpha >= 128 takes the nearest palette entry; the rest are masked
 // out and stored as index `transparentIndex`.
-QByteArray encodeIco(const QList<IconImage> &images, int transparentIndex = 0);
+QByteArray encodeIco(const QList<IconImage>& images, int transparentIndex = 0);
 
 // A .cur file with one 1-bit image: opaque pixels are black or white (by
 // luminance), pixels with alpha < 128 are transparent.
-QByteArray encodeMonoCursor(const QImage &image, int hotspotX, int hotspotY);
+QByteArray encodeMonoCursor(const QImage& image, int hotspotX, int hotspotY);
 
-}  // namespace drevalo::assetgen
+} // namespace drevalo::assetgen

@@ -15,14 +15,12 @@
 namespace drevalo {
 namespace {
 
-bool Dark(QRgb p)
-{
+bool Dark(QRgb p) {
     return qRed(p) < 48 && qGreen(p) < 48 && qBlue(p) < 48;
 }
 
 // Mean absolute difference per channel of two images over one rectangle.
-double MeanDifference(const QImage& a, const QImage& b, const QRect& r)
-{
+double MeanDifference(const QImage& a, const QImage& b, const QRect& r) {
     double sum = 0;
     for (int y = r.top(); y <= r.bottom(); ++y) {
         for (int x = r.left(); x <= r.right(); ++x) {
@@ -35,15 +33,13 @@ double MeanDifference(const QImage& a, const QImage& b, const QRect& r)
     return sum / (3.0 * r.width() * r.height());
 }
 
-QRect ToDevice(const QRect& logical, qreal ratio)
-{
+QRect ToDevice(const QRect& logical, qreal ratio) {
     return QRectF(logical.x() * ratio, logical.y() * ratio, logical.width() * ratio,
                   logical.height() * ratio)
         .toAlignedRect();
 }
 
-TEST(Form1Scaled, KeepsItsLayoutAndDrawsTheBackgroundCrispAndSmooth)
-{
+TEST(Form1Scaled, KeepsItsLayoutAndDrawsTheBackgroundCrispAndSmooth) {
     Form1 form(u'.', Form1::Services{});
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -81,7 +77,8 @@ TEST(Form1Scaled, KeepsItsLayoutAndDrawsTheBackgroundCrispAndSmooth)
         const QRect r = ToDevice(logical, ratio);
         const double toDense = MeanDifference(shown, dense, r);
         EXPECT_LT(toDense, 4.0) << logical.x() << "," << logical.y();
-        EXPECT_LT(toDense * 2, MeanDifference(shown, blocky, r)) << logical.x() << "," << logical.y();
+        EXPECT_LT(toDense * 2, MeanDifference(shown, blocky, r))
+            << logical.x() << "," << logical.y();
     }
 
     // At a whole scale the title is drawn at device resolution: many of its 2 x 2 blocks are

@@ -15,8 +15,7 @@
 namespace drevalo {
 namespace {
 
-QScreen* ScreenWithRatio(qreal ratio)
-{
+QScreen* ScreenWithRatio(qreal ratio) {
     for (QScreen* screen : QGuiApplication::screens()) {
         if (screen->devicePixelRatio() == ratio) {
             return screen;
@@ -31,16 +30,14 @@ public:
     int paints = 0;
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
+    bool eventFilter(QObject*, QEvent* event) override {
         paints += event->type() == QEvent::Paint;
         return false;
     }
 };
 
 // Mean grey difference over the painted title, which no control covers.
-double TitleDifference(const QImage& shown, const QImage& picture)
-{
+double TitleDifference(const QImage& shown, const QImage& picture) {
     const QImage a = shown.convertToFormat(QImage::Format_RGB32);
     const QImage b = picture.convertToFormat(QImage::Format_RGB32);
     if (a.size() != b.size()) {
@@ -57,8 +54,7 @@ double TitleDifference(const QImage& shown, const QImage& picture)
     return sum / n;
 }
 
-TEST(Form1OnTwoScreens, RepaintsFromThePictureForEachScreen)
-{
+TEST(Form1OnTwoScreens, RepaintsFromThePictureForEachScreen) {
     QScreen* plain = ScreenWithRatio(1);
     QScreen* dense = ScreenWithRatio(2);
     ASSERT_NE(plain, nullptr);

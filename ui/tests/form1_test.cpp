@@ -31,18 +31,16 @@ constexpr auto Shift = Qt::ShiftModifier;
 
 class Form1Test : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         QGuiApplication::clipboard()->clear();
-        Form1::Services services{
-            [this](QWidget*) {
-                ++moves;
-                return false;
-            },
-            [this](const QString& address) {
-                opened.push_back(address);
-                return true;
-            }};
+        Form1::Services services{[this](QWidget*) {
+                                     ++moves;
+                                     return false;
+                                 },
+                                 [this](const QString& address) {
+                                     opened.push_back(address);
+                                     return true;
+                                 }};
         form = std::make_unique<Form1>(u'.', std::move(services));
         form->show();
         QApplication::setActiveWindow(form.get());
@@ -53,8 +51,7 @@ protected:
     QString text(int i) const { return field(i)->text(); }
     QWidget* button(int number) const { return form->Button(number)->widget(); }
 
-    void click(int number, QPoint at = QPoint(-1, -1))
-    {
+    void click(int number, QPoint at = QPoint(-1, -1)) {
         QWidget* b = button(number);
         QTest::mouseClick(b, Qt::LeftButton, {}, at.x() < 0 ? b->rect().center() : at);
     }
@@ -65,8 +62,7 @@ protected:
 
     // Runs `open` (which pops up the copy menu) and, inside the menu's own loop, notes where
     // the menu is and hands it to `act`, which must close it.
-    QPoint withMenu(const std::function<void()>& open, const std::function<void(QMenu*)>& act)
-    {
+    QPoint withMenu(const std::function<void()>& open, const std::function<void(QMenu*)>& act) {
         QPoint at(-1, -1);
         QTimer::singleShot(0, [&] {
             if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
@@ -85,16 +81,15 @@ protected:
 
 // ---- The window and its controls ------------------------------------------------------------
 
-TEST_F(Form1Test, BorderlessFixedWindowWithCaptionIconAndBackground)
-{
+TEST_F(Form1Test, BorderlessFixedWindowWithCaptionIconAndBackground) {
     EXPECT_TRUE(form->windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ(form->size(), QSize(320, 240));
     EXPECT_EQ(form->minimumSize(), form->maximumSize());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Drevalo 2.0"));
     EXPECT_FALSE(form->windowIcon().isNull());
     const QRect area = form->screen()->availableGeometry();
-    EXPECT_EQ(form->pos(), QPoint(area.x() + (area.width() - 320) / 2,
-                                  area.y() + (area.height() - 240) / 2));
+    EXPECT_EQ(form->pos(),
+              QPoint(area.x() + (area.width() - 320) / 2, area.y() + (area.height() - 240) / 2));
 
     const QImage shown = form->grab().toImage();
     const QImage background = assets::Background();
@@ -104,8 +99,7 @@ TEST_F(Form1Test, BorderlessFixedWindowWithCaptionIconAndBackground)
     }
 }
 
-TEST_F(Form1Test, ControlsComeInDesignOrderAtTheirPlaces)
-{
+TEST_F(Form1Test, ControlsComeInDesignOrderAtTheirPlaces) {
     QStringList created;
     for (QObject* child : form->children()) {
         if (!child->objectName().isEmpty()) {
@@ -127,16 +121,15 @@ TEST_F(Form1Test, ControlsComeInDesignOrderAtTheirPlaces)
     EXPECT_TRUE(form->Timer1()->isActive());
 }
 
-TEST_F(Form1Test, ButtonsComeFromTheirSavedProperties)
-{
+TEST_F(Form1Test, ButtonsComeFromTheirSavedProperties) {
     for (const design::Control& control : design::kForm1Controls) {
         if (control.kind != design::Kind::Button) {
             continue;
         }
         const iButton* b = form->Button(control.number);
         ASSERT_NE(b, nullptr);
-        EXPECT_EQ(b->Caption(), QString::fromUtf16(control.caption.data(),
-                                                   qsizetype(control.caption.size())));
+        EXPECT_EQ(b->Caption(),
+                  QString::fromUtf16(control.caption.data(), qsizetype(control.caption.size())));
         EXPECT_EQ(static_cast<std::uint32_t>(b->cForeColor()), 0x80000012u);
         EXPECT_EQ(b->cDrawMode(), 13);
         EXPECT_DOUBLE_EQ(b->cFont().pointSizeF(), control.font.points);
@@ -150,8 +143,7 @@ TEST_F(Form1Test, ButtonsComeFromTheirSavedProperties)
     EXPECT_EQ(form->Button(3)->BackPicture(), form->Button(12)->BackPicture());
 }
 
-TEST_F(Form1Test, FieldsHaveTheirLimitsLocksAndFont)
-{
+TEST_F(Form1Test, FieldsHaveTheirLimitsLocksAndFont) {
     const int limits[] = {6, 10, 10};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(field(i)->designMaxLength(), limits[i]);
@@ -166,12 +158,11 @@ TEST_F(Form1Test, FieldsHaveTheirLimitsLocksAndFont)
     }
 }
 
-TEST_F(Form1Test, FocusStartsInTheSizeFieldAndTabFollowsTheDesign)
-{
+TEST_F(Form1Test, FocusStartsInTheSizeFieldAndTabFollowsTheDesign) {
     EXPECT_EQ(QApplication::focusWidget(), field(0));
-    const char* order[] = {"Text1(1)", "Text1(2)", "iButton1", "iButton2", "iButton3",
-                           "iButton4", "iButton5", "iButton6", "iButton7", "iButton8",
-                           "iButton9", "iButton10", "iButton11", "iButton12", "iButton13",
+    const char* order[] = {"Text1(1)",  "Text1(2)",  "iButton1",  "iButton2",  "iButton3",
+                           "iButton4",  "iButton5",  "iButton6",  "iButton7",  "iButton8",
+                           "iButton9",  "iButton10", "iButton11", "iButton12", "iButton13",
                            "iButton14", "Text1(0)"};
     for (const char* name : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -181,8 +172,7 @@ TEST_F(Form1Test, FocusStartsInTheSizeFieldAndTabFollowsTheDesign)
     EXPECT_EQ(form->Label1()->focusPolicy(), Qt::NoFocus);
 }
 
-TEST_F(Form1Test, EveryControlHasAnAccessibleNameAndDescription)
-{
+TEST_F(Form1Test, EveryControlHasAnAccessibleNameAndDescription) {
     const char* fieldNames[] = {"size in GB", "FAT32 size in MB", "NTFS size in MB"};
     for (int i = 0; i < 3; ++i) {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(field(i));
@@ -208,8 +198,7 @@ TEST_F(Form1Test, EveryControlHasAnAccessibleNameAndDescription)
 
 // ---- Fields and keypad ---------------------------------------------------------------------
 
-TEST_F(Form1Test, TypingRecalculatesAndPutsTheCaretAtTheEnd)
-{
+TEST_F(Form1Test, TypingRecalculatesAndPutsTheCaretAtTheEnd) {
     type(QStringLiteral("5"));
     EXPECT_EQ(text(1), QStringLiteral("5136"));
     EXPECT_EQ(text(2), QStringLiteral("5123"));
@@ -223,14 +212,13 @@ TEST_F(Form1Test, TypingRecalculatesAndPutsTheCaretAtTheEnd)
     EXPECT_EQ(text(1), QString::fromStdU16String(form->sizeFields().Text(1)));
 }
 
-TEST_F(Form1Test, KeypadKeysEnterTheirDigitsUpToSix)
-{
+TEST_F(Form1Test, KeypadKeysEnterTheirDigitsUpToSix) {
     struct Key {
         int number;
         const char* expected;
     };
-    const Key keys[] = {{12, ""},        {3, "1"},       {8, "12"},      {7, "123"},
-                        {6, "1234"},     {5, "12345"},   {4, "123456"},  {9, "123456"}};
+    const Key keys[] = {{12, ""},    {3, "1"},     {8, "12"},     {7, "123"},
+                        {6, "1234"}, {5, "12345"}, {4, "123456"}, {9, "123456"}};
     for (const Key& k : keys) {
         click(k.number);
         EXPECT_EQ(text(0), QString::fromLatin1(k.expected)) << "iButton" << k.number;
@@ -242,8 +230,7 @@ TEST_F(Form1Test, KeypadKeysEnterTheirDigitsUpToSix)
     }
 }
 
-TEST_F(Form1Test, ZeroIsTypedButNotKeyedIntoAnEmptyField)
-{
+TEST_F(Form1Test, ZeroIsTypedButNotKeyedIntoAnEmptyField) {
     click(12);
     EXPECT_TRUE(text(0).isEmpty());
     type(QStringLiteral("0"));
@@ -252,8 +239,7 @@ TEST_F(Form1Test, ZeroIsTypedButNotKeyedIntoAnEmptyField)
     EXPECT_EQ(text(2), QStringLiteral("8"));
 }
 
-TEST_F(Form1Test, KeypadReplacesTheSelectionTheUserMade)
-{
+TEST_F(Form1Test, KeypadReplacesTheSelectionTheUserMade) {
     type(QStringLiteral("1234"));
     field(0)->setSelection(1, 2);
     click(5); // the key takes the focus; the field keeps its selection
@@ -261,16 +247,14 @@ TEST_F(Form1Test, KeypadReplacesTheSelectionTheUserMade)
     EXPECT_EQ(field(0)->cursorPosition(), 3);
 }
 
-TEST_F(Form1Test, EnterOnAFocusedKeyEntersItsDigit)
-{
+TEST_F(Form1Test, EnterOnAFocusedKeyEntersItsDigit) {
     button(3)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(button(3), Qt::Key_Return);
     QTest::keyClick(button(3), Qt::Key_Space);
     EXPECT_EQ(text(0), QStringLiteral("11"));
 }
 
-TEST_F(Form1Test, ClearEmptiesAllThreeFieldsAndTheNextTickFollows)
-{
+TEST_F(Form1Test, ClearEmptiesAllThreeFieldsAndTheNextTickFollows) {
     type(QStringLiteral("33"));
     form->Timer1_Timer();
     EXPECT_EQ(fat32Colour(), QColor(255, 0, 0));
@@ -285,8 +269,7 @@ TEST_F(Form1Test, ClearEmptiesAllThreeFieldsAndTheNextTickFollows)
     }
 }
 
-TEST_F(Form1Test, EditKeysSwallowedAndPastedTextKeptAsIs)
-{
+TEST_F(Form1Test, EditKeysSwallowedAndPastedTextKeptAsIs) {
     type(QStringLiteral("9"));
     QGuiApplication::clipboard()->setText(QStringLiteral("77"));
     for (auto key : {Qt::Key_V, Qt::Key_C, Qt::Key_X, Qt::Key_Z}) {
@@ -311,8 +294,7 @@ TEST_F(Form1Test, EditKeysSwallowedAndPastedTextKeptAsIs)
     EXPECT_TRUE(form->form2()->a()->isEnabled());
 }
 
-TEST_F(Form1Test, LockedResultsTakeNoEdit)
-{
+TEST_F(Form1Test, LockedResultsTakeNoEdit) {
     type(QStringLiteral("5"));
     field(1)->setFocus(Qt::MouseFocusReason);
     QGuiApplication::clipboard()->setText(QStringLiteral("1"));
@@ -327,8 +309,7 @@ TEST_F(Form1Test, LockedResultsTakeNoEdit)
 // Every way the user edits the size field must reach SizeFields with the text the field ends up
 // showing. Some of them (input-method commits, undo, redo) move the caret before the field
 // announces the new text; a caret report handled first would show the old text again.
-TEST_F(Form1Test, EveryEditOfTheSizeFieldReachesTheRules)
-{
+TEST_F(Form1Test, EveryEditOfTheSizeFieldReachesTheRules) {
     TextField* size = field(0);
     auto keys = [size](std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> presses) {
         for (const auto& [key, mods] : presses) {
@@ -363,23 +344,59 @@ TEST_F(Form1Test, EveryEditOfTheSizeFieldReachesTheRules)
         {"TypedDigits", "", [&] { type(QStringLiteral("42")); }, u"42"},
         {"InputMethodDigits", "", [&] { inputMethod(QStringLiteral("42")); }, u"42"},
         {"InputMethodDigitsAtTheCaret", "15",
-         [&] { keys({{Qt::Key_Home, none}}); inputMethod(QStringLiteral("4")); }, u"415"},
+         [&] {
+             keys({{Qt::Key_Home, none}});
+             inputMethod(QStringLiteral("4"));
+         },
+         u"415"},
         {"InputMethodCutToFit", "12345", [&] { inputMethod(QStringLiteral("678")); }, u"123456"},
         {"InputMethodWideDigitsSwallowed", "1", [&] { inputMethod(QStringLiteral("４２")); }, u"1"},
-        {"InputMethodMixedKeepsTheDigits", "", [&] { inputMethod(QStringLiteral("4２中2")); }, u"42"},
-        {"InputMethodPreeditIsNoEdit", "12", [&] { inputMethod({}, QStringLiteral("shu")); }, u"12"},
+        {"InputMethodMixedKeepsTheDigits", "", [&] { inputMethod(QStringLiteral("4２中2")); },
+         u"42"},
+        {"InputMethodPreeditIsNoEdit", "12", [&] { inputMethod({}, QStringLiteral("shu")); },
+         u"12"},
         {"PreeditThenCommit", "1",
-         [&] { inputMethod({}, QStringLiteral("2")); inputMethod(QStringLiteral("2")); }, u"12"},
+         [&] {
+             inputMethod({}, QStringLiteral("2"));
+             inputMethod(QStringLiteral("2"));
+         },
+         u"12"},
         {"BackspaceAndDeleteWithASelection", "1234",
-         [&] { keys({{Qt::Key_Backspace, none}, {Qt::Key_Left, Shift}, {Qt::Key_Delete, none}}); },
+         [&] {
+             keys({{Qt::Key_Backspace, none}, {Qt::Key_Left, Shift}, {Qt::Key_Delete, none}});
+         },
          u"12"},
         {"MenuPaste", "12", [&] { menu("Paste"); }, u"1234"},
-        {"ShiftInsert", "12", [&] { keys({{Qt::Key_Insert, Shift}}); }, u"1234"},
-        {"MenuCut", "123", [&] { keys({{Qt::Key_Left, Shift}}); menu("Cut"); }, u"12"},
-        {"MenuDelete", "123", [&] { keys({{Qt::Key_Left, Shift}}); menu("Delete"); }, u"12"},
-        {"MenuUndo", "12", [&] { keys({{Qt::Key_Insert, Shift}}); menu("Undo"); }, u"12"},
+        {"ShiftInsert", "12",
+         [&] {
+             keys({{Qt::Key_Insert, Shift}});
+         },
+         u"1234"},
+        {"MenuCut", "123",
+         [&] {
+             keys({{Qt::Key_Left, Shift}});
+             menu("Cut");
+         },
+         u"12"},
+        {"MenuDelete", "123",
+         [&] {
+             keys({{Qt::Key_Left, Shift}});
+             menu("Delete");
+         },
+         u"12"},
+        {"MenuUndo", "12",
+         [&] {
+             keys({{Qt::Key_Insert, Shift}});
+             menu("Undo");
+         },
+         u"12"},
         {"MenuRedo", "12",
-         [&] { keys({{Qt::Key_Insert, Shift}}); menu("Undo"); menu("Redo"); }, u"1234"},
+         [&] {
+             keys({{Qt::Key_Insert, Shift}});
+             menu("Undo");
+             menu("Redo");
+         },
+         u"1234"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -400,15 +417,14 @@ TEST_F(Form1Test, EveryEditOfTheSizeFieldReachesTheRules)
 
 // ---- Poll timer ---------------------------------------------------------------------------
 
-TEST_F(Form1Test, FatFieldTurnsRedAboveThirtyTwoAfterATick)
-{
+TEST_F(Form1Test, FatFieldTurnsRedAboveThirtyTwoAfterATick) {
     struct Case {
         const char* size;
         const char* fat32;
         bool red;
     };
-    for (const Case& c : {Case{"32", "32892", false}, Case{"33", "33920", true},
-                          Case{"", "33920", false}}) {
+    for (const Case& c :
+         {Case{"32", "32892", false}, Case{"33", "33920", true}, Case{"", "33920", false}}) {
         field(0)->selectAll();
         if (*c.size != '\0') {
             type(QString::fromLatin1(c.size));
@@ -417,8 +433,8 @@ TEST_F(Form1Test, FatFieldTurnsRedAboveThirtyTwoAfterATick)
         }
         form->Timer1_Timer();
         EXPECT_EQ(text(1), QString::fromLatin1(c.fat32)) << c.size;
-        EXPECT_EQ(fat32Colour(), c.red ? QColor(255, 0, 0)
-                                       : QGuiApplication::palette().color(QPalette::Text))
+        EXPECT_EQ(fat32Colour(),
+                  c.red ? QColor(255, 0, 0) : QGuiApplication::palette().color(QPalette::Text))
             << c.size;
         EXPECT_EQ(field(0)->palette().color(QPalette::Text),
                   QGuiApplication::palette().color(QPalette::Text));
@@ -432,8 +448,7 @@ TEST_F(Form1Test, FatFieldTurnsRedAboveThirtyTwoAfterATick)
 
 class EventCounter : public QObject {
 public:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
+    bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::PaletteChange) {
             ++palettes;
         }
@@ -442,8 +457,7 @@ public:
     int palettes = 0;
 };
 
-TEST_F(Form1Test, AnUnchangedTickChangesNothing)
-{
+TEST_F(Form1Test, AnUnchangedTickChangesNothing) {
     type(QStringLiteral("40"));
     form->Timer1_Timer();
     EventCounter counter;
@@ -468,10 +482,9 @@ TEST_F(Form1Test, AnUnchangedTickChangesNothing)
 
 // The window-text colour is the system's: a palette change reaches the next tick, even with
 // nothing else changed.
-TEST_F(Form1Test, TickFollowsASystemPaletteChange)
-{
+TEST_F(Form1Test, TickFollowsASystemPaletteChange) {
     type(QStringLiteral("33"));
-    form->Timer1_Timer();  // red, then the window-text colour set over it
+    form->Timer1_Timer(); // red, then the window-text colour set over it
     field(0)->selectAll();
     type(QStringLiteral("20"));
     form->Timer1_Timer();
@@ -479,7 +492,7 @@ TEST_F(Form1Test, TickFollowsASystemPaletteChange)
     QPalette changed = saved;
     changed.setColor(QPalette::Text, QColor(0, 0, 200));
     QApplication::setPalette(changed);
-    QCoreApplication::processEvents();  // Qt posts the change; the loop delivers it before a tick
+    QCoreApplication::processEvents(); // Qt posts the change; the loop delivers it before a tick
     form->Timer1_Timer();
     EXPECT_EQ(fat32Colour(), QColor(0, 0, 200));
     QApplication::setPalette(saved);
@@ -488,8 +501,7 @@ TEST_F(Form1Test, TickFollowsASystemPaletteChange)
     EXPECT_EQ(fat32Colour(), saved.color(QPalette::Text));
 }
 
-TEST_F(Form1Test, CopyMenuHostIsCreatedHiddenOnFirstNeed)
-{
+TEST_F(Form1Test, CopyMenuHostIsCreatedHiddenOnFirstNeed) {
     Form1 fresh(u'.', {});
     EXPECT_EQ(fresh.form2(), nullptr);
     fresh.Timer1_Timer();
@@ -502,8 +514,7 @@ TEST_F(Form1Test, CopyMenuHostIsCreatedHiddenOnFirstNeed)
 
 // ---- Copy menu ----------------------------------------------------------------------------
 
-TEST_F(Form1Test, MenuOpensAtTheCopyButtonsBottomLeftWhereverClicked)
-{
+TEST_F(Form1Test, MenuOpensAtTheCopyButtonsBottomLeftWhereverClicked) {
     EXPECT_EQ(form->CopyMenuPoint(), QPoint(16, 227));
     const QPoint expected = form->mapToGlobal(QPoint(16, 227));
     for (QPoint at : {QPoint(1, 1), QPoint(35, 17), QPoint(68, 33)}) {
@@ -514,8 +525,7 @@ TEST_F(Form1Test, MenuOpensAtTheCopyButtonsBottomLeftWhereverClicked)
     EXPECT_TRUE(text(0).isEmpty());
 }
 
-TEST_F(Form1Test, ItemsCopyTheirFieldsChosenWithTheArrowKeys)
-{
+TEST_F(Form1Test, ItemsCopyTheirFieldsChosenWithTheArrowKeys) {
     type(QStringLiteral("10"));
     form->Timer1_Timer();
     const char* expected[] = {"10", "10276", "10245"};
@@ -534,41 +544,40 @@ TEST_F(Form1Test, ItemsCopyTheirFieldsChosenWithTheArrowKeys)
     EXPECT_EQ(text(0), QStringLiteral("10"));
 }
 
-TEST_F(Form1Test, GreyedItemsCopyNothing)
-{
+TEST_F(Form1Test, GreyedItemsCopyNothing) {
     form->Timer1_Timer();
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
-    const QPoint shown = withMenu([&] { click(13); }, [](QMenu* menu) {
-        QTest::keyClick(menu, Qt::Key_Down);
-        QTest::keyClick(menu, Qt::Key_Return);
-        if (menu->isVisible()) {
-            QTest::keyClick(menu, Qt::Key_Escape);
-        }
-    });
+    const QPoint shown = withMenu([&] { click(13); },
+                                  [](QMenu* menu) {
+                                      QTest::keyClick(menu, Qt::Key_Down);
+                                      QTest::keyClick(menu, Qt::Key_Return);
+                                      if (menu->isVisible()) {
+                                          QTest::keyClick(menu, Qt::Key_Escape);
+                                      }
+                                  });
     EXPECT_NE(shown, QPoint(-1, -1));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
 }
 
 // ---- Chrome -------------------------------------------------------------------------------
 
-TEST_F(Form1Test, AnyPressOnTheBackgroundMovesTheWindowButNotOnAControl)
-{
+TEST_F(Form1Test, AnyPressOnTheBackgroundMovesTheWindowButNotOnAControl) {
     struct Press {
         Qt::MouseButton button;
         Qt::KeyboardModifiers mods;
     };
     int expected = 0;
-    for (const Press& p : {Press{Qt::LeftButton, {}}, Press{Qt::RightButton, {}},
-                           Press{Qt::MiddleButton, Shift}, Press{Qt::LeftButton, Ctrl},
-                           Press{Qt::LeftButton, Qt::AltModifier}}) {
+    for (const Press& p :
+         {Press{Qt::LeftButton, {}}, Press{Qt::RightButton, {}}, Press{Qt::MiddleButton, Shift},
+          Press{Qt::LeftButton, Ctrl}, Press{Qt::LeftButton, Qt::AltModifier}}) {
         for (QPoint at : {QPoint(100, 12), QPoint(20, 60), QPoint(5, 235)}) {
             QTest::mousePress(form.get(), p.button, p.mods, at);
             QTest::mouseRelease(form.get(), p.button, p.mods, at);
             EXPECT_EQ(moves, ++expected) << at.x() << "," << at.y();
         }
     }
-    for (QWidget* control : {static_cast<QWidget*>(field(0)), button(3), button(1),
-                             form->Label1()}) {
+    for (QWidget* control :
+         {static_cast<QWidget*>(field(0)), button(3), button(1), form->Label1()}) {
         for (auto b : {Qt::LeftButton, Qt::RightButton}) {
             QTest::mousePress(control, b, {}, QPoint(2, 2));
             QTest::mouseRelease(control, b, {}, QPoint(2, 2));
@@ -580,8 +589,7 @@ TEST_F(Form1Test, AnyPressOnTheBackgroundMovesTheWindowButNotOnAControl)
     }
 }
 
-TEST_F(Form1Test, LinkShowsTheHandAndOpensTheAddressOnALeftClick)
-{
+TEST_F(Form1Test, LinkShowsTheHandAndOpensTheAddressOnALeftClick) {
     QWidget* label = form->Label1();
     EXPECT_EQ(label->cursor().shape(), Qt::BitmapCursor);
     EXPECT_EQ(label->cursor().hotSpot(), QPoint(5, 0));
@@ -592,8 +600,7 @@ TEST_F(Form1Test, LinkShowsTheHandAndOpensTheAddressOnALeftClick)
     EXPECT_EQ(opened.front(), Form1::LinkAddress());
 }
 
-TEST_F(Form1Test, MinimizeKeepsFieldsAndTimer)
-{
+TEST_F(Form1Test, MinimizeKeepsFieldsAndTimer) {
     type(QStringLiteral("33"));
     click(2);
     EXPECT_TRUE(form->isMinimized());
@@ -604,8 +611,7 @@ TEST_F(Form1Test, MinimizeKeepsFieldsAndTimer)
 }
 
 // Runs the application's loop until `act` ends it; 1 if it had to be stopped from outside.
-int RunUntilEnded(const std::function<void()>& act)
-{
+int RunUntilEnded(const std::function<void()>& act) {
     QTimer watchdog;
     watchdog.setSingleShot(true);
     QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
@@ -614,15 +620,13 @@ int RunUntilEnded(const std::function<void()>& act)
     return QApplication::exec();
 }
 
-TEST_F(Form1Test, CloseButtonEndsTheProgramAtOnce)
-{
+TEST_F(Form1Test, CloseButtonEndsTheProgramAtOnce) {
     type(QStringLiteral("33"));
     form->Timer1_Timer();
     EXPECT_EQ(RunUntilEnded([this] { click(1); }), 0);
 }
 
-TEST_F(Form1Test, ClosingTheWindowEndsTheProgramDespiteTheHiddenMenuHost)
-{
+TEST_F(Form1Test, ClosingTheWindowEndsTheProgramDespiteTheHiddenMenuHost) {
     form->Timer1_Timer();
     ASSERT_NE(form->form2(), nullptr);
     EXPECT_EQ(RunUntilEnded([this] { form->close(); }), 0);

@@ -11,8 +11,7 @@
 namespace drevalo {
 namespace {
 
-TEST(Form2, HiddenHostOfTheCopyMenu)
-{
+TEST(Form2, HiddenHostOfTheCopyMenu) {
     Form2 form([](int) { return QString(); });
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Form2"));
@@ -34,9 +33,9 @@ TEST(Form2, HiddenHostOfTheCopyMenu)
     EXPECT_EQ(form.s()->defaultAction(), nullptr);
 }
 
-TEST(Form2, EachItemReplacesTheClipboardWithItsFieldAsPlainText)
-{
-    const QString texts[] = {QStringLiteral("10"), QStringLiteral("10276"), QStringLiteral("10245")};
+TEST(Form2, EachItemReplacesTheClipboardWithItsFieldAsPlainText) {
+    const QString texts[] = {QStringLiteral("10"), QStringLiteral("10276"),
+                             QStringLiteral("10245")};
     Form2 form([&](int index) { return texts[index]; });
     for (int i = 0; i < 3; ++i) {
         auto* rich = new QMimeData;

@@ -5,8 +5,8 @@
 #include <QClipboard>
 #include <QFontInfo>
 #include <QGuiApplication>
-#include <QPalette>
 #include <QMimeData>
+#include <QPalette>
 #include <QTest>
 #include <QWidget>
 
@@ -22,8 +22,7 @@ namespace {
 using platform::TwipsToPixels;
 
 // Every control's place in pixels, as the window's layout is drawn at 15 twips per pixel.
-TEST(DesignTable, PlacesInPixelsMatchTheLayout)
-{
+TEST(DesignTable, PlacesInPixelsMatchTheLayout) {
     const std::map<std::string, QRect> expected{
         {"iButton13", {16, 192, 70, 35}},  {"iButton3", {192, 56, 35, 35}},
         {"iButton2", {263, 1, 28, 28}},    {"iButton1", {291, 1, 28, 28}},
@@ -50,8 +49,7 @@ TEST(DesignTable, PlacesInPixelsMatchTheLayout)
     EXPECT_EQ(TwipsToPixels(design::kClientHeightTwips), 240);
 }
 
-TEST(DesignTable, ControlsDoNotOverlapAndFocusOrderIsComplete)
-{
+TEST(DesignTable, ControlsDoNotOverlapAndFocusOrderIsComplete) {
     std::vector<QRect> places;
     std::vector<int> tabs;
     for (const design::Control& control : design::kForm1Controls) {
@@ -72,8 +70,7 @@ TEST(DesignTable, ControlsDoNotOverlapAndFocusOrderIsComplete)
     }
 }
 
-TEST(Platform, ResolvesPlainAndSystemColours)
-{
+TEST(Platform, ResolvesPlainAndSystemColours) {
     const QPalette palette = QGuiApplication::palette();
     EXPECT_EQ(platform::ResolveColor(platform::kColorRed), QColor(255, 0, 0));
     EXPECT_EQ(platform::ResolveColor(0x00FF8000u), QColor(0, 128, 255)); // red in the low byte
@@ -84,8 +81,7 @@ TEST(Platform, ResolvesPlainAndSystemColours)
               palette.color(QPalette::ButtonText));
 }
 
-TEST(Platform, DesignFacesResolveToAnInstalledCjkFont)
-{
+TEST(Platform, DesignFacesResolveToAnInstalledCjkFont) {
     const QString chosen = platform::InstallFontSubstitutions();
     if (chosen.isEmpty()) {
         GTEST_SKIP() << "no CJK font installed";
@@ -93,7 +89,8 @@ TEST(Platform, DesignFacesResolveToAnInstalledCjkFont)
     for (const char16_t* face : {u"微软雅黑", u"宋体"}) {
         const QFont font = platform::DesignFont(QStringView(face), 10.5);
         const QFontInfo info(font);
-        EXPECT_NE(info.family(), QStringLiteral("DejaVu Sans")) << QString::fromUtf16(face).toStdString();
+        EXPECT_NE(info.family(), QStringLiteral("DejaVu Sans"))
+            << QString::fromUtf16(face).toStdString();
         EXPECT_DOUBLE_EQ(font.pointSizeF(), 10.5);
         EXPECT_EQ(font.weight(), QFont::Normal);
         EXPECT_FALSE(font.italic() || font.underline() || font.strikeOut());
@@ -101,8 +98,7 @@ TEST(Platform, DesignFacesResolveToAnInstalledCjkFont)
     EXPECT_EQ(QFontInfo(platform::DesignFont(u"微软雅黑", 9)).family(), chosen);
 }
 
-TEST(Platform, HoldsEveryCharacterJudgesWholeCodePoints)
-{
+TEST(Platform, HoldsEveryCharacterJudgesWholeCodePoints) {
     const QFont unmerged = platform::UnmergedFont(platform::DesignFont(u"微软雅黑", 10.5));
     EXPECT_TRUE(unmerged.styleStrategy() & QFont::NoFontMerging);
     const struct {
@@ -122,8 +118,7 @@ TEST(Platform, HoldsEveryCharacterJudgesWholeCodePoints)
     }
 }
 
-TEST(Platform, ClipboardTakesPlainTextOnly)
-{
+TEST(Platform, ClipboardTakesPlainTextOnly) {
     auto* html = new QMimeData;
     html->setHtml(QStringLiteral("<b>old</b>"));
     QGuiApplication::clipboard()->setMimeData(html);
@@ -133,15 +128,13 @@ TEST(Platform, ClipboardTakesPlainTextOnly)
     EXPECT_FALSE(now->hasHtml());
 }
 
-TEST(Platform, RefusesAddressesThatAreNotAbsolute)
-{
+TEST(Platform, RefusesAddressesThatAreNotAbsolute) {
     for (const char* address : {"", "drevalo.org", "/tmp/x", "http://exa mple.org/"}) {
         EXPECT_FALSE(platform::OpenAddress(QString::fromLatin1(address))) << address;
     }
 }
 
-TEST(Platform, WindowFromPointFindsTheDeepestWidgetOfOurs)
-{
+TEST(Platform, WindowFromPointFindsTheDeepestWidgetOfOurs) {
     QWidget top;
     top.setGeometry(100, 100, 200, 100);
     auto* child = new QWidget(&top);

@@ -34,8 +34,7 @@ struct MeaningCase {
 
 class KeyMeaningTest : public ::testing::TestWithParam<MeaningCase> {};
 
-TEST_P(KeyMeaningTest, JudgesLikeTheEditControl)
-{
+TEST_P(KeyMeaningTest, JudgesLikeTheEditControl) {
     const MeaningCase& c = GetParam();
     const QKeyEvent event(QEvent::KeyPress, c.key, c.mods, QString::fromUtf16(c.text));
     const KeyMeaning meaning = TextField::MeaningOf(event);
@@ -55,33 +54,33 @@ constexpr auto Ignore = KeyMeaning::Ignore;
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyMeaningTest,
-    ::testing::Values(
-        MeaningCase{"Digit", Qt::Key_5, None, u"5", Char, 53},
-        MeaningCase{"KeypadDigit", Qt::Key_5, Qt::KeypadModifier, u"5", Char, 53},
-        MeaningCase{"ShiftedSymbol", Qt::Key_Percent, Shift, u"%", Char, 37},
-        MeaningCase{"Space", Qt::Key_Space, None, u" ", Char, 32},
-        MeaningCase{"CtrlA", Qt::Key_A, Ctrl, u"\x01", Char, 1},
-        MeaningCase{"CtrlC", Qt::Key_C, Ctrl, u"\x03", Char, 3},
-        MeaningCase{"CtrlShiftV", Qt::Key_V, Ctrl | Shift, u"\x16", Char, 22},
-        MeaningCase{"CtrlXWithoutText", Qt::Key_X, Ctrl, u"", Char, 24},
-        MeaningCase{"CtrlZ", Qt::Key_Z, Ctrl, u"\x1a", Char, 26},
-        MeaningCase{"Enter", Qt::Key_Return, None, u"\r", Char, 13},
-        MeaningCase{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier, u"\r", Char, 13},
-        MeaningCase{"Escape", Qt::Key_Escape, None, u"\x1b", Char, 27},
-        MeaningCase{"Backspace", Qt::Key_Backspace, None, u"\b", Char, 8},
-        MeaningCase{"CtrlBackspace", Qt::Key_Backspace, Ctrl, u"\x7f", Char, 127},
-        MeaningCase{"CjkCharacter", Qt::Key_unknown, None, u"中", Char, 0x4E2D},
-        MeaningCase{"FullWidthDigit", Qt::Key_unknown, None, u"１",
-                    Char, static_cast<std::int16_t>(0xFF11)},
-        MeaningCase{"Delete", Qt::Key_Delete, None, u"\x7f", Key, 0},
-        MeaningCase{"ShiftDelete", Qt::Key_Delete, Shift, u"\x7f", Key, 0},
-        MeaningCase{"ShiftInsert", Qt::Key_Insert, Shift, u"", Key, 0},
-        MeaningCase{"CtrlInsert", Qt::Key_Insert, Ctrl, u"", Key, 0},
-        MeaningCase{"Left", Qt::Key_Left, None, u"", Key, 0},
-        MeaningCase{"ShiftHome", Qt::Key_Home, Shift, u"", Key, 0},
-        MeaningCase{"End", Qt::Key_End, None, u"", Key, 0},
-        MeaningCase{"AltDigit", Qt::Key_5, Alt, u"5", Ignore, 0},
-        MeaningCase{"CtrlDigit", Qt::Key_5, Ctrl, u"5", Ignore, 0}),
+    ::testing::Values(MeaningCase{"Digit", Qt::Key_5, None, u"5", Char, 53},
+                      MeaningCase{"KeypadDigit", Qt::Key_5, Qt::KeypadModifier, u"5", Char, 53},
+                      MeaningCase{"ShiftedSymbol", Qt::Key_Percent, Shift, u"%", Char, 37},
+                      MeaningCase{"Space", Qt::Key_Space, None, u" ", Char, 32},
+                      MeaningCase{"CtrlA", Qt::Key_A, Ctrl, u"\x01", Char, 1},
+                      MeaningCase{"CtrlC", Qt::Key_C, Ctrl, u"\x03", Char, 3},
+                      MeaningCase{"CtrlShiftV", Qt::Key_V, Ctrl | Shift, u"\x16", Char, 22},
+                      MeaningCase{"CtrlXWithoutText", Qt::Key_X, Ctrl, u"", Char, 24},
+                      MeaningCase{"CtrlZ", Qt::Key_Z, Ctrl, u"\x1a", Char, 26},
+                      MeaningCase{"Enter", Qt::Key_Return, None, u"\r", Char, 13},
+                      MeaningCase{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier, u"\r", Char,
+                                  13},
+                      MeaningCase{"Escape", Qt::Key_Escape, None, u"\x1b", Char, 27},
+                      MeaningCase{"Backspace", Qt::Key_Backspace, None, u"\b", Char, 8},
+                      MeaningCase{"CtrlBackspace", Qt::Key_Backspace, Ctrl, u"\x7f", Char, 127},
+                      MeaningCase{"CjkCharacter", Qt::Key_unknown, None, u"中", Char, 0x4E2D},
+                      MeaningCase{"FullWidthDigit", Qt::Key_unknown, None, u"１", Char,
+                                  static_cast<std::int16_t>(0xFF11)},
+                      MeaningCase{"Delete", Qt::Key_Delete, None, u"\x7f", Key, 0},
+                      MeaningCase{"ShiftDelete", Qt::Key_Delete, Shift, u"\x7f", Key, 0},
+                      MeaningCase{"ShiftInsert", Qt::Key_Insert, Shift, u"", Key, 0},
+                      MeaningCase{"CtrlInsert", Qt::Key_Insert, Ctrl, u"", Key, 0},
+                      MeaningCase{"Left", Qt::Key_Left, None, u"", Key, 0},
+                      MeaningCase{"ShiftHome", Qt::Key_Home, Shift, u"", Key, 0},
+                      MeaningCase{"End", Qt::Key_End, None, u"", Key, 0},
+                      MeaningCase{"AltDigit", Qt::Key_5, Alt, u"5", Ignore, 0},
+                      MeaningCase{"CtrlDigit", Qt::Key_5, Ctrl, u"5", Ignore, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Editing through the field ------------------------------------------------------------
@@ -102,8 +101,7 @@ struct EditCase {
 
 class FieldFixture {
 public:
-    FieldFixture()
-    {
+    FieldFixture() {
         window.setGeometry(50, 50, 300, 80);
         auto* layout = new QVBoxLayout(&window);
         field = new TextField(0, &window);
@@ -118,8 +116,7 @@ public:
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 
-    void press(const Press& p)
-    {
+    void press(const Press& p) {
         if (p.text != nullptr) {
             QTest::sendKeyEvent(QTest::Click, field, static_cast<Qt::Key>(p.key),
                                 QString::fromUtf16(p.text), p.mods);
@@ -136,8 +133,7 @@ public:
 
 class FieldEditTest : public ::testing::TestWithParam<EditCase> {};
 
-TEST_P(FieldEditTest, KeepsWhatTheFilterAndTheKeysAllow)
-{
+TEST_P(FieldEditTest, KeepsWhatTheFilterAndTheKeysAllow) {
     const EditCase& c = GetParam();
     FieldFixture f;
     QGuiApplication::clipboard()->setText(QString::fromUtf16(c.clipboard));
@@ -151,29 +147,43 @@ TEST_P(FieldEditTest, KeepsWhatTheFilterAndTheKeysAllow)
 INSTANTIATE_TEST_SUITE_P(
     Typing, FieldEditTest,
     ::testing::Values(
-        EditCase{"DigitsPassOthersDont", u"", u"",
-                 {{Qt::Key_1}, {Qt::Key_A}, {Qt::Key_2}, {Qt::Key_Space}, {Qt::Key_3}}, u"123"},
+        EditCase{"DigitsPassOthersDont",
+                 u"",
+                 u"",
+                 {{Qt::Key_1}, {Qt::Key_A}, {Qt::Key_2}, {Qt::Key_Space}, {Qt::Key_3}},
+                 u"123"},
         EditCase{"CtrlVPastesNothing", u"1", u"99", {{Qt::Key_V, Ctrl}}, u"1"},
-        EditCase{"CtrlXCutsNothing", u"12", u"99",
-                 {{Qt::Key_Home}, {Qt::Key_End, Shift}, {Qt::Key_X, Ctrl}}, u"12"},
-        EditCase{"CtrlZUndoesNothing", u"", u"", {{Qt::Key_1}, {Qt::Key_2}, {Qt::Key_Z, Ctrl}}, u"12"},
+        EditCase{"CtrlXCutsNothing",
+                 u"12",
+                 u"99",
+                 {{Qt::Key_Home}, {Qt::Key_End, Shift}, {Qt::Key_X, Ctrl}},
+                 u"12"},
+        EditCase{
+            "CtrlZUndoesNothing", u"", u"", {{Qt::Key_1}, {Qt::Key_2}, {Qt::Key_Z, Ctrl}}, u"12"},
         EditCase{"CtrlBackspaceDeletesNothing", u"12", u"", {{Qt::Key_Backspace, Ctrl}}, u"12"},
         EditCase{"EnterAndEscapeDoNothing", u"1", u"", {{Qt::Key_Return}, {Qt::Key_Escape}}, u"1"},
         EditCase{"BackspaceDeletesBeforeTheCaret", u"123", u"", {{Qt::Key_Backspace}}, u"12"},
-        EditCase{"DeleteDeletesAfterTheCaret", u"123", u"", {{Qt::Key_Home}, {Qt::Key_Delete}}, u"23"},
+        EditCase{
+            "DeleteDeletesAfterTheCaret", u"123", u"", {{Qt::Key_Home}, {Qt::Key_Delete}}, u"23"},
         EditCase{"DigitGoesToTheCaret", u"13", u"", {{Qt::Key_Left}, {Qt::Key_2}}, u"123"},
-        EditCase{"ShiftInsertPastesEvenLetters", u"", u"12abc", {{Qt::Key_Insert, Shift}}, u"12abc"},
+        EditCase{
+            "ShiftInsertPastesEvenLetters", u"", u"12abc", {{Qt::Key_Insert, Shift}}, u"12abc"},
         EditCase{"PasteIsCutToFit", u"", u"1234567", {{Qt::Key_Insert, Shift}}, u"123456"},
-        EditCase{"ShiftDeleteCuts", u"123", u"",
-                 {{Qt::Key_Home}, {Qt::Key_Right, Shift}, {Qt::Key_Delete, Shift}}, u"23"},
+        EditCase{"ShiftDeleteCuts",
+                 u"123",
+                 u"",
+                 {{Qt::Key_Home}, {Qt::Key_Right, Shift}, {Qt::Key_Delete, Shift}},
+                 u"23"},
         EditCase{"SeventhDigitRefused", u"123456", u"", {{Qt::Key_7}}, u"123456"},
-        EditCase{"WideAndCjkCharactersSwallowed", u"", u"",
-                 {{Qt::Key_unknown, None, u"中"}, {Qt::Key_unknown, None, u"１"}}, u""},
+        EditCase{"WideAndCjkCharactersSwallowed",
+                 u"",
+                 u"",
+                 {{Qt::Key_unknown, None, u"中"}, {Qt::Key_unknown, None, u"１"}},
+                 u""},
         EditCase{"AltDigitDoesNotType", u"", u"", {{Qt::Key_5, Alt}}, u""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TextField, ClipboardSeesOnlyTheEditKeys)
-{
+TEST(TextField, ClipboardSeesOnlyTheEditKeys) {
     FieldFixture f;
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     f.field->setText(QStringLiteral("42"));
@@ -184,15 +194,18 @@ TEST(TextField, ClipboardSeesOnlyTheEditKeys)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("42"));
 }
 
-TEST(TextField, LockedFieldTakesFocusAndSelectionButNoEdit)
-{
+TEST(TextField, LockedFieldTakesFocusAndSelectionButNoEdit) {
     FieldFixture f;
     f.field->setReadOnly(true);
     f.field->setText(QStringLiteral("5136"));
     QGuiApplication::clipboard()->setText(QStringLiteral("9"));
-    for (const Press& p : std::vector<Press>{{Qt::Key_1}, {Qt::Key_Backspace}, {Qt::Key_Home},
-                                             {Qt::Key_Delete}, {Qt::Key_Insert, Shift},
-                                             {Qt::Key_V, Ctrl}, {Qt::Key_Delete, Shift}}) {
+    for (const Press& p : std::vector<Press>{{Qt::Key_1},
+                                             {Qt::Key_Backspace},
+                                             {Qt::Key_Home},
+                                             {Qt::Key_Delete},
+                                             {Qt::Key_Insert, Shift},
+                                             {Qt::Key_V, Ctrl},
+                                             {Qt::Key_Delete, Shift}}) {
         f.press(p);
     }
     EXPECT_EQ(f.field->text(), QStringLiteral("5136"));
@@ -201,8 +214,7 @@ TEST(TextField, LockedFieldTakesFocusAndSelectionButNoEdit)
     EXPECT_EQ(f.field->selectedText(), QStringLiteral("5136"));
 }
 
-TEST(TextField, FieldGetsTheCodeTheFilterReturns)
-{
+TEST(TextField, FieldGetsTheCodeTheFilterReturns) {
     FieldFixture f;
     f.field->setKeyPressFilter([](std::int16_t code) -> std::int16_t {
         return code == u'1' ? std::int16_t{u'7'} : code == u'x' ? std::int16_t{8} : code;
@@ -214,8 +226,7 @@ TEST(TextField, FieldGetsTheCodeTheFilterReturns)
     EXPECT_EQ(f.field->text(), QStringLiteral("12"));
 }
 
-TEST(TextField, InputMethodTextGoesThroughTheFilter)
-{
+TEST(TextField, InputMethodTextGoesThroughTheFilter) {
     FieldFixture f;
     QInputMethodEvent event;
     event.setCommitString(QStringLiteral("１2中3"));
@@ -231,13 +242,11 @@ TEST(TextField, InputMethodTextGoesThroughTheFilter)
 // A character the design font lacks: plane 16's last private-use code point.
 const QString kMissing = QString::fromUcs4(U"\U0010FFFD");
 
-bool DrawsUnmerged(const TextField& field)
-{
+bool DrawsUnmerged(const TextField& field) {
     return (field.font().styleStrategy() & QFont::NoFontMerging) != 0;
 }
 
-TEST(TextField, DrawsWithTheDesignFontAloneUntilACharacterIsMissing)
-{
+TEST(TextField, DrawsWithTheDesignFontAloneUntilACharacterIsMissing) {
     FieldFixture f;
     const QFont design = platform::DesignFont(u"微软雅黑", 10.5);
     f.field->showText(QStringLiteral("42"));
@@ -262,8 +271,7 @@ TEST(TextField, DrawsWithTheDesignFontAloneUntilACharacterIsMissing)
     EXPECT_EQ(f.field->text(), QStringLiteral("42"));
 }
 
-TEST(TextField, ReportsUserEditsAndMovesButNotWhatItIsShown)
-{
+TEST(TextField, ReportsUserEditsAndMovesButNotWhatItIsShown) {
     FieldFixture f;
     QSignalSpy edited(f.field, &TextField::edited);
     QSignalSpy moved(f.field, &TextField::selectionMoved);
@@ -293,13 +301,11 @@ TEST(TextField, ReportsUserEditsAndMovesButNotWhatItIsShown)
 // Input-method commits, undo and redo move QLineEdit's caret before it announces the text; the
 // field reports the edit first and the caret after it, so a listener that answers a caret move
 // by showing its own copy of the text never sees a stale one.
-TEST(TextField, ReportsTheEditBeforeTheCaretMoveItMade)
-{
+TEST(TextField, ReportsTheEditBeforeTheCaretMoveItMade) {
     FieldFixture f;
     QStringList order;
-    QObject::connect(f.field, &TextField::edited, [&](int, const QString& text) {
-        order << QStringLiteral("edited ") + text;
-    });
+    QObject::connect(f.field, &TextField::edited,
+                     [&](int, const QString& text) { order << QStringLiteral("edited ") + text; });
     QObject::connect(f.field, &TextField::selectionMoved, [&](int, int start, int length) {
         order << QStringLiteral("moved %1 %2 in %3").arg(start).arg(length).arg(f.field->text());
     });
@@ -317,8 +323,7 @@ TEST(TextField, ReportsTheEditBeforeTheCaretMoveItMade)
     EXPECT_EQ(order, (QStringList{QStringLiteral("edited 42"), QStringLiteral("moved 2 0 in 42")}));
 }
 
-TEST(TextField, ShowingWritesOnlyWhatDiffers)
-{
+TEST(TextField, ShowingWritesOnlyWhatDiffers) {
     FieldFixture f;
     f.field->showText(QStringLiteral("1234"));
     f.field->showSelection(3, 0);
@@ -331,8 +336,7 @@ TEST(TextField, ShowingWritesOnlyWhatDiffers)
     EXPECT_EQ(f.field->selectedText(), QStringLiteral("23"));
 }
 
-TEST(TextField, ShownTextIsWholeAndTheLimitComesBack)
-{
+TEST(TextField, ShownTextIsWholeAndTheLimitComesBack) {
     FieldFixture f;
     f.field->showText(QStringLiteral("-1.028E+18x"));
     EXPECT_EQ(f.field->text(), QStringLiteral("-1.028E+18x"));
@@ -340,8 +344,7 @@ TEST(TextField, ShownTextIsWholeAndTheLimitComesBack)
     EXPECT_EQ(f.field->maxLength(), 6);
 }
 
-TEST(TextField, KeepsItsSelectionWhenAnotherControlTakesTheFocus)
-{
+TEST(TextField, KeepsItsSelectionWhenAnotherControlTakesTheFocus) {
     FieldFixture f;
     f.field->setText(QStringLiteral("123"));
     f.field->setSelection(0, 2);
@@ -357,8 +360,7 @@ TEST(TextField, KeepsItsSelectionWhenAnotherControlTakesTheFocus)
 namespace drevalo {
 namespace {
 
-TEST(TextField, EditMenuPastesAndShowsNoKeyHints)
-{
+TEST(TextField, EditMenuPastesAndShowsNoKeyHints) {
     FieldFixture f;
     QGuiApplication::clipboard()->setText(QStringLiteral("12345678"));
     std::unique_ptr<QMenu> menu(f.field->createEditMenu());

@@ -13,7 +13,7 @@ class QWidget;
 
 namespace drevalo {
 
-using WindowHandle = std::uintptr_t;  // 0 is "no window"
+using WindowHandle = std::uintptr_t; // 0 is "no window"
 using DrawingContext = std::uintptr_t;
 
 // What the drawing surface tells the control, each call synchronous on the UI thread and in
@@ -32,7 +32,7 @@ public:
     virtual void surfaceLostFocus() = 0;
     virtual void surfaceResize() = 0;
     virtual void surfaceShow() = 0;
-    virtual void surfaceTimer() = 0;   // a tick of the hover timer
+    virtual void surfaceTimer() = 0; // a tick of the hover timer
 
 protected:
     ~SurfaceEvents() = default;
@@ -52,21 +52,21 @@ public:
     void setEvents(SurfaceEvents* events) { events_ = events; }
 
     // Drawing into the persistent image (positions and sizes in twips).
-    virtual void clear() = 0;  // fill with the back colour, text position to (0, 0)
+    virtual void clear() = 0; // fill with the back colour, text position to (0, 0)
     virtual void drawPicture(const Picture& picture, double x, double y, double width,
-                             double height) = 0;  // scaled, plain source copy
+                             double height) = 0; // scaled, plain source copy
     virtual double textWidth(const QString& text) const = 0;
     virtual double textHeight(const QString& text) const = 0;
     virtual void setTextPosition(double x, double y) = 0;
     virtual double textX() const = 0;
     virtual double textY() const = 0;
-    virtual void print(const QString& text) = 0;  // font, fore colour and draw mode in force
+    virtual void print(const QString& text) = 0; // font, fore colour and draw mode in force
     // The platform's focus rectangle (a dotted outline inverting the pixels beneath) in the
     // surface's pixels; right and bottom are exclusive.
     virtual void drawFocusRect(const QRect& pixels) = 0;
 
     // Settings of the surface.
-    virtual std::int16_t enabled() const = 0;  // 16-bit boolean
+    virtual std::int16_t enabled() const = 0; // 16-bit boolean
     virtual void setEnabled(std::int16_t value) = 0;
     virtual std::int32_t foreColor() const = 0;
     virtual void setForeColor(std::int32_t value) = 0;
@@ -80,7 +80,7 @@ public:
     virtual bool setBackStyle(std::int16_t value) = 0;
     virtual void setMaskPicture(PicturePtr picture) = 0;
     virtual PicturePtr maskPicture() const = 0;
-    virtual PicturePtr image() const = 0;  // the persistent image as a picture
+    virtual PicturePtr image() const = 0; // the persistent image as a picture
     virtual QString tag() const = 0;
     virtual void setTag(const QString& tag) = 0;
 
@@ -102,7 +102,7 @@ public:
     // Whether the surface's window is shown and exposed on screen: a window that is not can lie
     // under no cursor, and asking the window system where the cursor is costs a round trip.
     virtual bool onScreen() const = 0;
-    virtual QPoint cursorPos() const = 0;                          // screen coordinates
+    virtual QPoint cursorPos() const = 0; // screen coordinates
     virtual WindowHandle windowFromPoint(const QPoint& screen) const = 0;
     virtual double twipsPerPixelX() const = 0;
     virtual double twipsPerPixelY() const = 0;

@@ -4,42 +4,56 @@
 
 namespace drevalo {
 
-QColor toQColor(std::uint32_t value, const QPalette& palette)
-{
+QColor toQColor(std::uint32_t value, const QPalette& palette) {
     if (isSystemColor(value)) {
         // The system colour indexes that have a counterpart in Qt's palette.
         switch (value & 0xFFu) {
-        case 0x01: return palette.color(QPalette::Window);          // desktop
-        case 0x04: return palette.color(QPalette::Window);          // menu
-        case 0x05: return palette.color(QPalette::Base);            // window background
-        case 0x07: return palette.color(QPalette::WindowText);      // menu text
-        case 0x08: return palette.color(QPalette::Text);            // window text
-        case 0x0D: return palette.color(QPalette::Highlight);
-        case 0x0E: return palette.color(QPalette::HighlightedText);
-        case 0x0F: return palette.color(QPalette::Button);          // button face
-        case 0x10: return palette.color(QPalette::Dark);            // button shadow
-        case 0x11: return palette.color(QPalette::Disabled, QPalette::Text); // grey text
-        case 0x12: return palette.color(QPalette::ButtonText);
-        case 0x14: return palette.color(QPalette::Light);           // button highlight
-        case 0x15: return palette.color(QPalette::Shadow);          // 3-D dark shadow
-        case 0x16: return palette.color(QPalette::Midlight);        // 3-D light
-        case 0x17: return palette.color(QPalette::ToolTipText);
-        case 0x18: return palette.color(QPalette::ToolTipBase);
-        default: return QColor(0, 0, 0);
+        case 0x01:
+            return palette.color(QPalette::Window); // desktop
+        case 0x04:
+            return palette.color(QPalette::Window); // menu
+        case 0x05:
+            return palette.color(QPalette::Base); // window background
+        case 0x07:
+            return palette.color(QPalette::WindowText); // menu text
+        case 0x08:
+            return palette.color(QPalette::Text); // window text
+        case 0x0D:
+            return palette.color(QPalette::Highlight);
+        case 0x0E:
+            return palette.color(QPalette::HighlightedText);
+        case 0x0F:
+            return palette.color(QPalette::Button); // button face
+        case 0x10:
+            return palette.color(QPalette::Dark); // button shadow
+        case 0x11:
+            return palette.color(QPalette::Disabled, QPalette::Text); // grey text
+        case 0x12:
+            return palette.color(QPalette::ButtonText);
+        case 0x14:
+            return palette.color(QPalette::Light); // button highlight
+        case 0x15:
+            return palette.color(QPalette::Shadow); // 3-D dark shadow
+        case 0x16:
+            return palette.color(QPalette::Midlight); // 3-D light
+        case 0x17:
+            return palette.color(QPalette::ToolTipText);
+        case 0x18:
+            return palette.color(QPalette::ToolTipBase);
+        default:
+            return QColor(0, 0, 0);
         }
     }
     return QColor(int(value & 0xFFu), int((value >> 8) & 0xFFu), int((value >> 16) & 0xFFu));
 }
 
-QColor toQColor(std::uint32_t value)
-{
+QColor toQColor(std::uint32_t value) {
     if (!isSystemColor(value))
         return QColor(int(value & 0xFFu), int((value >> 8) & 0xFFu), int((value >> 16) & 0xFFu));
     return toQColor(value, QGuiApplication::palette());
 }
 
-std::uint32_t fromQColor(const QColor& color)
-{
+std::uint32_t fromQColor(const QColor& color) {
     const QColor c = color.toRgb();
     return std::uint32_t(c.red()) | (std::uint32_t(c.green()) << 8) |
            (std::uint32_t(c.blue()) << 16);

@@ -9,12 +9,11 @@ namespace drevalo {
 namespace {
 
 // Fractional values become integers by rounding to nearest, halves to the even neighbour.
-std::int32_t roundHalfEven(double value)
-{
+std::int32_t roundHalfEven(double value) {
     if (!std::isfinite(value))
         return 0;
-    const double r = value - std::floor(value) == 0.5 ? 2.0 * std::round(value / 2.0)
-                                                       : std::round(value);
+    const double r =
+        value - std::floor(value) == 0.5 ? 2.0 * std::round(value / 2.0) : std::round(value);
     if (r >= double(std::numeric_limits<std::int32_t>::max()))
         return std::numeric_limits<std::int32_t>::max();
     if (r <= double(std::numeric_limits<std::int32_t>::min()))
@@ -23,9 +22,13 @@ std::int32_t roundHalfEven(double value)
 }
 
 // A 16-bit boolean as a property of that type takes it: any non-zero value is true.
-std::int16_t toBool16(std::int16_t value) { return value != 0 ? kTrue16 : kFalse16; }
+std::int16_t toBool16(std::int16_t value) {
+    return value != 0 ? kTrue16 : kFalse16;
+}
 
-std::int16_t notBool16(std::int16_t value) { return static_cast<std::int16_t>(~value); }
+std::int16_t notBool16(std::int16_t value) {
+    return static_cast<std::int16_t>(~value);
+}
 
 // The width of a frame divides the strip's HIMETRIC width by this, which is slightly larger
 // than 2540 / 96, so p pixels come out a little under p and round to p.
@@ -36,26 +39,22 @@ constexpr std::int64_t kMaxFrames = 4096;
 
 } // namespace
 
-iButton::iButton(QWidget* host) : surface_(std::make_unique<QtButtonSurface>(host))
-{
+iButton::iButton(QWidget* host) : surface_(std::make_unique<QtButtonSurface>(host)) {
     init();
 }
 
-iButton::iButton(std::unique_ptr<ButtonSurface> surface) : surface_(std::move(surface))
-{
+iButton::iButton(std::unique_ptr<ButtonSurface> surface) : surface_(std::move(surface)) {
     init();
 }
 
-void iButton::init()
-{
+void iButton::init() {
     surface_->setEvents(this);
     // The hover timer runs from creation; its first tick with the pointer away stops it.
     surface_->setTimerEnabled(true);
     LoadFrames();
 }
 
-iButton::~iButton()
-{
+iButton::~iButton() {
     surface_->setTimerEnabled(false);
     surface_->setEvents(nullptr);
     Frames_.clear();
@@ -64,16 +63,14 @@ iButton::~iButton()
 
 // ---------------------------------------------------------------- states
 
-void iButton::cMouseAction(std::int32_t cAction, std::int16_t vComplePaint)
-{
+void iButton::cMouseAction(std::int32_t cAction, std::int16_t vComplePaint) {
     if (cAction != CurState_ || vComplePaint != 0) {
         CurState_ = cAction;
         DrawButton(cAction);
     }
 }
 
-std::int32_t iButton::GetState() const
-{
+std::int32_t iButton::GetState() const {
     if (surface_->enabled() != kTrue16)
         return StateDisabled;
     if (MouseIsDown_ != 0)
@@ -81,28 +78,25 @@ std::int32_t iButton::GetState() const
     return IsMouseOver() != 0 ? StateHover : StateNormal;
 }
 
-std::int16_t iButton::IsMouseOver() const
-{
+std::int16_t iButton::IsMouseOver() const {
     const WindowHandle own = surface_->hwnd();
     if (own == 0 || !surface_->onScreen())
-        return kFalse16;  // no window on screen to be under the cursor; nothing to ask
+        return kFalse16; // no window on screen to be under the cursor; nothing to ask
     const WindowHandle under = surface_->windowFromPoint(surface_->cursorPos());
     return under == own ? kTrue16 : kFalse16;
 }
 
-void iButton::DrawFocus()
-{
+void iButton::DrawFocus() {
     const int right = roundHalfEven(surface_->width() / surface_->twipsPerPixelX() - 3.0);
     const int bottom = roundHalfEven(surface_->height() / surface_->twipsPerPixelY() - 3.0);
     if (right <= 3 || bottom <= 3)
-        return;  // an empty rectangle draws nothing
+        return; // an empty rectangle draws nothing
     surface_->drawFocusRect(QRect(3, 3, right - 3, bottom - 3));
 }
 
 // ---------------------------------------------------------------- input
 
-void iButton::surfaceMouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y)
-{
+void iButton::surfaceMouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y) {
     if (MouseDown)
         MouseDown(Button, Shift, X, Y);
     LastButton_ = Button;
@@ -112,8 +106,7 @@ void iButton::surfaceMouseDown(std::int16_t Button, std::int16_t Shift, float X,
     }
 }
 
-void iButton::surfaceMouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y)
-{
+void iButton::surfaceMouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y) {
     if (MouseMove)
         MouseMove(Button, Shift, X, Y);
     if (IsMouseOver() != 0 && MouseIn_ == 0) {
@@ -125,8 +118,7 @@ void iButton::surfaceMouseMove(std::int16_t Button, std::int16_t Shift, float X,
     }
 }
 
-void iButton::surfaceMouseUp(std::int16_t Button, std::int16_t Shift, float X, float Y)
-{
+void iButton::surfaceMouseUp(std::int16_t Button, std::int16_t Shift, float X, float Y) {
     if (MouseUp)
         MouseUp(Button, Shift, X, Y);
     if (Button != 1)
@@ -141,8 +133,7 @@ void iButton::surfaceMouseUp(std::int16_t Button, std::int16_t Shift, float X, f
     MouseIsDown_ = kFalse16;
 }
 
-void iButton::surfaceClick()
-{
+void iButton::surfaceClick() {
     if (LastButton_ != 1)
         return;
     cMouseAction(GetState(), kTrue16);
@@ -150,8 +141,7 @@ void iButton::surfaceClick()
         Click();
 }
 
-void iButton::surfaceDblClick()
-{
+void iButton::surfaceDblClick() {
     // The second press of a double click arrives only as this notification.
     if (LastButton_ == 1)
         cMouseAction(StatePressed, kFalse16);
@@ -159,8 +149,7 @@ void iButton::surfaceDblClick()
         DBClick();
 }
 
-void iButton::surfaceKeyDown(std::int16_t KeyCode, std::int16_t Shift)
-{
+void iButton::surfaceKeyDown(std::int16_t KeyCode, std::int16_t Shift) {
     if (KeyDown)
         KeyDown(KeyCode, Shift);
     if (KeyCode == 13) {
@@ -172,22 +161,19 @@ void iButton::surfaceKeyDown(std::int16_t KeyCode, std::int16_t Shift)
     }
 }
 
-void iButton::surfaceKeyPress(std::int16_t KeyAscii)
-{
+void iButton::surfaceKeyPress(std::int16_t KeyAscii) {
     if (KeyPress)
         KeyPress(KeyAscii);
 }
 
-void iButton::surfaceKeyUp(std::int16_t KeyCode, std::int16_t Shift)
-{
+void iButton::surfaceKeyUp(std::int16_t KeyCode, std::int16_t Shift) {
     if (KeyUP)
         KeyUP(KeyCode, Shift);
     if (KeyCode == 32)
         ActivateFromKeyboard();
 }
 
-void iButton::ActivateFromKeyboard()
-{
+void iButton::ActivateFromKeyboard() {
     // Enter at key down and Space at key up: toggle first, so Click sees the new Value; Click
     // comes last, since a handler may run a modal loop.
     if (Style_ == 1)
@@ -199,22 +185,22 @@ void iButton::ActivateFromKeyboard()
         Click();
 }
 
-void iButton::surfaceGotFocus()
-{
+void iButton::surfaceGotFocus() {
     cMouseAction(GetState(), kTrue16);
     if (MouseIsDown_ == 0)
         DrawFocus();
 }
 
-void iButton::surfaceLostFocus() { cMouseAction(GetState(), kTrue16); }
+void iButton::surfaceLostFocus() {
+    cMouseAction(GetState(), kTrue16);
+}
 
-void iButton::surfaceTimer()
-{
+void iButton::surfaceTimer() {
     if (IsMouseOver() != 0) {
         if (MouseIsDown_ != 0)
             cMouseAction(StatePressed, kFalse16);
     } else if (MouseIsDown_ != 0) {
-        cMouseAction(StateNormal, kFalse16);  // keeps running, MouseIn stays
+        cMouseAction(StateNormal, kFalse16); // keeps running, MouseIn stays
     } else {
         surface_->setTimerEnabled(false);
         MouseIn_ = kFalse16;
@@ -226,8 +212,7 @@ void iButton::surfaceTimer()
 
 // ---------------------------------------------------------------- frames and painting
 
-std::int32_t iButton::FrameWidth() const
-{
+std::int32_t iButton::FrameWidth() const {
     if (!BackPicture_)
         return 0;
     double w = double(std::int32_t(BackPicture_->widthHimetric())) / kHimetricPerPixel;
@@ -235,45 +220,41 @@ std::int32_t iButton::FrameWidth() const
     return roundHalfEven(w);
 }
 
-std::int32_t iButton::FrameHeight() const
-{
+std::int32_t iButton::FrameHeight() const {
     if (!BackPicture_)
         return 0;
     return roundHalfEven(double(std::int32_t(BackPicture_->heightHimetric())) / kHimetricPerPixel);
 }
 
-PicturePtr iButton::BitmapToPicture(QImage bitmap)
-{
+PicturePtr iButton::BitmapToPicture(QImage bitmap) {
     if (bitmap.isNull())
-        return nullptr;  // no picture: the frame is none
+        return nullptr; // no picture: the frame is none
     return Picture::fromImage(std::move(bitmap));
 }
 
-PicturePtr iButton::CutFrame(const QImage& source, int x, int y, int width, int height) const
-{
+PicturePtr iButton::CutFrame(const QImage& source, int x, int y, int width, int height) const {
     if (width <= 0 || height <= 0)
         return nullptr;
     // An independent copy in the strip's own pixel format; columns beyond the strip stay empty.
     return BitmapToPicture(source.copy(x, y, width, height));
 }
 
-bool iButton::LoadFrames()
-{
+bool iButton::LoadFrames() {
     Frames_.clear();
     if (!BackPicture_) {
         FramesReady_ = kFalse16;
     } else {
         const std::int32_t h = FrameHeight();
         const std::int32_t w = FrameWidth();
-        const PicturePtr strip = BackPicture_;  // held while cutting, whatever handlers do
+        const PicturePtr strip = BackPicture_; // held while cutting, whatever handlers do
         const std::int64_t last = std::int64_t(Style_) * 4 + 3;
         if (last < 0 || last >= kMaxFrames)
-            return false;  // no valid table for such a Style: the cut fails here
+            return false; // no valid table for such a Style: the cut fails here
         Frames_.resize(std::size_t(last + 1));
         for (std::int64_t i = 0; i <= last; ++i)
             Frames_[std::size_t(i)] = CutFrame(strip->image(), int(w * i), 0, w, h);
         if (AutoSize_ != 0 && w > 0 && h > 0) {
-            surface_->setWidth(w * kTwipsPerPixel);   // each raises Resize, nested
+            surface_->setWidth(w * kTwipsPerPixel); // each raises Resize, nested
             surface_->setHeight(h * kTwipsPerPixel);
         }
         FramesReady_ = kTrue16;
@@ -282,13 +263,11 @@ bool iButton::LoadFrames()
     return true;
 }
 
-PicturePtr iButton::frame(std::size_t index) const
-{
+PicturePtr iButton::frame(std::size_t index) const {
     return index < Frames_.size() ? Frames_[index] : nullptr;
 }
 
-bool iButton::FrameFor(std::int32_t state, PicturePtr& frame) const
-{
+bool iButton::FrameFor(std::int32_t state, PicturePtr& frame) const {
     frame.reset();
     if (FramesReady_ == 0)
         return true;
@@ -300,8 +279,7 @@ bool iButton::FrameFor(std::int32_t state, PicturePtr& frame) const
     return true;
 }
 
-bool iButton::PaintFrame()
-{
+bool iButton::PaintFrame() {
     PicturePtr f;
     if (!FrameFor(CurState_, f))
         return false;
@@ -324,8 +302,7 @@ bool iButton::PaintFrame()
     return true;
 }
 
-bool iButton::DrawButton(std::int32_t state)
-{
+bool iButton::DrawButton(std::int32_t state) {
     surface_->clear();
     if (!PaintFrame())
         return false;
@@ -347,17 +324,15 @@ bool iButton::DrawButton(std::int32_t state)
 
 // ---------------------------------------------------------------- size and life
 
-void iButton::surfaceResize()
-{
+void iButton::surfaceResize() {
     if (AutoSize_ != 0 && BackPicture_) {
-        surface_->setWidth(FrameWidth() * kTwipsPerPixel);   // nested Resize on a change
+        surface_->setWidth(FrameWidth() * kTwipsPerPixel); // nested Resize on a change
         surface_->setHeight(FrameHeight() * kTwipsPerPixel);
     }
     cMouseAction(GetState(), kTrue16);
 }
 
-void iButton::surfaceShow()
-{
+void iButton::surfaceShow() {
     // Cut the frames of the loaded picture once, at the first showing.
     if (surface_->tag().isEmpty()) {
         if (!LoadFrames())
@@ -366,74 +341,94 @@ void iButton::surfaceShow()
     }
 }
 
-void iButton::Move(int leftTwips, int topTwips, int widthTwips, int heightTwips)
-{
+void iButton::Move(int leftTwips, int topTwips, int widthTwips, int heightTwips) {
     surface_->setPosition(leftTwips, topTwips);
     surface_->setSize(widthTwips, heightTwips);
 }
 
-void iButton::Move(int leftTwips, int topTwips) { surface_->setPosition(leftTwips, topTwips); }
+void iButton::Move(int leftTwips, int topTwips) {
+    surface_->setPosition(leftTwips, topTwips);
+}
 
-void iButton::setSize(int widthTwips, int heightTwips)
-{
+void iButton::setSize(int widthTwips, int heightTwips) {
     surface_->setSize(widthTwips, heightTwips);
 }
 
-int iButton::Left() const { return surface_->left(); }
-int iButton::Top() const { return surface_->top(); }
-int iButton::Width() const { return surface_->width(); }
-int iButton::Height() const { return surface_->height(); }
+int iButton::Left() const {
+    return surface_->left();
+}
+int iButton::Top() const {
+    return surface_->top();
+}
+int iButton::Width() const {
+    return surface_->width();
+}
+int iButton::Height() const {
+    return surface_->height();
+}
 
-QWidget* iButton::widget() const { return surface_->widget(); }
+QWidget* iButton::widget() const {
+    return surface_->widget();
+}
 
 // ---------------------------------------------------------------- properties
 
-void iButton::notify(const char* name)
-{
+void iButton::notify(const char* name) {
     if (PropertyChanged)
         PropertyChanged(QString::fromLatin1(name));
 }
 
-WindowHandle iButton::hwnd() const { return surface_->hwnd(); }
-DrawingContext iButton::hdc() const { return surface_->hdc(); }
-PicturePtr iButton::Image() const { return surface_->image(); }
+WindowHandle iButton::hwnd() const {
+    return surface_->hwnd();
+}
+DrawingContext iButton::hdc() const {
+    return surface_->hdc();
+}
+PicturePtr iButton::Image() const {
+    return surface_->image();
+}
 
-std::int16_t iButton::cDrawMode() const { return surface_->drawMode(); }
-void iButton::cDrawMode(std::int16_t vNewValue)
-{
+std::int16_t iButton::cDrawMode() const {
+    return surface_->drawMode();
+}
+void iButton::cDrawMode(std::int16_t vNewValue) {
     surface_->setDrawMode(vNewValue);
     if (DrawButton(GetState()))
         notify("cDrawMode");
 }
 
-QFont iButton::cFont() const { return surface_->font(); }
-void iButton::cFont(const QFont& vNewValue)
-{
+QFont iButton::cFont() const {
+    return surface_->font();
+}
+void iButton::cFont(const QFont& vNewValue) {
     surface_->setFont(vNewValue);
     if (DrawButton(GetState()))
         notify("cFont");
 }
 
-std::int32_t iButton::cForeColor() const { return surface_->foreColor(); }
-void iButton::cForeColor(std::int32_t vNewValue)
-{
+std::int32_t iButton::cForeColor() const {
+    return surface_->foreColor();
+}
+void iButton::cForeColor(std::int32_t vNewValue) {
     surface_->setForeColor(vNewValue);
     if (DrawButton(GetState()))
         notify("cForeColor");
 }
 
-std::int16_t iButton::AutoSize() const { return AutoSize_; }
-void iButton::AutoSize(std::int16_t vNewValue)
-{
+std::int16_t iButton::AutoSize() const {
+    return AutoSize_;
+}
+void iButton::AutoSize(std::int16_t vNewValue) {
     AutoSize_ = toBool16(vNewValue);
     if (AutoSize_ != 0 && !LoadFrames())
         return;
     notify("AutoSize");
 }
 
-std::int16_t iButton::Value() const { return Value_; }
-void iButton::Value(std::int16_t vNewValue)
-{
+std::int16_t iButton::Value() const {
+    return Value_;
+}
+void iButton::Value(std::int16_t vNewValue) {
     if (Style_ == 1) {
         Value_ = toBool16(vNewValue);
         cMouseAction(GetState(), kTrue16);
@@ -442,33 +437,37 @@ void iButton::Value(std::int16_t vNewValue)
     }
 }
 
-std::int32_t iButton::Style() const { return Style_; }
-void iButton::Style(std::int32_t vNewValue)
-{
+std::int32_t iButton::Style() const {
+    return Style_;
+}
+void iButton::Style(std::int32_t vNewValue) {
     Style_ = vNewValue;
     if (LoadFrames())
         notify("Style");
 }
 
-PicturePtr iButton::BackPicture() const { return BackPicture_; }
-void iButton::BackPicture(PicturePtr vNewValue)
-{
+PicturePtr iButton::BackPicture() const {
+    return BackPicture_;
+}
+void iButton::BackPicture(PicturePtr vNewValue) {
     BackPicture_ = std::move(vNewValue);
     if (LoadFrames())
         notify("BackPicture");
 }
 
-std::int16_t iButton::Enabled() const { return surface_->enabled(); }
-void iButton::Enabled(std::int16_t vNewValue)
-{
+std::int16_t iButton::Enabled() const {
+    return surface_->enabled();
+}
+void iButton::Enabled(std::int16_t vNewValue) {
     surface_->setEnabled(toBool16(vNewValue));
     cMouseAction(GetState(), kTrue16);
     notify("Enabled");
 }
 
-std::int32_t iButton::cBackStyle() const { return surface_->backStyle(); }
-bool iButton::cBackStyle(std::int32_t tValue)
-{
+std::int32_t iButton::cBackStyle() const {
+    return surface_->backStyle();
+}
+bool iButton::cBackStyle(std::int32_t tValue) {
     if (tValue < std::numeric_limits<std::int16_t>::min() ||
         tValue > std::numeric_limits<std::int16_t>::max())
         return false;
@@ -479,9 +478,10 @@ bool iButton::cBackStyle(std::int32_t tValue)
     return true;
 }
 
-QString iButton::Caption() const { return Caption_; }
-void iButton::Caption(const QString& vNewValue)
-{
+QString iButton::Caption() const {
+    return Caption_;
+}
+void iButton::Caption(const QString& vNewValue) {
     Caption_ = vNewValue;
     if (DrawButton(GetState()))
         notify("Caption");
@@ -489,8 +489,7 @@ void iButton::Caption(const QString& vNewValue)
 
 // ---------------------------------------------------------------- saved properties
 
-PropertyLoadResult iButton::LoadProperties(const PropertyStore& store)
-{
+PropertyLoadResult iButton::LoadProperties(const PropertyStore& store) {
     const auto fail = [](const char* key) {
         return PropertyLoadResult{false, QString::fromLatin1(key)};
     };
@@ -541,8 +540,7 @@ PropertyLoadResult iButton::LoadProperties(const PropertyStore& store)
     return {};
 }
 
-void iButton::SaveProperties(PropertyStore& store) const
-{
+void iButton::SaveProperties(PropertyStore& store) const {
     store.write(QStringLiteral("BackPicture"), PropertyValue(BackPicture_),
                 PropertyValue(PicturePtr()));
     store.write(QStringLiteral("Enabled"), PropertyValue(Bool16(surface_->enabled())),

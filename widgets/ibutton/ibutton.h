@@ -146,12 +146,12 @@ private:
     std::int32_t GetState() const;
     std::int16_t IsMouseOver() const;
     void DrawFocus();
-    bool LoadFrames();  // false when no valid table can be made (the callers stop there)
+    bool LoadFrames(); // false when no valid table can be made (the callers stop there)
     PicturePtr CutFrame(const QImage& source, int x, int y, int width, int height) const;
     static PicturePtr BitmapToPicture(QImage bitmap);
     // nullptr when no frame; false when the index lies outside the table (which fails the paint).
     bool FrameFor(std::int32_t state, PicturePtr& frame) const;
-    bool DrawButton(std::int32_t state);  // false when the frame lookup failed
+    bool DrawButton(std::int32_t state); // false when the frame lookup failed
     bool PaintFrame();
     void notify(const char* name);
 

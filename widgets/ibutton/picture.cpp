@@ -6,16 +6,14 @@ namespace drevalo {
 
 Picture::Picture(QImage image) : image_(std::move(image)) {}
 
-std::shared_ptr<Picture> Picture::fromImage(QImage image)
-{
+std::shared_ptr<Picture> Picture::fromImage(QImage image) {
     // Detach from any shared QImage data so that the picture really owns its pixels.
     if (!image.isNull())
         image.detach();
     return std::shared_ptr<Picture>(new Picture(std::move(image)));
 }
 
-int Picture::pixelsToHimetric(int pixels)
-{
+int Picture::pixelsToHimetric(int pixels) {
     // Integer arithmetic, halves away from zero: (p * 2540 + 48) / 96 for p >= 0.
     const long long scaled = static_cast<long long>(pixels) * 2540;
     if (scaled >= 0)
@@ -24,8 +22,7 @@ int Picture::pixelsToHimetric(int pixels)
 }
 
 QRectF Picture::twipsToPixels(double xTwips, double yTwips, double wTwips, double hTwips,
-                              double twipsPerPixel)
-{
+                              double twipsPerPixel) {
     if (twipsPerPixel <= 0)
         twipsPerPixel = 15.0;
     return QRectF(xTwips / twipsPerPixel, yTwips / twipsPerPixel, wTwips / twipsPerPixel,
@@ -33,8 +30,7 @@ QRectF Picture::twipsToPixels(double xTwips, double yTwips, double wTwips, doubl
 }
 
 void Picture::drawInto(QPainter& painter, double xTwips, double yTwips, double wTwips,
-                       double hTwips, double twipsPerPixel) const
-{
+                       double hTwips, double twipsPerPixel) const {
     if (image_.isNull())
         return;
     const QRectF target = twipsToPixels(xTwips, yTwips, wTwips, hTwips, twipsPerPixel);

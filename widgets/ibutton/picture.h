@@ -31,8 +31,8 @@ public:
 
     // Draws the whole picture into the rectangle (x, y, w, h) in twips, stretched in each
     // direction on its own, as a plain source copy (no blending with what lies beneath).
-    void drawInto(QPainter& painter, double xTwips, double yTwips, double wTwips,
-                  double hTwips, double twipsPerPixel = 15.0) const;
+    void drawInto(QPainter& painter, double xTwips, double yTwips, double wTwips, double hTwips,
+                  double twipsPerPixel = 15.0) const;
 
     // The twips rectangle in the painter's logical pixels.
     static QRectF twipsToPixels(double xTwips, double yTwips, double wTwips, double hTwips,

@@ -6,14 +6,12 @@
 namespace drevalo {
 namespace {
 
-bool sameKey(const QString& a, const QString& b)
-{
+bool sameKey(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 // The value as a whole number, when it is one (booleans as -1 / 0).
-std::optional<long long> asInteger(const PropertyValue& value)
-{
+std::optional<long long> asInteger(const PropertyValue& value) {
     if (const auto* b = std::get_if<Bool16>(&value))
         return b->isTrue() ? -1 : 0;
     if (const auto* i = std::get_if<std::int16_t>(&value))
@@ -40,9 +38,7 @@ std::optional<long long> asInteger(const PropertyValue& value)
     return std::nullopt;
 }
 
-template <typename Int>
-std::optional<Int> asSized(const PropertyValue& value)
-{
+template <typename Int> std::optional<Int> asSized(const PropertyValue& value) {
     const auto n = asInteger(value);
     if (!n || *n < std::numeric_limits<Int>::min() || *n > std::numeric_limits<Int>::max())
         return std::nullopt;
@@ -51,16 +47,14 @@ std::optional<Int> asSized(const PropertyValue& value)
 
 } // namespace
 
-const PropertyValue* PropertyStore::find(const QString& key) const
-{
+const PropertyValue* PropertyStore::find(const QString& key) const {
     for (const Entry& e : entries_)
         if (sameKey(e.key, key))
             return &e.value;
     return nullptr;
 }
 
-bool PropertyStore::remove(const QString& key)
-{
+bool PropertyStore::remove(const QString& key) {
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
         if (sameKey(it->key, key)) {
             entries_.erase(it);
@@ -71,8 +65,7 @@ bool PropertyStore::remove(const QString& key)
 }
 
 void PropertyStore::write(const QString& key, const PropertyValue& value,
-                          const std::optional<PropertyValue>& defaultValue)
-{
+                          const std::optional<PropertyValue>& defaultValue) {
     if (defaultValue && *defaultValue == value)
         return;
     for (Entry& e : entries_) {
@@ -84,8 +77,7 @@ void PropertyStore::write(const QString& key, const PropertyValue& value,
     entries_.push_back(Entry{key, value});
 }
 
-std::optional<Bool16> PropertyStore::readBool(const QString& key, Bool16 defaultValue) const
-{
+std::optional<Bool16> PropertyStore::readBool(const QString& key, Bool16 defaultValue) const {
     const PropertyValue* v = find(key);
     if (!v)
         return defaultValue;
@@ -96,8 +88,7 @@ std::optional<Bool16> PropertyStore::readBool(const QString& key, Bool16 default
 }
 
 std::optional<std::int16_t> PropertyStore::readInt16(const QString& key,
-                                                     std::int16_t defaultValue) const
-{
+                                                     std::int16_t defaultValue) const {
     const PropertyValue* v = find(key);
     if (!v)
         return defaultValue;
@@ -105,8 +96,7 @@ std::optional<std::int16_t> PropertyStore::readInt16(const QString& key,
 }
 
 std::optional<std::int32_t> PropertyStore::readInt32(const QString& key,
-                                                     std::int32_t defaultValue) const
-{
+                                                     std::int32_t defaultValue) const {
     const PropertyValue* v = find(key);
     if (!v)
         return defaultValue;
@@ -114,8 +104,7 @@ std::optional<std::int32_t> PropertyStore::readInt32(const QString& key,
 }
 
 std::optional<QString> PropertyStore::readText(const QString& key,
-                                               const QString& defaultValue) const
-{
+                                               const QString& defaultValue) const {
     const PropertyValue* v = find(key);
     if (!v)
         return defaultValue;
@@ -131,8 +120,7 @@ std::optional<QString> PropertyStore::readText(const QString& key,
 }
 
 std::optional<PicturePtr> PropertyStore::readPicture(const QString& key,
-                                                     const PicturePtr& defaultValue) const
-{
+                                                     const PicturePtr& defaultValue) const {
     const PropertyValue* v = find(key);
     if (!v)
         return defaultValue;
@@ -141,8 +129,7 @@ std::optional<PicturePtr> PropertyStore::readPicture(const QString& key,
     return std::nullopt;
 }
 
-std::optional<QFont> PropertyStore::readFont(const QString& key, const QFont& defaultValue) const
-{
+std::optional<QFont> PropertyStore::readFont(const QString& key, const QFont& defaultValue) const {
     const PropertyValue* v = find(key);
     if (!v)
         return defaultValue;

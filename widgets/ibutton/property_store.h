@@ -26,8 +26,7 @@ constexpr std::int16_t kTrue16 = -1;
 constexpr std::int16_t kFalse16 = 0;
 
 // One typed value of a store entry. An empty PicturePtr is "no picture".
-using PropertyValue =
-    std::variant<Bool16, std::int16_t, std::int32_t, QString, PicturePtr, QFont>;
+using PropertyValue = std::variant<Bool16, std::int16_t, std::int32_t, QString, PicturePtr, QFont>;
 
 // The container's keyed store of a control's saved properties. Keys are compared without
 // regard to letter case; entries keep the order in which they were first written.

@@ -19,37 +19,65 @@ namespace {
 
 constexpr double kTwips = 15.0;
 
-int twipsToPixels(int twips)
-{
+int twipsToPixels(int twips) {
     const double px = std::nearbyint(twips / kTwips);
     return px < 0 ? 0 : int(px);
 }
 
 // Draw modes (1 to 16) as Qt raster operations; 13 is a plain copy, 11 draws nothing.
-bool compositionFor(std::int16_t drawMode, QPainter::CompositionMode& mode)
-{
+bool compositionFor(std::int16_t drawMode, QPainter::CompositionMode& mode) {
     switch (drawMode) {
-    case 1: mode = QPainter::RasterOp_ClearDestination; return true;           // black
-    case 2: mode = QPainter::RasterOp_NotSourceAndNotDestination; return true; // not (S or D)
-    case 3: mode = QPainter::RasterOp_NotSourceAndDestination; return true;    // D and not S
-    case 4: mode = QPainter::RasterOp_NotSource; return true;
-    case 5: mode = QPainter::RasterOp_SourceAndNotDestination; return true;
-    case 6: mode = QPainter::RasterOp_NotDestination; return true;
-    case 7: mode = QPainter::RasterOp_SourceXorDestination; return true;
-    case 8: mode = QPainter::RasterOp_NotSourceOrNotDestination; return true;  // not (S and D)
-    case 9: mode = QPainter::RasterOp_SourceAndDestination; return true;
-    case 10: mode = QPainter::RasterOp_NotSourceXorDestination; return true;
-    case 11: return false;
-    case 12: mode = QPainter::RasterOp_NotSourceOrDestination; return true;
-    case 14: mode = QPainter::RasterOp_SourceOrNotDestination; return true;
-    case 15: mode = QPainter::RasterOp_SourceOrDestination; return true;
-    case 16: mode = QPainter::RasterOp_SetDestination; return true;
-    default: mode = QPainter::CompositionMode_SourceOver; return true;          // 13 and others
+    case 1:
+        mode = QPainter::RasterOp_ClearDestination;
+        return true; // black
+    case 2:
+        mode = QPainter::RasterOp_NotSourceAndNotDestination;
+        return true; // not (S or D)
+    case 3:
+        mode = QPainter::RasterOp_NotSourceAndDestination;
+        return true; // D and not S
+    case 4:
+        mode = QPainter::RasterOp_NotSource;
+        return true;
+    case 5:
+        mode = QPainter::RasterOp_SourceAndNotDestination;
+        return true;
+    case 6:
+        mode = QPainter::RasterOp_NotDestination;
+        return true;
+    case 7:
+        mode = QPainter::RasterOp_SourceXorDestination;
+        return true;
+    case 8:
+        mode = QPainter::RasterOp_NotSourceOrNotDestination;
+        return true; // not (S and D)
+    case 9:
+        mode = QPainter::RasterOp_SourceAndDestination;
+        return true;
+    case 10:
+        mode = QPainter::RasterOp_NotSourceXorDestination;
+        return true;
+    case 11:
+        return false;
+    case 12:
+        mode = QPainter::RasterOp_NotSourceOrDestination;
+        return true;
+    case 14:
+        mode = QPainter::RasterOp_SourceOrNotDestination;
+        return true;
+    case 15:
+        mode = QPainter::RasterOp_SourceOrDestination;
+        return true;
+    case 16:
+        mode = QPainter::RasterOp_SetDestination;
+        return true;
+    default:
+        mode = QPainter::CompositionMode_SourceOver;
+        return true; // 13 and others
     }
 }
 
-QStringList linesOf(const QString& text)
-{
+QStringList linesOf(const QString& text) {
     QString t = text;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -57,8 +85,7 @@ QStringList linesOf(const QString& text)
 }
 
 // Font metrics of the device the captions are drawn on (an image at the screen's dpi).
-QFontMetricsF metricsFor(const QFont& font)
-{
+QFontMetricsF metricsFor(const QFont& font) {
     static const QImage device(1, 1, QImage::Format_RGB32);
     return QFontMetricsF(font, &device);
 }
@@ -67,8 +94,7 @@ QFontMetricsF metricsFor(const QFont& font)
 
 // ------------------------------------------------------------------ input conversion
 
-std::int16_t toShiftMask(Qt::KeyboardModifiers modifiers)
-{
+std::int16_t toShiftMask(Qt::KeyboardModifiers modifiers) {
     std::int16_t m = 0;
     if (modifiers & Qt::ShiftModifier)
         m |= 1;
@@ -79,8 +105,7 @@ std::int16_t toShiftMask(Qt::KeyboardModifiers modifiers)
     return m;
 }
 
-std::int16_t toButtonMask(Qt::MouseButtons buttons)
-{
+std::int16_t toButtonMask(Qt::MouseButtons buttons) {
     std::int16_t m = 0;
     if (buttons & Qt::LeftButton)
         m |= 1;
@@ -91,8 +116,7 @@ std::int16_t toButtonMask(Qt::MouseButtons buttons)
     return m;
 }
 
-std::int16_t toKeyCode(const QKeyEvent& event)
-{
+std::int16_t toKeyCode(const QKeyEvent& event) {
     const int key = event.key();
     const bool keypad = event.modifiers() & Qt::KeypadModifier;
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
@@ -102,61 +126,101 @@ std::int16_t toKeyCode(const QKeyEvent& event)
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
         return std::int16_t(0x70 + (key - Qt::Key_F1));
     switch (key) {
-    case Qt::Key_Backspace: return 0x08;
-    case Qt::Key_Tab: case Qt::Key_Backtab: return 0x09;
-    case Qt::Key_Clear: return 0x0C;
-    case Qt::Key_Return: case Qt::Key_Enter: return 0x0D;
-    case Qt::Key_Shift: return 0x10;
-    case Qt::Key_Control: return 0x11;
-    case Qt::Key_Alt: return 0x12;
-    case Qt::Key_Pause: return 0x13;
-    case Qt::Key_CapsLock: return 0x14;
-    case Qt::Key_Escape: return 0x1B;
-    case Qt::Key_Space: return 0x20;
-    case Qt::Key_PageUp: return 0x21;
-    case Qt::Key_PageDown: return 0x22;
-    case Qt::Key_End: return 0x23;
-    case Qt::Key_Home: return 0x24;
-    case Qt::Key_Left: return 0x25;
-    case Qt::Key_Up: return 0x26;
-    case Qt::Key_Right: return 0x27;
-    case Qt::Key_Down: return 0x28;
-    case Qt::Key_Print: return 0x2C;
-    case Qt::Key_Insert: return 0x2D;
-    case Qt::Key_Delete: return 0x2E;
-    case Qt::Key_Meta: return 0x5B;
-    case Qt::Key_Menu: return 0x5D;
-    case Qt::Key_Asterisk: return keypad ? 0x6A : 0x38;
-    case Qt::Key_Plus: return keypad ? 0x6B : 0xBB;
-    case Qt::Key_Minus: return keypad ? 0x6D : 0xBD;
-    case Qt::Key_Period: return keypad ? 0x6E : 0xBE;
-    case Qt::Key_Slash: return keypad ? 0x6F : 0xBF;
-    case Qt::Key_Comma: return 0xBC;
-    case Qt::Key_NumLock: return 0x90;
-    case Qt::Key_ScrollLock: return 0x91;
-    case Qt::Key_Semicolon: return 0xBA;
-    case Qt::Key_Equal: return 0xBB;
-    case Qt::Key_QuoteLeft: return 0xC0;
-    case Qt::Key_BracketLeft: return 0xDB;
-    case Qt::Key_Backslash: return 0xDC;
-    case Qt::Key_BracketRight: return 0xDD;
-    case Qt::Key_Apostrophe: return 0xDE;
-    default: return 0;
+    case Qt::Key_Backspace:
+        return 0x08;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return 0x09;
+    case Qt::Key_Clear:
+        return 0x0C;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 0x0D;
+    case Qt::Key_Shift:
+        return 0x10;
+    case Qt::Key_Control:
+        return 0x11;
+    case Qt::Key_Alt:
+        return 0x12;
+    case Qt::Key_Pause:
+        return 0x13;
+    case Qt::Key_CapsLock:
+        return 0x14;
+    case Qt::Key_Escape:
+        return 0x1B;
+    case Qt::Key_Space:
+        return 0x20;
+    case Qt::Key_PageUp:
+        return 0x21;
+    case Qt::Key_PageDown:
+        return 0x22;
+    case Qt::Key_End:
+        return 0x23;
+    case Qt::Key_Home:
+        return 0x24;
+    case Qt::Key_Left:
+        return 0x25;
+    case Qt::Key_Up:
+        return 0x26;
+    case Qt::Key_Right:
+        return 0x27;
+    case Qt::Key_Down:
+        return 0x28;
+    case Qt::Key_Print:
+        return 0x2C;
+    case Qt::Key_Insert:
+        return 0x2D;
+    case Qt::Key_Delete:
+        return 0x2E;
+    case Qt::Key_Meta:
+        return 0x5B;
+    case Qt::Key_Menu:
+        return 0x5D;
+    case Qt::Key_Asterisk:
+        return keypad ? 0x6A : 0x38;
+    case Qt::Key_Plus:
+        return keypad ? 0x6B : 0xBB;
+    case Qt::Key_Minus:
+        return keypad ? 0x6D : 0xBD;
+    case Qt::Key_Period:
+        return keypad ? 0x6E : 0xBE;
+    case Qt::Key_Slash:
+        return keypad ? 0x6F : 0xBF;
+    case Qt::Key_Comma:
+        return 0xBC;
+    case Qt::Key_NumLock:
+        return 0x90;
+    case Qt::Key_ScrollLock:
+        return 0x91;
+    case Qt::Key_Semicolon:
+        return 0xBA;
+    case Qt::Key_Equal:
+        return 0xBB;
+    case Qt::Key_QuoteLeft:
+        return 0xC0;
+    case Qt::Key_BracketLeft:
+        return 0xDB;
+    case Qt::Key_Backslash:
+        return 0xDC;
+    case Qt::Key_BracketRight:
+        return 0xDD;
+    case Qt::Key_Apostrophe:
+        return 0xDE;
+    default:
+        return 0;
     }
 }
 
 // ------------------------------------------------------------------ widget
 
-SurfaceWidget::SurfaceWidget(QtButtonSurface& owner, QWidget* host) : QWidget(host), owner_(owner)
-{
+SurfaceWidget::SurfaceWidget(QtButtonSurface& owner, QWidget* host) : QWidget(host), owner_(owner) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::StrongFocus);
-    setMouseTracking(true);  // moves are reported without a button held, as hover needs
+    setMouseTracking(true); // moves are reported without a button held, as hover needs
 }
 
-void SurfaceWidget::paintEvent(QPaintEvent*)
-{
+void SurfaceWidget::paintEvent(QPaintEvent*) {
     // The persistent image, as it stands; the control is never asked.
     owner_.ensureImageMatchesWidget();
     QPainter p(this);
@@ -164,8 +228,7 @@ void SurfaceWidget::paintEvent(QPaintEvent*)
     p.drawImage(QPointF(0, 0), owner_.image_);
 }
 
-void SurfaceWidget::resizeEvent(QResizeEvent*)
-{
+void SurfaceWidget::resizeEvent(QResizeEvent*) {
     // A size set from outside the surface (a layout, say) is told to the control as well;
     // sizes set through the surface have been told already.
     if (size() != owner_.knownSize_) {
@@ -176,14 +239,12 @@ void SurfaceWidget::resizeEvent(QResizeEvent*)
     }
 }
 
-void SurfaceWidget::showEvent(QShowEvent*)
-{
+void SurfaceWidget::showEvent(QShowEvent*) {
     if (auto* l = owner_.listener())
         l->surfaceShow();
 }
 
-void SurfaceWidget::mousePressEvent(QMouseEvent* event)
-{
+void SurfaceWidget::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         primaryHeld_ = true;
         afterDoubleClick_ = false;
@@ -194,13 +255,13 @@ void SurfaceWidget::mousePressEvent(QMouseEvent* event)
                             float(p.x() * kTwips), float(p.y() * kTwips));
 }
 
-void SurfaceWidget::mouseReleaseEvent(QMouseEvent* event)
-{
+void SurfaceWidget::mouseReleaseEvent(QMouseEvent* event) {
     const QPointF p = event->position();
     const bool primary = event->button() == Qt::LeftButton;
     // A release completes a click when the primary press began here, it is released over the
     // surface and it is not the release of a double click.
-    const bool click = primary && primaryHeld_ && !afterDoubleClick_ && rect().contains(p.toPoint());
+    const bool click =
+        primary && primaryHeld_ && !afterDoubleClick_ && rect().contains(p.toPoint());
     if (primary) {
         primaryHeld_ = false;
         afterDoubleClick_ = false;
@@ -214,8 +275,7 @@ void SurfaceWidget::mouseReleaseEvent(QMouseEvent* event)
             l->surfaceClick();
 }
 
-void SurfaceWidget::mouseDoubleClickEvent(QMouseEvent* event)
-{
+void SurfaceWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     // Qt sends the second press of a double click as this event; the control expects press,
     // release, click, double click, release.
     if (event->button() != Qt::LeftButton) {
@@ -228,16 +288,14 @@ void SurfaceWidget::mouseDoubleClickEvent(QMouseEvent* event)
         l->surfaceDblClick();
 }
 
-void SurfaceWidget::mouseMoveEvent(QMouseEvent* event)
-{
+void SurfaceWidget::mouseMoveEvent(QMouseEvent* event) {
     const QPointF p = event->position();
     if (auto* l = owner_.listener())
         l->surfaceMouseMove(toButtonMask(event->buttons()), toShiftMask(event->modifiers()),
                             float(p.x() * kTwips), float(p.y() * kTwips));
 }
 
-void SurfaceWidget::keyPressEvent(QKeyEvent* event)
-{
+void SurfaceWidget::keyPressEvent(QKeyEvent* event) {
     const std::int16_t code = toKeyCode(*event);
     const QString text = event->text();
     QPointer<SurfaceWidget> alive(this);
@@ -249,8 +307,7 @@ void SurfaceWidget::keyPressEvent(QKeyEvent* event)
             l->surfaceKeyPress(std::int16_t(text.at(0).unicode()));
 }
 
-void SurfaceWidget::keyReleaseEvent(QKeyEvent* event)
-{
+void SurfaceWidget::keyReleaseEvent(QKeyEvent* event) {
     // X11 reports a held key as release/press pairs; a held key has one key up, at the end.
     if (event->isAutoRepeat())
         return;
@@ -260,8 +317,7 @@ void SurfaceWidget::keyReleaseEvent(QKeyEvent* event)
             l->surfaceKeyUp(code, toShiftMask(event->modifiers()));
 }
 
-void SurfaceWidget::focusInEvent(QFocusEvent* event)
-{
+void SurfaceWidget::focusInEvent(QFocusEvent* event) {
     // The window's deactivation and popups take Qt's focus away and give it back without the
     // focus having moved inside the window; the control sees one focus gained and one lost.
     if (hasFocus_ &&
@@ -272,11 +328,11 @@ void SurfaceWidget::focusInEvent(QFocusEvent* event)
         l->surfaceGotFocus();
 }
 
-void SurfaceWidget::focusOutEvent(QFocusEvent* event)
-{
+void SurfaceWidget::focusOutEvent(QFocusEvent* event) {
     if (!hasFocus_)
         return;
-    if ((event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) &&
+    if ((event->reason() == Qt::ActiveWindowFocusReason ||
+         event->reason() == Qt::PopupFocusReason) &&
         window()->focusWidget() == this)
         return;
     hasFocus_ = false;
@@ -287,10 +343,8 @@ void SurfaceWidget::focusOutEvent(QFocusEvent* event)
 // ------------------------------------------------------------------ surface
 
 QtButtonSurface::QtButtonSurface(QWidget* host)
-    : widget_(new SurfaceWidget(*this, host)),
-      foreColor_(std::int32_t(kColorButtonText)),
-      font_(widget_->font())
-{
+    : widget_(new SurfaceWidget(*this, host)), foreColor_(std::int32_t(kColorButtonText)),
+      font_(widget_->font()) {
     timer_.setInterval(50);
     QObject::connect(&timer_, &QTimer::timeout, [this] {
         if (auto* l = listener())
@@ -315,21 +369,18 @@ QtButtonSurface::QtButtonSurface(QWidget* host)
     }
 }
 
-QtButtonSurface::~QtButtonSurface()
-{
+QtButtonSurface::~QtButtonSurface() {
     timer_.stop();
     setEvents(nullptr);
     delete widget_.data();
 }
 
-QColor QtButtonSurface::backColor() const
-{
+QColor QtButtonSurface::backColor() const {
     const QPalette pal = widget_ ? widget_->palette() : QGuiApplication::palette();
     return toQColor(kColorWindowBackground, pal);
 }
 
-void QtButtonSurface::record(Command command)
-{
+void QtButtonSurface::record(Command command) {
     ensureImageMatchesWidget();
     render(image_, command);
     commands_.push_back(std::move(command));
@@ -337,8 +388,7 @@ void QtButtonSurface::record(Command command)
         widget_->update();
 }
 
-void QtButtonSurface::render(QImage& target, const Command& c) const
-{
+void QtButtonSurface::render(QImage& target, const Command& c) const {
     if (target.isNull())
         return;
     switch (c.kind) {
@@ -402,10 +452,10 @@ void QtButtonSurface::render(QImage& target, const Command& c) const
     }
 }
 
-QImage QtButtonSurface::renderAll(qreal dpr) const
-{
+QImage QtButtonSurface::renderAll(qreal dpr) const {
     const QSize logical = widget_ ? widget_->size() : knownSize_;
-    const QSize device(int(std::ceil(logical.width() * dpr)), int(std::ceil(logical.height() * dpr)));
+    const QSize device(int(std::ceil(logical.width() * dpr)),
+                       int(std::ceil(logical.height() * dpr)));
     if (device.isEmpty())
         return QImage();
     QImage img(device, QImage::Format_RGB32);
@@ -416,25 +466,23 @@ QImage QtButtonSurface::renderAll(qreal dpr) const
     return img;
 }
 
-void QtButtonSurface::rebuildImage()
-{
+void QtButtonSurface::rebuildImage() {
     const qreal dpr = widget_ ? widget_->devicePixelRatioF() : 1.0;
     image_ = renderAll(dpr);
 }
 
-void QtButtonSurface::ensureImageMatchesWidget()
-{
+void QtButtonSurface::ensureImageMatchesWidget() {
     if (!widget_)
         return;
     const qreal dpr = widget_->devicePixelRatioF();
     const QSize logical = widget_->size();
-    const QSize expected(int(std::ceil(logical.width() * dpr)), int(std::ceil(logical.height() * dpr)));
+    const QSize expected(int(std::ceil(logical.width() * dpr)),
+                         int(std::ceil(logical.height() * dpr)));
     if (image_.size() != expected || (!image_.isNull() && image_.devicePixelRatio() != dpr))
         rebuildImage();
 }
 
-void QtButtonSurface::clear()
-{
+void QtButtonSurface::clear() {
     commands_.clear();
     textX_ = 0;
     textY_ = 0;
@@ -443,15 +491,20 @@ void QtButtonSurface::clear()
 }
 
 void QtButtonSurface::drawPicture(const Picture& picture, double x, double y, double width,
-                                  double height)
-{
-    Command c{Command::Kind::Picture, {}, Picture::fromImage(picture.image()),
-              QRectF(x, y, width, height), {}, {}, {}, 13, {}};
+                                  double height) {
+    Command c{Command::Kind::Picture,
+              {},
+              Picture::fromImage(picture.image()),
+              QRectF(x, y, width, height),
+              {},
+              {},
+              {},
+              13,
+              {}};
     record(std::move(c));
 }
 
-double QtButtonSurface::textWidth(const QString& text) const
-{
+double QtButtonSurface::textWidth(const QString& text) const {
     const QFontMetricsF fm = metricsFor(font_);
     double w = 0;
     for (const QString& line : linesOf(text))
@@ -459,21 +512,26 @@ double QtButtonSurface::textWidth(const QString& text) const
     return w * kTwips;
 }
 
-double QtButtonSurface::textHeight(const QString& text) const
-{
+double QtButtonSurface::textHeight(const QString& text) const {
     return metricsFor(font_).height() * double(linesOf(text).size()) * kTwips;
 }
 
-void QtButtonSurface::setTextPosition(double x, double y)
-{
+void QtButtonSurface::setTextPosition(double x, double y) {
     textX_ = x;
     textY_ = y;
 }
 
-void QtButtonSurface::print(const QString& text)
-{
-    Command c{Command::Kind::Text, toQColor(std::uint32_t(foreColor_), widget_ ? widget_->palette() : QGuiApplication::palette()),
-              {}, {}, QPointF(textX_, textY_), text, font_, drawMode_, {}};
+void QtButtonSurface::print(const QString& text) {
+    Command c{Command::Kind::Text,
+              toQColor(std::uint32_t(foreColor_),
+                       widget_ ? widget_->palette() : QGuiApplication::palette()),
+              {},
+              {},
+              QPointF(textX_, textY_),
+              text,
+              font_,
+              drawMode_,
+              {}};
     const double h = textHeight(text);
     record(std::move(c));
     // The next text goes below this one, at the left edge.
@@ -481,21 +539,18 @@ void QtButtonSurface::print(const QString& text)
     textY_ += h;
 }
 
-void QtButtonSurface::drawFocusRect(const QRect& pixels)
-{
+void QtButtonSurface::drawFocusRect(const QRect& pixels) {
     Command c{Command::Kind::Focus, {}, {}, {}, {}, {}, {}, 13, pixels};
     record(std::move(c));
 }
 
-void QtButtonSurface::setEnabled(std::int16_t value)
-{
+void QtButtonSurface::setEnabled(std::int16_t value) {
     enabled_ = value != 0 ? std::int16_t(-1) : std::int16_t(0);
     if (widget_)
         widget_->setEnabled(enabled_ != 0);
 }
 
-bool QtButtonSurface::setBackStyle(std::int16_t value)
-{
+bool QtButtonSurface::setBackStyle(std::int16_t value) {
     if (value != 0 && value != 1)
         return false;
     backStyle_ = value;
@@ -503,14 +558,12 @@ bool QtButtonSurface::setBackStyle(std::int16_t value)
     return true;
 }
 
-void QtButtonSurface::setMaskPicture(PicturePtr picture)
-{
+void QtButtonSurface::setMaskPicture(PicturePtr picture) {
     maskPicture_ = std::move(picture);
     applyMask();
 }
 
-void QtButtonSurface::applyMask()
-{
+void QtButtonSurface::applyMask() {
     if (!widget_)
         return;
     if (backStyle_ != 0) {
@@ -537,78 +590,79 @@ void QtButtonSurface::applyMask()
     }
 }
 
-PicturePtr QtButtonSurface::image() const
-{
+PicturePtr QtButtonSurface::image() const {
     // At one image pixel per logical pixel, the size the control works in.
     if (!image_.isNull() && image_.devicePixelRatio() == 1.0)
         return Picture::fromImage(image_.copy());
     return Picture::fromImage(renderAll(1.0));
 }
 
-int QtButtonSurface::width() const { return (widget_ ? widget_->width() : knownSize_.width()) * 15; }
-int QtButtonSurface::height() const { return (widget_ ? widget_->height() : knownSize_.height()) * 15; }
+int QtButtonSurface::width() const {
+    return (widget_ ? widget_->width() : knownSize_.width()) * 15;
+}
+int QtButtonSurface::height() const {
+    return (widget_ ? widget_->height() : knownSize_.height()) * 15;
+}
 
-void QtButtonSurface::applySize(int widthPixels, int heightPixels)
-{
+void QtButtonSurface::applySize(int widthPixels, int heightPixels) {
     const QSize size(widthPixels, heightPixels);
     if (!widget_ || size == widget_->size())
         return;
-    knownSize_ = size;  // told below, nested, whatever Qt does with its own resize event
+    knownSize_ = size; // told below, nested, whatever Qt does with its own resize event
     widget_->resize(size);
     rebuildImage();
     if (auto* l = listener())
         l->surfaceResize();
 }
 
-void QtButtonSurface::setWidth(int twips)
-{
+void QtButtonSurface::setWidth(int twips) {
     applySize(twipsToPixels(twips), widget_ ? widget_->height() : 0);
 }
 
-void QtButtonSurface::setHeight(int twips)
-{
+void QtButtonSurface::setHeight(int twips) {
     applySize(widget_ ? widget_->width() : 0, twipsToPixels(twips));
 }
 
-void QtButtonSurface::setSize(int widthTwips, int heightTwips)
-{
+void QtButtonSurface::setSize(int widthTwips, int heightTwips) {
     applySize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
 }
 
-int QtButtonSurface::left() const { return widget_ ? widget_->x() * 15 : 0; }
-int QtButtonSurface::top() const { return widget_ ? widget_->y() * 15 : 0; }
-
-void QtButtonSurface::setPosition(int leftTwips, int topTwips)
-{
-    if (widget_)
-        widget_->move(int(std::nearbyint(leftTwips / kTwips)), int(std::nearbyint(topTwips / kTwips)));
+int QtButtonSurface::left() const {
+    return widget_ ? widget_->x() * 15 : 0;
+}
+int QtButtonSurface::top() const {
+    return widget_ ? widget_->y() * 15 : 0;
 }
 
-WindowHandle QtButtonSurface::hwnd() const
-{
+void QtButtonSurface::setPosition(int leftTwips, int topTwips) {
+    if (widget_)
+        widget_->move(int(std::nearbyint(leftTwips / kTwips)),
+                      int(std::nearbyint(topTwips / kTwips)));
+}
+
+WindowHandle QtButtonSurface::hwnd() const {
     // The surface widget itself identifies the button's window: it is a child window of its
     // own to Qt, without a window of the display server behind it (fourteen of those would cost
     // the start a round trip each).
     return WindowHandle(reinterpret_cast<std::uintptr_t>(widget_.data()));
 }
 
-DrawingContext QtButtonSurface::hdc() const
-{
+DrawingContext QtButtonSurface::hdc() const {
     return DrawingContext(reinterpret_cast<std::uintptr_t>(&image_));
 }
 
-bool QtButtonSurface::onScreen() const
-{
+bool QtButtonSurface::onScreen() const {
     if (!widget_ || !widget_->isVisible())
         return false;
     const QWindow* window = widget_->window()->windowHandle();
     return window != nullptr && window->isExposed();
 }
 
-QPoint QtButtonSurface::cursorPos() const { return QCursor::pos(); }
+QPoint QtButtonSurface::cursorPos() const {
+    return QCursor::pos();
+}
 
-WindowHandle QtButtonSurface::windowFromPoint(const QPoint& screen) const
-{
+WindowHandle QtButtonSurface::windowFromPoint(const QPoint& screen) const {
     // The deepest widget under the point, identified as hwnd() identifies a surface; none
     // where a foreign window lies over it.
     QWidget* w = QApplication::widgetAt(screen);
@@ -621,8 +675,7 @@ WindowHandle QtButtonSurface::windowFromPoint(const QPoint& screen) const
     return WindowHandle(reinterpret_cast<std::uintptr_t>(w));
 }
 
-void QtButtonSurface::setTimerEnabled(bool on)
-{
+void QtButtonSurface::setTimerEnabled(bool on) {
     if (on) {
         if (!timer_.isActive())
             timer_.start();

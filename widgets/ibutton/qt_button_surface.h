@@ -39,9 +39,9 @@ protected:
 
 private:
     QtButtonSurface& owner_;
-    bool primaryHeld_ = false;       // a primary press began here and is not released yet
-    bool afterDoubleClick_ = false;  // the next primary release ends a double click
-    bool hasFocus_ = false;          // the focus as the control knows it
+    bool primaryHeld_ = false;      // a primary press began here and is not released yet
+    bool afterDoubleClick_ = false; // the next primary release ends a double click
+    bool hasFocus_ = false;         // the focus as the control knows it
 };
 
 // The real drawing surface: a SurfaceWidget plus the persistent image, kept at the widget's
@@ -111,14 +111,14 @@ private:
 
     struct Command {
         enum class Kind { Clear, Picture, Text, Focus } kind;
-        QColor color;        // Clear: back colour; Text: fore colour
-        PicturePtr picture;  // Picture
-        QRectF twips;        // Picture: target rectangle
-        QPointF position;    // Text: top-left in twips
+        QColor color;       // Clear: back colour; Text: fore colour
+        PicturePtr picture; // Picture
+        QRectF twips;       // Picture: target rectangle
+        QPointF position;   // Text: top-left in twips
         QString text;
         QFont font;
         std::int16_t drawMode = 13;
-        QRect focus;         // Focus: pixels
+        QRect focus; // Focus: pixels
     };
 
     void record(Command command);
@@ -134,8 +134,8 @@ private:
     QPointer<SurfaceWidget> widget_;
     QTimer timer_;
     QImage image_;
-    std::vector<Command> commands_;  // what the image holds since the last clear
-    QSize knownSize_;                // the size the control was last told about
+    std::vector<Command> commands_; // what the image holds since the last clear
+    QSize knownSize_;               // the size the control was last told about
 
     std::int16_t enabled_ = -1;
     std::int32_t foreColor_;
@@ -151,8 +151,8 @@ private:
 };
 
 // Qt input in the form the control's notifications carry it.
-std::int16_t toKeyCode(const QKeyEvent& event);     // Windows virtual-key code, 0 when none
-std::int16_t toShiftMask(Qt::KeyboardModifiers modifiers);  // 1 Shift, 2 Ctrl, 4 Alt
-std::int16_t toButtonMask(Qt::MouseButtons buttons);        // 1 primary, 2 secondary, 4 middle
+std::int16_t toKeyCode(const QKeyEvent& event);            // Windows virtual-key code, 0 when none
+std::int16_t toShiftMask(Qt::KeyboardModifiers modifiers); // 1 Shift, 2 Ctrl, 4 Alt
+std::int16_t toButtonMask(Qt::MouseButtons buttons);       // 1 primary, 2 secondary, 4 middle
 
 } // namespace drevalo

@@ -18,16 +18,14 @@ struct Fixture {
 
     Fixture() { create(); }
 
-    void create()
-    {
+    void create() {
         auto surface = std::make_unique<FakeSurface>(log);
         fake = surface.get();
         button = std::make_unique<iButton>(std::move(surface));
         hookEvents();
     }
 
-    void hookEvents()
-    {
+    void hookEvents() {
         iButton& b = *button;
         b.Click = [this] { log.push_back("Click"); };
         b.DBClick = [this] { log.push_back("DBClick"); };
@@ -49,13 +47,14 @@ struct Fixture {
             log.push_back("KeyUP " + std::to_string(k));
         };
         b.KeyPress = [this](std::int16_t& a) { log.push_back("KeyPress " + std::to_string(a)); };
-        b.PropertyChanged = [this](const QString& n) { log.push_back("notice " + n.toStdString()); };
+        b.PropertyChanged = [this](const QString& n) {
+            log.push_back("notice " + n.toStdString());
+        };
     }
 
     // The state of a window's button after start-up: saved properties with a strip, a size
     // from the container and the first show (which cuts the frames).
-    void loadStrip(int stripWidth = 175, int stripHeight = 35, std::int32_t style = 0)
-    {
+    void loadStrip(int stripWidth = 175, int stripHeight = 35, std::int32_t style = 0) {
         PropertyStore store;
         store.write("backpicture", Picture::fromImage(columnStrip(stripWidth, stripHeight)));
         store.write("style", std::int32_t(style));
@@ -67,18 +66,15 @@ struct Fixture {
     }
 
     // Pointer onto the control and one move: MouseIn and the hover frame.
-    void hover()
-    {
+    void hover() {
         fake->pointerOver = true;
         fake->move();
     }
-    void pressInside()
-    {
+    void pressInside() {
         hover();
         fake->press(1);
     }
-    std::vector<std::string> take()
-    {
+    std::vector<std::string> take() {
         std::vector<std::string> out;
         out.swap(log);
         return out;

@@ -13,8 +13,7 @@ namespace drevalo::testing {
 
 // A strip whose column x has its own colour: red = x & 0xFF, green = x >> 8, blue = 77.
 // A picture cut from it tells the column it starts at through its first pixel.
-inline QImage columnStrip(int width, int height)
-{
+inline QImage columnStrip(int width, int height) {
     QImage img(width, height, QImage::Format_RGB32);
     for (int x = 0; x < width; ++x)
         for (int y = 0; y < height; ++y)
@@ -24,8 +23,7 @@ inline QImage columnStrip(int width, int height)
 
 // "s<i>" when the picture starts at slot i of a strip with slots slotWidth wide, "x<col>" for
 // any other column, "blank" for pixels that are not from a strip.
-inline std::string pictureName(const Picture& picture, int slotWidth)
-{
+inline std::string pictureName(const Picture& picture, int slotWidth) {
     const QImage& img = picture.image();
     if (img.isNull() || img.width() == 0 || img.height() == 0)
         return "empty";
@@ -45,42 +43,45 @@ public:
     explicit FakeSurface(std::vector<std::string>& log) : log_(log) {}
 
     // ---- what a test controls
-    bool pointerOver = false;   // the cursor lies over the surface
-    bool covered = false;       // another window lies over the surface at the cursor
-    bool shown = true;          // the surface's window is on screen
-    mutable int pointerQueries = 0;  // how often the cursor position was asked for
-    int slotWidth = 35;         // for naming the frames drawn
-    double charWidth = 105;     // text metrics in twips
+    bool pointerOver = false;       // the cursor lies over the surface
+    bool covered = false;           // another window lies over the surface at the cursor
+    bool shown = true;              // the surface's window is on screen
+    mutable int pointerQueries = 0; // how often the cursor position was asked for
+    int slotWidth = 35;             // for naming the frames drawn
+    double charWidth = 105;         // text metrics in twips
     double lineHeight = 270;
     std::vector<std::int16_t> backStyleHistory;
 
-    void press(std::int16_t button = 1, std::int16_t shift = 0) { events()->surfaceMouseDown(button, shift, 15, 15); }
-    void release(std::int16_t button = 1, std::int16_t shift = 0) { events()->surfaceMouseUp(button, shift, 15, 15); }
+    void press(std::int16_t button = 1, std::int16_t shift = 0) {
+        events()->surfaceMouseDown(button, shift, 15, 15);
+    }
+    void release(std::int16_t button = 1, std::int16_t shift = 0) {
+        events()->surfaceMouseUp(button, shift, 15, 15);
+    }
     void move(std::int16_t button = 0) { events()->surfaceMouseMove(button, 0, 15, 15); }
     void click() { events()->surfaceClick(); }
     void dblClick() { events()->surfaceDblClick(); }
-    void keyDown(std::int16_t code, std::int16_t shift = 0) { events()->surfaceKeyDown(code, shift); }
+    void keyDown(std::int16_t code, std::int16_t shift = 0) {
+        events()->surfaceKeyDown(code, shift);
+    }
     void keyPress(std::int16_t ascii) { events()->surfaceKeyPress(ascii); }
     void keyUp(std::int16_t code, std::int16_t shift = 0) { events()->surfaceKeyUp(code, shift); }
     void focusIn() { events()->surfaceGotFocus(); }
     void focusOut() { events()->surfaceLostFocus(); }
     void show() { events()->surfaceShow(); }
     // One tick of the hover timer, when it runs.
-    void tick()
-    {
+    void tick() {
         if (timerOn_)
             events()->surfaceTimer();
     }
 
     // ---- ButtonSurface
-    void clear() override
-    {
+    void clear() override {
         log_.push_back("clear");
         textX_ = textY_ = 0;
         lastDrawWasClear_ = true;
     }
-    void drawPicture(const Picture& picture, double x, double y, double w, double h) override
-    {
+    void drawPicture(const Picture& picture, double x, double y, double w, double h) override {
         const std::string name = pictureName(picture, slotWidth);
         if (lastDrawWasClear_ && !log_.empty() && log_.back() == "clear")
             log_.back() = "paint " + name;
@@ -92,16 +93,17 @@ public:
     }
     double textWidth(const QString& text) const override { return charWidth * text.size(); }
     double textHeight(const QString&) const override { return lineHeight; }
-    void setTextPosition(double x, double y) override { textX_ = x; textY_ = y; }
+    void setTextPosition(double x, double y) override {
+        textX_ = x;
+        textY_ = y;
+    }
     double textX() const override { return textX_; }
     double textY() const override { return textY_; }
-    void print(const QString& text) override
-    {
+    void print(const QString& text) override {
         log_.push_back("text " + text.toStdString() + " @" + num(textX_) + "," + num(textY_));
         lastDrawWasClear_ = false;
     }
-    void drawFocusRect(const QRect& r) override
-    {
+    void drawFocusRect(const QRect& r) override {
         log_.push_back("focus " + std::to_string(r.left()) + "," + std::to_string(r.top()) + "-" +
                        std::to_string(r.left() + r.width()) + "," +
                        std::to_string(r.top() + r.height()));
@@ -117,23 +119,20 @@ public:
     std::int16_t drawMode() const override { return drawMode_; }
     void setDrawMode(std::int16_t v) override { drawMode_ = v; }
     std::int16_t backStyle() const override { return backStyle_; }
-    bool setBackStyle(std::int16_t v) override
-    {
+    bool setBackStyle(std::int16_t v) override {
         if (v != 0 && v != 1)
             return false;
         backStyle_ = v;
         backStyleHistory.push_back(v);
         return true;
     }
-    void setMaskPicture(PicturePtr p) override
-    {
+    void setMaskPicture(PicturePtr p) override {
         mask_ = p;
         log_.push_back(p ? "mask " + pictureName(*p, slotWidth) : std::string("mask none"));
         lastDrawWasClear_ = false;
     }
     PicturePtr maskPicture() const override { return mask_; }
-    PicturePtr image() const override
-    {
+    PicturePtr image() const override {
         // Stands for the persistent image: a picture the size of the surface.
         QImage img(std::max(1, width_ / 15), std::max(1, height_ / 15), QImage::Format_RGB32);
         img.fill(Qt::white);
@@ -146,8 +145,7 @@ public:
     int height() const override { return height_; }
     void setWidth(int twips) override { setSize(twips, height_); }
     void setHeight(int twips) override { setSize(width_, twips); }
-    void setSize(int w, int h) override
-    {
+    void setSize(int w, int h) override {
         if (w == width_ && h == height_)
             return;
         width_ = w;
@@ -157,21 +155,22 @@ public:
     }
     int left() const override { return left_; }
     int top() const override { return top_; }
-    void setPosition(int l, int t) override { left_ = l; top_ = t; }
+    void setPosition(int l, int t) override {
+        left_ = l;
+        top_ = t;
+    }
 
     WindowHandle hwnd() const override { return 0x100; }
     DrawingContext hdc() const override { return 0x200; }
     bool onScreen() const override { return shown; }
-    QPoint cursorPos() const override
-    {
+    QPoint cursorPos() const override {
         ++pointerQueries;
         return pointerOver ? QPoint(10, 10) : QPoint(900, 900);
     }
-    WindowHandle windowFromPoint(const QPoint& p) const override
-    {
+    WindowHandle windowFromPoint(const QPoint& p) const override {
         if (p == QPoint(10, 10))
             return covered ? 0x300 : 0x100;
-        return 0x400;  // the host window around the control
+        return 0x400; // the host window around the control
     }
     double twipsPerPixelX() const override { return 15.0; }
     double twipsPerPixelY() const override { return 15.0; }
@@ -184,8 +183,7 @@ public:
     QSize lastPictureSize;
 
 private:
-    static std::string num(double v)
-    {
+    static std::string num(double v) {
         std::string s = std::to_string(v);
         s.erase(s.find_last_not_of('0') + 1);
         if (!s.empty() && s.back() == '.')

@@ -19,13 +19,13 @@ struct StripCase {
     int frameHeight;
 };
 
-void PrintTo(const StripCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const StripCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FrameSize : public ::testing::TestWithParam<StripCase> {};
 
-TEST_P(FrameSize, SizeCountAndCutPositions)
-{
+TEST_P(FrameSize, SizeCountAndCutPositions) {
     const StripCase& c = GetParam();
     Fixture f;
     f.loadStrip(c.stripWidth, c.stripHeight, c.style);
@@ -50,15 +50,15 @@ TEST_P(FrameSize, SizeCountAndCutPositions)
     EXPECT_EQ(f.button->Height(), c.frameHeight * 15);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Strips, FrameSize,
-    ::testing::Values(StripCase{"W175", 175, 35, 0, 35, 35}, StripCase{"W177", 177, 35, 0, 35, 35},
-                      StripCase{"W350", 350, 35, 0, 70, 35}, StripCase{"W140H28", 140, 28, 0, 28, 28},
-                      StripCase{"W350Toggle", 350, 35, 1, 35, 35}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Strips, FrameSize,
+                         ::testing::Values(StripCase{"W175", 175, 35, 0, 35, 35},
+                                           StripCase{"W177", 177, 35, 0, 35, 35},
+                                           StripCase{"W350", 350, 35, 0, 70, 35},
+                                           StripCase{"W140H28", 140, 28, 0, 28, 28},
+                                           StripCase{"W350Toggle", 350, 35, 1, 35, 35}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-TEST(FrameSize, HimetricDivisorRoundsJustUnderWholePixels)
-{
+TEST(FrameSize, HimetricDivisorRoundsJustUnderWholePixels) {
     // 4630 HIMETRIC / 26.45836 = 174.9919...: a frame of 175 / 5 = 35 pixels, not 35.0003.
     EXPECT_EQ(Picture::pixelsToHimetric(175), 4630);
     EXPECT_EQ(Picture::pixelsToHimetric(350), 9260);
@@ -66,8 +66,7 @@ TEST(FrameSize, HimetricDivisorRoundsJustUnderWholePixels)
     EXPECT_LT(4630 / 26.45836, 175.0);
 }
 
-TEST(Painting, StateCodesShowTheirSlotsAndTheSpareSlotNever)
-{
+TEST(Painting, StateCodesShowTheirSlotsAndTheSpareSlotNever) {
     Fixture f;
     f.loadStrip();
     for (int state : {0, 1, 2, 3, 0})
@@ -75,8 +74,7 @@ TEST(Painting, StateCodesShowTheirSlotsAndTheSpareSlotNever)
     EXPECT_EQ(f.take(), (Log{"paint s0", "paint s1", "paint s2", "paint s3", "paint s0"}));
 }
 
-TEST(Painting, ToggleWithValueTrueShowsSlotsFourToSeven)
-{
+TEST(Painting, ToggleWithValueTrueShowsSlotsFourToSeven) {
     Fixture f;
     f.loadStrip(350, 35, 1);
     f.button->Value(-1);
@@ -87,10 +85,9 @@ TEST(Painting, ToggleWithValueTrueShowsSlotsFourToSeven)
     EXPECT_EQ(f.take(), (Log{"paint s4", "paint s5", "paint s6", "paint s7", "paint s0"}));
 }
 
-TEST(Painting, PushButtonIgnoresValue)
-{
+TEST(Painting, PushButtonIgnoresValue) {
     Fixture f;
-    f.loadStrip(350, 35, 0);  // frames 70 wide
+    f.loadStrip(350, 35, 0); // frames 70 wide
     f.fake->slotWidth = 70;
     f.button->Value(-1);
     f.button->cMouseAction(3, -1);
@@ -98,37 +95,34 @@ TEST(Painting, PushButtonIgnoresValue)
     EXPECT_EQ(f.take(), (Log{"paint s3"}));
 }
 
-TEST(Painting, CaptionCentredAndShiftedOnePixelWhenPressed)
-{
+TEST(Painting, CaptionCentredAndShiftedOnePixelWhenPressed) {
     Fixture f;
     f.loadStrip();
-    f.button->Caption(QStringLiteral("5"));  // 105 x 270 twips on the fake
+    f.button->Caption(QStringLiteral("5")); // 105 x 270 twips on the fake
     f.button->cMouseAction(2, -1);
     f.button->cMouseAction(1, -1);
     // X = 262.5 - 52.5 = 210, Y = 262.5 - 135 = 127.5, a half to even: 128.
-    EXPECT_EQ(f.take(), (Log{"paint s0", "text 5 @210,128", "notice Caption", "paint s2", "text 5 @225,143",
-                             "paint s1", "text 5 @210,128"}));
+    EXPECT_EQ(f.take(), (Log{"paint s0", "text 5 @210,128", "notice Caption", "paint s2",
+                             "text 5 @225,143", "paint s1", "text 5 @210,128"}));
 }
 
-TEST(Painting, CaptionPositionRoundsHalfToEven)
-{
+TEST(Painting, CaptionPositionRoundsHalfToEven) {
     Fixture f;
     f.loadStrip();
     f.button->AutoSize(0);
     f.fake->lineHeight = 270;
     f.fake->charWidth = 1;
-    f.button->setSize(524, 526);  // X = 262 - 0.5 = 261.5 -> 262, Y = 263 - 135 = 128
+    f.button->setSize(524, 526); // X = 262 - 0.5 = 261.5 -> 262, Y = 263 - 135 = 128
     f.log.clear();
     f.button->Caption(QStringLiteral("a"));
     EXPECT_EQ(f.take(), (Log{"paint s0", "text a @262,128", "notice Caption"}));
 }
 
-TEST(Painting, SettersPaintWithGetStateButKeepCurState)
-{
+TEST(Painting, SettersPaintWithGetStateButKeepCurState) {
     Fixture f;
     f.loadStrip();
-    f.pressInside();           // CurState 2, GetState 2
-    f.button->cMouseAction(1, -1);  // a host shows the hover frame
+    f.pressInside();               // CurState 2, GetState 2
+    f.button->cMouseAction(1, -1); // a host shows the hover frame
     f.log.clear();
     f.button->Caption(QStringLiteral("5"));
     f.button->cForeColor(0xFF);
@@ -137,15 +131,15 @@ TEST(Painting, SettersPaintWithGetStateButKeepCurState)
     ASSERT_TRUE(f.button->cBackStyle(1));
     // The frame is that of CurState (1), the caption sits where GetState (2) puts it.
     const std::string paint = "paint s1", text = "text 5 @225,143";
-    EXPECT_EQ(f.take(), (Log{paint, text, "notice Caption", paint, text, "notice cForeColor", paint, text,
-                             "notice cDrawMode", paint, text, "notice cFont", paint, text, "notice cBackStyle"}));
+    EXPECT_EQ(f.take(), (Log{paint, text, "notice Caption", paint, text, "notice cForeColor", paint,
+                             text, "notice cDrawMode", paint, text, "notice cFont", paint, text,
+                             "notice cBackStyle"}));
     EXPECT_EQ(f.button->CurState(), 1);
     f.button->cMouseAction(1, 0);
     EXPECT_EQ(f.take(), Log{});
 }
 
-TEST(Painting, NoStripGivesABlankSurfaceWithTheCaption)
-{
+TEST(Painting, NoStripGivesABlankSurfaceWithTheCaption) {
     Fixture f;
     f.loadStrip();
     f.button->Caption(QStringLiteral("5"));
@@ -154,12 +148,11 @@ TEST(Painting, NoStripGivesABlankSurfaceWithTheCaption)
     EXPECT_EQ(f.take(), (Log{"clear", "text 5 @210,128", "notice BackPicture"}));
     EXPECT_EQ(f.button->FramesReady(), 0);
     EXPECT_EQ(f.button->frameCount(), 0u);
-    f.button->setSize(900, 300);  // never snapped without a strip
+    f.button->setSize(900, 300); // never snapped without a strip
     EXPECT_EQ(f.button->Width(), 900);
 }
 
-TEST(Painting, StateCodeOutsideTheTableLeavesTheSurfaceCleared)
-{
+TEST(Painting, StateCodeOutsideTheTableLeavesTheSurfaceCleared) {
     for (const std::int32_t code : {4, 7, -1}) {
         SCOPED_TRACE(code);
         Fixture f;
@@ -167,7 +160,7 @@ TEST(Painting, StateCodeOutsideTheTableLeavesTheSurfaceCleared)
         f.button->Caption(QStringLiteral("5"));
         f.log.clear();
         f.button->cMouseAction(code, 0);
-        EXPECT_EQ(f.take(), Log{"clear"});  // no frame, no caption
+        EXPECT_EQ(f.take(), Log{"clear"}); // no frame, no caption
         EXPECT_EQ(f.button->CurState(), code);
         // A setter's paint fails the same way and sends no notice.
         f.button->Caption(QStringLiteral("6"));
@@ -178,8 +171,7 @@ TEST(Painting, StateCodeOutsideTheTableLeavesTheSurfaceCleared)
     }
 }
 
-TEST(Sizing, AutoSizeSnapsBackInResizeWithOneRepaintPerRun)
-{
+TEST(Sizing, AutoSizeSnapsBackInResizeWithOneRepaintPerRun) {
     Fixture f;
     f.loadStrip();
     f.fake->resizes = 0;
@@ -193,8 +185,7 @@ TEST(Sizing, AutoSizeSnapsBackInResizeWithOneRepaintPerRun)
     EXPECT_EQ(f.take(), (Log{"paint s0", "paint s0", "paint s0"}));
 }
 
-TEST(Sizing, WithoutAutoSizeTheFrameIsStretchedToTheControl)
-{
+TEST(Sizing, WithoutAutoSizeTheFrameIsStretchedToTheControl) {
     Fixture f;
     f.loadStrip();
     f.button->AutoSize(0);
@@ -203,8 +194,7 @@ TEST(Sizing, WithoutAutoSizeTheFrameIsStretchedToTheControl)
     EXPECT_EQ(f.fake->lastPictureSize, QSize(35, 35));
 }
 
-TEST(Sizing, FirstCutInsideLoadFramesPaintsWithoutFramesUntilItEnds)
-{
+TEST(Sizing, FirstCutInsideLoadFramesPaintsWithoutFramesUntilItEnds) {
     Fixture f;
     PropertyStore store;
     store.write("backpicture", Picture::fromImage(columnStrip(175, 35)));
@@ -213,37 +203,34 @@ TEST(Sizing, FirstCutInsideLoadFramesPaintsWithoutFramesUntilItEnds)
     f.fake->show();
     // Width set: Resize; inside it the height: nested Resize. Both paint before FramesReady.
     EXPECT_EQ(f.take(), (Log{"clear", "clear", "paint s0"}));
-    f.fake->show();  // a second show cuts nothing
+    f.fake->show(); // a second show cuts nothing
     EXPECT_EQ(f.take(), Log{});
     EXPECT_EQ(f.fake->tag(), QStringLiteral("1"));
 }
 
-TEST(Sizing, FrameSizeZeroCutsAllTheSameAndResizeAppliesIt)
-{
+TEST(Sizing, FrameSizeZeroCutsAllTheSameAndResizeAppliesIt) {
     Fixture f;
     f.button->setSize(450, 450);
     PropertyStore store;
-    store.write("backpicture", Picture::fromImage(columnStrip(2, 35)));  // 2 / 5 rounds to 0
+    store.write("backpicture", Picture::fromImage(columnStrip(2, 35))); // 2 / 5 rounds to 0
     f.button->LoadProperties(store);
     f.fake->show();
     EXPECT_EQ(f.button->frameCount(), 4u);
     EXPECT_FALSE(f.button->frame(0));
-    EXPECT_EQ(f.button->Width(), 450);  // LoadFrames leaves the size alone
+    EXPECT_EQ(f.button->Width(), 450); // LoadFrames leaves the size alone
     f.button->setSize(600, 600);
-    EXPECT_EQ(f.button->Width(), 0);    // Resize applies 0
+    EXPECT_EQ(f.button->Width(), 0); // Resize applies 0
     EXPECT_EQ(f.button->Height(), 525);
 }
 
-TEST(BackStyle, TransparentWithAutoSizeMasksWithTheFrame)
-{
+TEST(BackStyle, TransparentWithAutoSizeMasksWithTheFrame) {
     Fixture f;
     f.loadStrip();
     ASSERT_TRUE(f.button->cBackStyle(0));
     EXPECT_EQ(f.take(), (Log{"clear", "mask s0", "frame s0", "notice cBackStyle"}));
 }
 
-TEST(BackStyle, TransparentWithoutAutoSizeMasksWithTheStretchedImage)
-{
+TEST(BackStyle, TransparentWithoutAutoSizeMasksWithTheStretchedImage) {
     Fixture f;
     f.loadStrip();
     f.button->AutoSize(0);
@@ -256,8 +243,7 @@ TEST(BackStyle, TransparentWithoutAutoSizeMasksWithTheStretchedImage)
     EXPECT_EQ(f.button->cBackStyle(), 0);
 }
 
-TEST(BackStyle, RefusedValuesChangeNothing)
-{
+TEST(BackStyle, RefusedValuesChangeNothing) {
     Fixture f;
     f.loadStrip();
     for (const std::int32_t v : {2, -1, 70000}) {

@@ -15,34 +15,31 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-std::vector<std::string> keysOf(const PropertyStore& store)
-{
+std::vector<std::string> keysOf(const PropertyStore& store) {
     std::vector<std::string> keys;
     for (const auto& e : store.entries())
         keys.push_back(e.key.toStdString());
     return keys;
 }
 
-TEST(SaveProperties, DefaultsWriteExactlyThreeEntries)
-{
+TEST(SaveProperties, DefaultsWriteExactlyThreeEntries) {
     Fixture f;
-    ASSERT_TRUE(f.button->LoadProperties(PropertyStore()));  // reads AutoSize as true
+    ASSERT_TRUE(f.button->LoadProperties(PropertyStore())); // reads AutoSize as true
     PropertyStore saved;
     f.button->SaveProperties(saved);
     EXPECT_EQ(keysOf(saved), (std::vector<std::string>{"cFont", "cDrawMode", "cForeColor"}));
 }
 
-TEST(SaveProperties, WithoutSavedPropertiesAutoSizeFalseIsWrittenToo)
-{
+TEST(SaveProperties, WithoutSavedPropertiesAutoSizeFalseIsWrittenToo) {
     Fixture f;
     PropertyStore saved;
     f.button->SaveProperties(saved);
-    EXPECT_EQ(keysOf(saved), (std::vector<std::string>{"AutoSize", "cFont", "cDrawMode", "cForeColor"}));
+    EXPECT_EQ(keysOf(saved),
+              (std::vector<std::string>{"AutoSize", "cFont", "cDrawMode", "cForeColor"}));
     EXPECT_EQ(std::get<Bool16>(*saved.find("autosize")), Bool16(false));
 }
 
-TEST(SaveProperties, NineKeysInWritingOrderAndReadBack)
-{
+TEST(SaveProperties, NineKeysInWritingOrderAndReadBack) {
     Fixture f;
     const PicturePtr strip = Picture::fromImage(columnStrip(350, 35));
     const QFont font(QStringLiteral("DejaVu Sans"), 11);
@@ -54,15 +51,16 @@ TEST(SaveProperties, NineKeysInWritingOrderAndReadBack)
     f.button->cFont(font);
     f.button->cDrawMode(7);
     f.button->cForeColor(0xFF);
-    f.button->Value(-1);  // never saved
+    f.button->Value(-1); // never saved
     PropertyStore saved;
     f.button->SaveProperties(saved);
-    EXPECT_EQ(keysOf(saved), (std::vector<std::string>{"BackPicture", "Enabled", "Style", "cBackStyle", "Caption",
-                                                        "AutoSize", "cFont", "cDrawMode", "cForeColor"}));
+    EXPECT_EQ(keysOf(saved),
+              (std::vector<std::string>{"BackPicture", "Enabled", "Style", "cBackStyle", "Caption",
+                                        "AutoSize", "cFont", "cDrawMode", "cForeColor"}));
 
     Fixture g;
     ASSERT_TRUE(g.button->LoadProperties(saved));
-    EXPECT_EQ(g.button->BackPicture(), strip);  // held by reference
+    EXPECT_EQ(g.button->BackPicture(), strip); // held by reference
     EXPECT_EQ(g.button->Enabled(), 0);
     EXPECT_EQ(g.button->Style(), 1);
     EXPECT_EQ(g.button->cBackStyle(), 0);
@@ -72,21 +70,20 @@ TEST(SaveProperties, NineKeysInWritingOrderAndReadBack)
     EXPECT_EQ(g.button->cDrawMode(), 7);
     EXPECT_EQ(g.button->cForeColor(), 0xFF);
     EXPECT_EQ(g.button->Value(), 0);
-    EXPECT_EQ(g.button->frameCount(), 0u);  // reading stores values only
+    EXPECT_EQ(g.button->frameCount(), 0u); // reading stores values only
 }
 
-TEST(LoadProperties, KeysInAnyLetterCase)
-{
+TEST(LoadProperties, KeysInAnyLetterCase) {
     Fixture f;
     PropertyStore store;
     store.write("bAcKpIcTuRe", Picture::fromImage(columnStrip(175, 35)));
     store.write("CAPTION", QStringLiteral("7"));
     store.write("cforecolor", std::int32_t(kColorButtonText));
     store.write("CDRAWMODE", std::int16_t(13));
-    store.write("_extentx", std::int32_t(926));  // the container's own, never read
+    store.write("_extentx", std::int32_t(926)); // the container's own, never read
     f.log.clear();
     ASSERT_TRUE(f.button->LoadProperties(store));
-    EXPECT_EQ(f.take(), Log{});  // nothing painted while reading
+    EXPECT_EQ(f.take(), Log{}); // nothing painted while reading
     EXPECT_TRUE(f.button->BackPicture());
     EXPECT_EQ(f.button->Caption(), QStringLiteral("7"));
     EXPECT_EQ(f.button->cForeColor(), std::int32_t(kColorButtonText));
@@ -101,18 +98,18 @@ struct BadKey {
     PropertyValue bad;
 };
 
-void PrintTo(const BadKey& c, std::ostream* os) { *os << c.key; }
-
+void PrintTo(const BadKey& c, std::ostream* os) {
+    *os << c.key;
+}
 
 class LoadStopsAtBadKey : public ::testing::TestWithParam<BadKey> {};
 
-TEST_P(LoadStopsAtBadKey, EarlierKeysReadLaterKeysNot)
-{
+TEST_P(LoadStopsAtBadKey, EarlierKeysReadLaterKeysNot) {
     const BadKey& c = GetParam();
     const PicturePtr strip = Picture::fromImage(columnStrip(175, 35));
     const QFont font(QStringLiteral("DejaVu Sans"), 13);
-    const char* order[] = {"BackPicture", "Enabled", "cBackStyle", "Caption", "Style",
-                           "AutoSize", "cForeColor", "cFont", "cDrawMode"};
+    const char* order[] = {"BackPicture", "Enabled",    "cBackStyle", "Caption",  "Style",
+                           "AutoSize",    "cForeColor", "cFont",      "cDrawMode"};
     PropertyStore store;
     store.write("backpicture", strip);
     store.write("enabled", Bool16(false));
@@ -163,8 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadKey{"cDrawMode", PropertyValue(std::int32_t(-40000))}),
     [](const auto& info) { return std::string(info.param.key); });
 
-TEST(LoadProperties, BackStyleTheSurfaceRefusesFailsAtThatKey)
-{
+TEST(LoadProperties, BackStyleTheSurfaceRefusesFailsAtThatKey) {
     Fixture f;
     PropertyStore store;
     store.write("cBackStyle", std::int16_t(5));
@@ -174,20 +170,18 @@ TEST(LoadProperties, BackStyleTheSurfaceRefusesFailsAtThatKey)
     EXPECT_EQ(f.button->Caption(), QString());
 }
 
-TEST(PropertyStore, WritesOnlyWhatDiffersAndReadsWithDefaults)
-{
+TEST(PropertyStore, WritesOnlyWhatDiffersAndReadsWithDefaults) {
     PropertyStore s;
-    s.write("Caption", QString(), QString());  // equal to the default: left out
-    s.write("Style", std::int32_t(0));          // no default: always stored
-    s.write("STYLE", std::int32_t(1));          // same key in another case: replaced
+    s.write("Caption", QString(), QString()); // equal to the default: left out
+    s.write("Style", std::int32_t(0));        // no default: always stored
+    s.write("STYLE", std::int32_t(1));        // same key in another case: replaced
     ASSERT_EQ(s.size(), 1u);
     EXPECT_EQ(s.entries()[0].key, QStringLiteral("Style"));
     EXPECT_EQ(s.readInt32("style", 0), 1);
     EXPECT_EQ(s.readText("caption", QStringLiteral("dflt")), QStringLiteral("dflt"));
 }
 
-TEST(PropertyStore, Conversions)
-{
+TEST(PropertyStore, Conversions) {
     PropertyStore s;
     s.write("b", Bool16(true));
     s.write("n", std::int32_t(70000));
@@ -196,7 +190,7 @@ TEST(PropertyStore, Conversions)
     s.write("hex", QStringLiteral("&H80000012"));
     s.write("f", QFont());
     EXPECT_EQ(s.readInt16("b", 0), std::int16_t(-1));
-    EXPECT_EQ(s.readInt16("n", 0), std::nullopt);   // does not fit in 16 bits
+    EXPECT_EQ(s.readInt16("n", 0), std::nullopt); // does not fit in 16 bits
     EXPECT_EQ(s.readInt32("n", 0), 70000);
     EXPECT_EQ(s.readBool("one", Bool16(false)), Bool16(true));
     EXPECT_EQ(s.readInt16("t", 0), std::int16_t(42));
@@ -209,14 +203,13 @@ TEST(PropertyStore, Conversions)
 
 // ---- setters
 
-TEST(Setters, ValueOnlyOnAToggleAndNoNotice)
-{
+TEST(Setters, ValueOnlyOnAToggleAndNoNotice) {
     Fixture f;
     f.loadStrip(350, 35, 1);
-    f.button->Value(1);  // any non-zero value is true
+    f.button->Value(1); // any non-zero value is true
     EXPECT_EQ(f.button->Value(), -1);
     EXPECT_EQ(f.take(), Log{"paint s4"});
-    f.button->Style(0);  // keeps Value, which now shows nothing
+    f.button->Style(0); // keeps Value, which now shows nothing
     EXPECT_EQ(f.button->Value(), -1);
     f.take();
     f.button->Value(-1);
@@ -224,21 +217,19 @@ TEST(Setters, ValueOnlyOnAToggleAndNoNotice)
     EXPECT_EQ(f.take(), Log{});
 }
 
-TEST(Setters, AutoSizeFalseNeitherCutsNorSizes)
-{
+TEST(Setters, AutoSizeFalseNeitherCutsNorSizes) {
     Fixture f;
     f.loadStrip();
     f.button->AutoSize(0);
     EXPECT_EQ(f.take(), Log{"notice AutoSize"});
     f.button->setSize(900, 900);
     f.take();
-    f.button->AutoSize(-1);  // cuts again and sizes to one frame
+    f.button->AutoSize(-1); // cuts again and sizes to one frame
     EXPECT_EQ(f.button->Width(), 525);
     EXPECT_EQ(f.take().back(), "notice AutoSize");
 }
 
-TEST(Setters, StyleAndBackPictureCutAgain)
-{
+TEST(Setters, StyleAndBackPictureCutAgain) {
     Fixture f;
     f.loadStrip(350, 35, 0);
     EXPECT_EQ(f.button->frameCount(), 4u);
@@ -252,8 +243,7 @@ TEST(Setters, StyleAndBackPictureCutAgain)
     EXPECT_EQ(f.take().back(), "notice BackPicture");
 }
 
-TEST(Setters, NegativeStyleLeavesNoValidTableAndNoNotice)
-{
+TEST(Setters, NegativeStyleLeavesNoValidTableAndNoNotice) {
     Fixture f;
     f.loadStrip();
     f.button->Style(-1);
@@ -261,8 +251,7 @@ TEST(Setters, NegativeStyleLeavesNoValidTableAndNoNotice)
     EXPECT_EQ(f.take(), Log{});
 }
 
-TEST(Colors, StoredFormAndSystemColours)
-{
+TEST(Colors, StoredFormAndSystemColours) {
     EXPECT_EQ(toQColor(std::uint32_t(kColorRed)), QColor(255, 0, 0));
     EXPECT_EQ(toQColor(std::uint32_t(0x00123456)), QColor(0x56, 0x34, 0x12));
     EXPECT_EQ(fromQColor(QColor(255, 0, 255)), kColorMagenta);
@@ -273,21 +262,24 @@ TEST(Colors, StoredFormAndSystemColours)
     EXPECT_EQ(toQColor(kColorWindowBackground, pal), QColor(1, 2, 3));
     EXPECT_EQ(toQColor(kColorWindowText, pal), QColor(4, 5, 6));
     EXPECT_EQ(toQColor(kColorButtonText, pal), QColor(7, 8, 9));
-    EXPECT_EQ(toQColor(std::int32_t(kColorButtonText)), QGuiApplication::palette().color(QPalette::ButtonText));
+    EXPECT_EQ(toQColor(std::int32_t(kColorButtonText)),
+              QGuiApplication::palette().color(QPalette::ButtonText));
 }
 
-TEST(Picture, HimetricIgnoresTheRecordedResolution)
-{
-    struct Case { int pixels; int himetric; };
-    for (const Case c : {Case{350, 9260}, Case{175, 4630}, Case{140, 3704}, Case{35, 926}, Case{28, 741},
-                         Case{12, 318}, Case{0, 0}}) {
+TEST(Picture, HimetricIgnoresTheRecordedResolution) {
+    struct Case {
+        int pixels;
+        int himetric;
+    };
+    for (const Case c : {Case{350, 9260}, Case{175, 4630}, Case{140, 3704}, Case{35, 926},
+                         Case{28, 741}, Case{12, 318}, Case{0, 0}}) {
         QImage img(c.pixels, 3, QImage::Format_RGB32);
-        img.setDotsPerMeterX(2835);  // 72 dpi in the file
+        img.setDotsPerMeterX(2835); // 72 dpi in the file
         img.setDotsPerMeterY(2835);
         const PicturePtr p = Picture::fromImage(img);
         EXPECT_EQ(p->widthHimetric(), c.himetric) << c.pixels;
         if (c.pixels > 0) {
-            EXPECT_EQ(p->heightHimetric(), 79);  // 3 pixels
+            EXPECT_EQ(p->heightHimetric(), 79); // 3 pixels
         }
     }
 }

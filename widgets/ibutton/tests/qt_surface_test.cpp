@@ -20,15 +20,14 @@
 namespace drevalo::testing {
 namespace {
 
-const QRgb kSlot[5] = {qRgb(200, 0, 0), qRgb(0, 200, 0), qRgb(0, 0, 200), qRgb(200, 200, 0), qRgb(0, 200, 200)};
+const QRgb kSlot[5] = {qRgb(200, 0, 0), qRgb(0, 200, 0), qRgb(0, 0, 200), qRgb(200, 200, 0),
+                       qRgb(0, 200, 200)};
 const QRgb kWhite = qRgb(255, 255, 255);
 const QRgb kMagenta = qRgb(255, 0, 255);
 const QRgb kHostGreen = qRgb(0, 128, 0);
 
 // A five-slot strip, 35 x 35 frames; paint(x, y, slot) gives each pixel.
-template <typename F>
-PicturePtr strip(F paint)
-{
+template <typename F> PicturePtr strip(F paint) {
     QImage img(175, 35, QImage::Format_RGB32);
     for (int x = 0; x < 175; ++x)
         for (int y = 0; y < 35; ++y)
@@ -36,17 +35,21 @@ PicturePtr strip(F paint)
     return Picture::fromImage(img);
 }
 
-PicturePtr slotColourStrip() { return strip([](int, int, int s) { return kSlot[s]; }); }
-PicturePtr whiteStrip() { return strip([](int, int, int) { return kWhite; }); }
+PicturePtr slotColourStrip() {
+    return strip([](int, int, int s) { return kSlot[s]; });
+}
+PicturePtr whiteStrip() {
+    return strip([](int, int, int) { return kWhite; });
+}
 
 struct QtFixture {
     QWidget host;
     std::unique_ptr<iButton> button;
     std::vector<std::string> log;
 
-    explicit QtFixture(PicturePtr picture, std::int16_t backStyle = 1, const QString& caption = {})
-    {
-        QCursor::setPos(3000, 3000);  // far from every window
+    explicit QtFixture(PicturePtr picture, std::int16_t backStyle = 1,
+                       const QString& caption = {}) {
+        QCursor::setPos(3000, 3000); // far from every window
         host.resize(200, 100);
         QPalette pal = host.palette();
         pal.setColor(QPalette::Window, QColor(kHostGreen));
@@ -64,9 +67,15 @@ struct QtFixture {
         button->MouseUp = [this](std::int16_t& b, std::int16_t&, float&, float&) {
             log.push_back("MouseUp " + std::to_string(b));
         };
-        button->KeyDown = [this](std::int16_t& k, std::int16_t&) { log.push_back("KeyDown " + std::to_string(k)); };
-        button->KeyUP = [this](std::int16_t& k, std::int16_t&) { log.push_back("KeyUP " + std::to_string(k)); };
-        button->KeyPress = [this](std::int16_t& a) { log.push_back("KeyPress " + std::to_string(a)); };
+        button->KeyDown = [this](std::int16_t& k, std::int16_t&) {
+            log.push_back("KeyDown " + std::to_string(k));
+        };
+        button->KeyUP = [this](std::int16_t& k, std::int16_t&) {
+            log.push_back("KeyUP " + std::to_string(k));
+        };
+        button->KeyPress = [this](std::int16_t& a) {
+            log.push_back("KeyPress " + std::to_string(a));
+        };
 
         PropertyStore store;
         store.write("backpicture", picture);
@@ -78,7 +87,7 @@ struct QtFixture {
         store.write("cfont", font);
         store.write("cdrawmode", std::int16_t(13));
         EXPECT_TRUE(button->LoadProperties(store));
-        button->Move(300, 300, 1000, 1000);  // 20, 20 pixels; AutoSize snaps to 35 x 35
+        button->Move(300, 300, 1000, 1000); // 20, 20 pixels; AutoSize snaps to 35 x 35
         host.show();
     }
 
@@ -87,28 +96,24 @@ struct QtFixture {
     QImage image() { return surface().persistentImage().convertToFormat(QImage::Format_RGB32); }
     QImage shown() { return widget().grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
-    void send(QEvent::Type type, QPointF at, Qt::MouseButton b, Qt::MouseButtons held)
-    {
+    void send(QEvent::Type type, QPointF at, Qt::MouseButton b, Qt::MouseButtons held) {
         QMouseEvent e(type, at, widget().mapToGlobal(at), b, held, Qt::NoModifier);
         QApplication::sendEvent(&widget(), &e);
     }
-    void key(QEvent::Type type, int k, const QString& text, bool autoRepeat = false)
-    {
+    void key(QEvent::Type type, int k, const QString& text, bool autoRepeat = false) {
         QKeyEvent e(type, k, Qt::NoModifier, text, autoRepeat);
         QApplication::sendEvent(&widget(), &e);
     }
 };
 
 // The pixel at a logical position of an image kept at a device pixel ratio.
-QRgb at(const QImage& img, int x, int y)
-{
+QRgb at(const QImage& img, int x, int y) {
     const qreal dpr = img.devicePixelRatio();
     return img.pixel(int(x * dpr), int(y * dpr));
 }
 
 // The bounding box of the pixels that are not white.
-QRect inkBox(const QImage& img)
-{
+QRect inkBox(const QImage& img) {
     QRect box;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
@@ -117,8 +122,7 @@ QRect inkBox(const QImage& img)
     return box;
 }
 
-TEST(QtSurface, EachStateShowsItsSlotAndTheWindowShowsThePersistentImage)
-{
+TEST(QtSurface, EachStateShowsItsSlotAndTheWindowShowsThePersistentImage) {
     QtFixture f(slotColourStrip());
     EXPECT_EQ(f.button->Width(), 525);
     EXPECT_EQ(f.widget().size(), QSize(35, 35));
@@ -135,8 +139,7 @@ TEST(QtSurface, EachStateShowsItsSlotAndTheWindowShowsThePersistentImage)
     }
 }
 
-TEST(QtSurface, CaptionMovesOnePixelRightAndDownWhenPressed)
-{
+TEST(QtSurface, CaptionMovesOnePixelRightAndDownWhenPressed) {
     QtFixture f(whiteStrip(), 1, QStringLiteral("X"));
     f.button->cMouseAction(1, -1);
     const QRect hover = inkBox(f.image());
@@ -150,8 +153,7 @@ TEST(QtSurface, CaptionMovesOnePixelRightAndDownWhenPressed)
     EXPECT_NEAR(hover.center().y(), 17 * px, 4 * px);
 }
 
-TEST(QtSurface, FocusRectangleInvertsDottedAndVanishesAtTheNextRepaint)
-{
+TEST(QtSurface, FocusRectangleInvertsDottedAndVanishesAtTheNextRepaint) {
     QtFixture f(whiteStrip());
     f.key(QEvent::KeyPress, Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_EQ(f.log, (std::vector<std::string>{"KeyDown 13", "Click", "KeyPress 13"}));
@@ -172,8 +174,7 @@ TEST(QtSurface, FocusRectangleInvertsDottedAndVanishesAtTheNextRepaint)
     EXPECT_EQ(at(f.shown(), 3, 3), kWhite);
 }
 
-TEST(QtSurface, MagentaIsSeeThroughUnderTransparentBackStyle)
-{
+TEST(QtSurface, MagentaIsSeeThroughUnderTransparentBackStyle) {
     // Left half of every frame magenta, right half the slot colour.
     QtFixture f(strip([](int x, int, int s) { return x < 17 ? kMagenta : kSlot[s]; }), 0);
     EXPECT_EQ(f.button->cBackStyle(), 0);
@@ -188,8 +189,7 @@ TEST(QtSurface, MagentaIsSeeThroughUnderTransparentBackStyle)
     EXPECT_TRUE(f.widget().mask().isEmpty());
 }
 
-TEST(QtSurface, QtMouseOrderBecomesPressReleaseClickDoubleClickRelease)
-{
+TEST(QtSurface, QtMouseOrderBecomesPressReleaseClickDoubleClickRelease) {
     QtFixture f(whiteStrip());
     const QPointF at(2, 3);
     f.send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
@@ -199,23 +199,21 @@ TEST(QtSurface, QtMouseOrderBecomesPressReleaseClickDoubleClickRelease)
     // A press released outside the control is no click.
     f.send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
     f.send(QEvent::MouseButtonRelease, QPointF(90, 3), Qt::LeftButton, Qt::NoButton);
-    EXPECT_EQ(f.log, (std::vector<std::string>{"MouseDown 1 30,45", "MouseUp 1", "Click", "DBClick", "MouseUp 1",
-                                               "MouseDown 1 30,45", "MouseUp 1"}));
+    EXPECT_EQ(f.log, (std::vector<std::string>{"MouseDown 1 30,45", "MouseUp 1", "Click", "DBClick",
+                                               "MouseUp 1", "MouseDown 1 30,45", "MouseUp 1"}));
 }
 
-TEST(QtSurface, HeldSpaceHasOneKeyUpAtTheEnd)
-{
+TEST(QtSurface, HeldSpaceHasOneKeyUpAtTheEnd) {
     QtFixture f(whiteStrip());
     f.key(QEvent::KeyPress, Qt::Key_Space, QStringLiteral(" "));
     f.key(QEvent::KeyRelease, Qt::Key_Space, QStringLiteral(" "), true);
     f.key(QEvent::KeyPress, Qt::Key_Space, QStringLiteral(" "), true);
     f.key(QEvent::KeyRelease, Qt::Key_Space, QStringLiteral(" "));
-    EXPECT_EQ(f.log, (std::vector<std::string>{"KeyDown 32", "KeyPress 32", "KeyDown 32", "KeyPress 32",
-                                               "KeyUP 32", "Click"}));
+    EXPECT_EQ(f.log, (std::vector<std::string>{"KeyDown 32", "KeyPress 32", "KeyDown 32",
+                                               "KeyPress 32", "KeyUP 32", "Click"}));
 }
 
-TEST(QtSurface, FocusFromWindowActivationAndPopupsIsOneGainAndOneLoss)
-{
+TEST(QtSurface, FocusFromWindowActivationAndPopupsIsOneGainAndOneLoss) {
     QtFixture f(whiteStrip());
     int gained = 0, lost = 0;
     const auto focus = [&](QWidget& w, QEvent::Type type, Qt::FocusReason reason) {
@@ -224,7 +222,8 @@ TEST(QtSurface, FocusFromWindowActivationAndPopupsIsOneGainAndOneLoss)
     };
     // Count the notifications themselves.
     struct Counter final : SurfaceEvents {
-        int& in; int& out;
+        int& in;
+        int& out;
         Counter(int& i, int& o) : in(i), out(o) {}
         void surfaceMouseDown(std::int16_t, std::int16_t, float, float) override {}
         void surfaceMouseMove(std::int16_t, std::int16_t, float, float) override {}
@@ -242,7 +241,7 @@ TEST(QtSurface, FocusFromWindowActivationAndPopupsIsOneGainAndOneLoss)
     } counter(gained, lost);
     f.surface().setEvents(&counter);
     f.widget().setFocus(Qt::OtherFocusReason);
-    focus(f.widget(), QEvent::FocusIn, Qt::ActiveWindowFocusReason);  // the first focus counts
+    focus(f.widget(), QEvent::FocusIn, Qt::ActiveWindowFocusReason); // the first focus counts
     focus(f.widget(), QEvent::FocusOut, Qt::PopupFocusReason);
     focus(f.widget(), QEvent::FocusIn, Qt::PopupFocusReason);
     focus(f.widget(), QEvent::FocusOut, Qt::ActiveWindowFocusReason);
@@ -256,14 +255,17 @@ TEST(QtSurface, FocusFromWindowActivationAndPopupsIsOneGainAndOneLoss)
     f.surface().setEvents(nullptr);
 }
 
-TEST(QtSurface, KeyCodesShiftAndButtonMasks)
-{
-    struct Case { int key; Qt::KeyboardModifiers mods; std::int16_t code; };
+TEST(QtSurface, KeyCodesShiftAndButtonMasks) {
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers mods;
+        std::int16_t code;
+    };
     for (const Case c : {Case{Qt::Key_Return, {}, 13}, Case{Qt::Key_Enter, Qt::KeypadModifier, 13},
                          Case{Qt::Key_Space, {}, 32}, Case{Qt::Key_A, Qt::ShiftModifier, 65},
                          Case{Qt::Key_5, {}, 0x35}, Case{Qt::Key_5, Qt::KeypadModifier, 0x65},
-                         Case{Qt::Key_Escape, {}, 27}, Case{Qt::Key_F1, {}, 112}, Case{Qt::Key_Delete, {}, 46},
-                         Case{Qt::Key_Left, {}, 37}}) {
+                         Case{Qt::Key_Escape, {}, 27}, Case{Qt::Key_F1, {}, 112},
+                         Case{Qt::Key_Delete, {}, 46}, Case{Qt::Key_Left, {}, 37}}) {
         const QKeyEvent e(QEvent::KeyPress, c.key, c.mods);
         EXPECT_EQ(toKeyCode(e), c.code) << c.key;
     }
@@ -273,9 +275,11 @@ TEST(QtSurface, KeyCodesShiftAndButtonMasks)
     EXPECT_EQ(toButtonMask(Qt::RightButton), 2);
 }
 
-TEST(QtSurface, DrawModesUseRasterOperations)
-{
-    struct Case { std::int16_t mode; bool inked; };
+TEST(QtSurface, DrawModesUseRasterOperations) {
+    struct Case {
+        std::int16_t mode;
+        bool inked;
+    };
     for (const Case c : {Case{13, false}, Case{7, true}, Case{11, false}}) {
         SCOPED_TRACE(c.mode);
         // White text on a white frame: invisible when copied, black where XOR-ed.
@@ -286,8 +290,7 @@ TEST(QtSurface, DrawModesUseRasterOperations)
     }
 }
 
-TEST(QtSurface, MouseOutArrivesAfterCreationWithoutMouseOver)
-{
+TEST(QtSurface, MouseOutArrivesAfterCreationWithoutMouseOver) {
     QtFixture f(whiteStrip());
     EXPECT_TRUE(f.surface().timerEnabled());
     QDeadlineTimer deadline(10000);
@@ -297,8 +300,7 @@ TEST(QtSurface, MouseOutArrivesAfterCreationWithoutMouseOver)
     EXPECT_FALSE(f.surface().timerEnabled());
 }
 
-TEST(QtSurface, ButtonAddedToAShownHostCutsItsFramesAtItsFirstShow)
-{
+TEST(QtSurface, ButtonAddedToAShownHostCutsItsFramesAtItsFirstShow) {
     QWidget host;
     host.resize(100, 100);
     host.show();
@@ -308,14 +310,13 @@ TEST(QtSurface, ButtonAddedToAShownHostCutsItsFramesAtItsFirstShow)
     ASSERT_TRUE(b.LoadProperties(store));
     b.Move(0, 0, 600, 600);
     EXPECT_EQ(b.frameCount(), 0u);
-    QCoreApplication::processEvents();  // the show is queued behind the container's set-up
+    QCoreApplication::processEvents(); // the show is queued behind the container's set-up
     EXPECT_TRUE(b.widget()->isVisible());
     EXPECT_EQ(b.frameCount(), 4u);
     EXPECT_EQ(b.Width(), 525);
 }
 
-TEST(QtSurface, HiDpiImageAtTheDevicePixelRatio)
-{
+TEST(QtSurface, HiDpiImageAtTheDevicePixelRatio) {
     QtFixture f(slotColourStrip(), 1, QStringLiteral("X"));
     f.button->cMouseAction(2, -1);
     const qreal dpr = f.widget().devicePixelRatioF();

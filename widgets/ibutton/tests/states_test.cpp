@@ -12,7 +12,7 @@ namespace {
 
 using Steps = std::function<void(Fixture&)>;
 using Log = std::vector<std::string>;
-const std::string kFocus = "focus 3,3-32,32";  // 525 twips wide: 35 - 3 = 32
+const std::string kFocus = "focus 3,3-32,32"; // 525 twips wide: 35 - 3 = 32
 
 struct Row {
     const char* name;
@@ -26,22 +26,25 @@ struct Row {
     bool timer;
 };
 
-void PrintTo(const Row& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const Row& c, std::ostream* os) {
+    *os << c.name;
+}
 
 void nothing(Fixture&) {}
-void hover(Fixture& f) { f.hover(); }
-void pressInside(Fixture& f) { f.pressInside(); }
-void idleAway(Fixture& f)
-{
+void hover(Fixture& f) {
+    f.hover();
+}
+void pressInside(Fixture& f) {
+    f.pressInside();
+}
+void idleAway(Fixture& f) {
     f.fake->pointerOver = false;
-    f.fake->tick();  // the first tick after creation stops the timer
+    f.fake->tick(); // the first tick after creation stops the timer
 }
 
 class TransitionTable : public ::testing::TestWithParam<Row> {};
 
-TEST_P(TransitionTable, StepsInOrder)
-{
+TEST_P(TransitionTable, StepsInOrder) {
     const Row& row = GetParam();
     Fixture f;
     f.loadStrip(row.style == 1 ? 350 : 175, 35, row.style);
@@ -57,10 +60,26 @@ TEST_P(TransitionTable, StepsInOrder)
 
 const Row kRows[] = {
     // Mouse press
-    {"PressPrimary", 0, hover, [](Fixture& f) { f.fake->press(1); },
-     {"MouseDown 1", "paint s2"}, -1, -1, 0, true},
-    {"PressSecondary", 0, hover, [](Fixture& f) { f.fake->press(2); }, {"MouseDown 2"}, -1, 0, 0, true},
-    {"PressHostSetsButton0", 0,
+    {"PressPrimary",
+     0,
+     hover,
+     [](Fixture& f) { f.fake->press(1); },
+     {"MouseDown 1", "paint s2"},
+     -1,
+     -1,
+     0,
+     true},
+    {"PressSecondary",
+     0,
+     hover,
+     [](Fixture& f) { f.fake->press(2); },
+     {"MouseDown 2"},
+     -1,
+     0,
+     0,
+     true},
+    {"PressHostSetsButton0",
+     0,
      [](Fixture& f) {
          f.hover();
          f.button->MouseDown = [&f](std::int16_t& b, std::int16_t&, float&, float&) {
@@ -73,24 +92,75 @@ const Row kRows[] = {
          f.fake->release(1);
          f.fake->click();
      },
-     {"MouseDown 1", "MouseUp 1", "paint s1"}, -1, 0, 0, true},
+     {"MouseDown 1", "MouseUp 1", "paint s1"},
+     -1,
+     0,
+     0,
+     true},
     // Pointer move
-    {"MoveEnters", 0, [](Fixture& f) { idleAway(f); f.fake->pointerOver = true; },
-     [](Fixture& f) { f.fake->move(); }, {"MouseMove", "paint s1", "MouseOver"}, -1, 0, 0, true},
+    {"MoveEnters",
+     0,
+     [](Fixture& f) {
+         idleAway(f);
+         f.fake->pointerOver = true;
+     },
+     [](Fixture& f) { f.fake->move(); },
+     {"MouseMove", "paint s1", "MouseOver"},
+     -1,
+     0,
+     0,
+     true},
     {"MoveWhileIn", 0, hover, [](Fixture& f) { f.fake->move(); }, {"MouseMove"}, -1, 0, 0, true},
     {"MoveAway", 0, idleAway, [](Fixture& f) { f.fake->move(); }, {"MouseMove"}, 0, 0, 0, false},
-    {"MoveUnderCoveringWindow", 0,
-     [](Fixture& f) { idleAway(f); f.fake->pointerOver = true; f.fake->covered = true; },
-     [](Fixture& f) { f.fake->move(); }, {"MouseMove"}, 0, 0, 0, false},
+    {"MoveUnderCoveringWindow",
+     0,
+     [](Fixture& f) {
+         idleAway(f);
+         f.fake->pointerOver = true;
+         f.fake->covered = true;
+     },
+     [](Fixture& f) { f.fake->move(); },
+     {"MouseMove"},
+     0,
+     0,
+     0,
+     false},
     // Mouse release
-    {"ReleaseOver", 0, pressInside, [](Fixture& f) { f.fake->release(1); },
-     {"MouseUp 1", "paint s1"}, -1, 0, 0, true},
-    {"ReleaseOutside", 0, pressInside,
-     [](Fixture& f) { f.fake->pointerOver = false; f.fake->release(1); },
-     {"MouseUp 1", "paint s0"}, -1, 0, 0, true},
-    {"ReleaseSecondaryKeepsPrimaryHeld", 0, [](Fixture& f) { f.pressInside(); f.fake->press(2); },
-     [](Fixture& f) { f.fake->release(2); }, {"MouseUp 2"}, -1, -1, 0, true},
-    {"ReleaseHostSetsButton2", 0,
+    {"ReleaseOver",
+     0,
+     pressInside,
+     [](Fixture& f) { f.fake->release(1); },
+     {"MouseUp 1", "paint s1"},
+     -1,
+     0,
+     0,
+     true},
+    {"ReleaseOutside",
+     0,
+     pressInside,
+     [](Fixture& f) {
+         f.fake->pointerOver = false;
+         f.fake->release(1);
+     },
+     {"MouseUp 1", "paint s0"},
+     -1,
+     0,
+     0,
+     true},
+    {"ReleaseSecondaryKeepsPrimaryHeld",
+     0,
+     [](Fixture& f) {
+         f.pressInside();
+         f.fake->press(2);
+     },
+     [](Fixture& f) { f.fake->release(2); },
+     {"MouseUp 2"},
+     -1,
+     -1,
+     0,
+     true},
+    {"ReleaseHostSetsButton2",
+     0,
      [](Fixture& f) {
          f.pressInside();
          f.button->MouseUp = [&f](std::int16_t& b, std::int16_t&, float&, float&) {
@@ -98,49 +168,187 @@ const Row kRows[] = {
              b = 2;
          };
      },
-     [](Fixture& f) { f.fake->release(1); }, {"MouseUp 1"}, -1, -1, 0, true},
-    {"ToggleReleaseOver", 1, pressInside, [](Fixture& f) { f.fake->release(1); },
-     {"MouseUp 1", "paint s5"}, -1, 0, -1, true},
-    {"ToggleReleaseOutside", 1, pressInside,
-     [](Fixture& f) { f.fake->pointerOver = false; f.fake->release(1); },
-     {"MouseUp 1", "paint s0"}, -1, 0, 0, true},
+     [](Fixture& f) { f.fake->release(1); },
+     {"MouseUp 1"},
+     -1,
+     -1,
+     0,
+     true},
+    {"ToggleReleaseOver",
+     1,
+     pressInside,
+     [](Fixture& f) { f.fake->release(1); },
+     {"MouseUp 1", "paint s5"},
+     -1,
+     0,
+     -1,
+     true},
+    {"ToggleReleaseOutside",
+     1,
+     pressInside,
+     [](Fixture& f) {
+         f.fake->pointerOver = false;
+         f.fake->release(1);
+     },
+     {"MouseUp 1", "paint s0"},
+     -1,
+     0,
+     0,
+     true},
     // Click and double click notifications
-    {"ClickAfterPrimary", 0, [](Fixture& f) { f.pressInside(); f.fake->release(1); },
-     [](Fixture& f) { f.fake->click(); }, {"paint s1", "Click"}, -1, 0, 0, true},
-    {"ClickAfterSecondary", 0, [](Fixture& f) { f.hover(); f.fake->press(2); f.fake->release(2); },
-     [](Fixture& f) { f.fake->click(); }, {}, -1, 0, 0, true},
-    {"DblClickAfterPrimary", 0,
-     [](Fixture& f) { f.pressInside(); f.fake->release(1); f.fake->click(); },
-     [](Fixture& f) { f.fake->dblClick(); }, {"paint s2", "DBClick"}, -1, 0, 0, true},
-    {"DblClickAfterSecondary", 0, [](Fixture& f) { f.hover(); f.fake->press(2); f.fake->release(2); },
-     [](Fixture& f) { f.fake->dblClick(); }, {"DBClick"}, -1, 0, 0, true},
+    {"ClickAfterPrimary",
+     0,
+     [](Fixture& f) {
+         f.pressInside();
+         f.fake->release(1);
+     },
+     [](Fixture& f) { f.fake->click(); },
+     {"paint s1", "Click"},
+     -1,
+     0,
+     0,
+     true},
+    {"ClickAfterSecondary",
+     0,
+     [](Fixture& f) {
+         f.hover();
+         f.fake->press(2);
+         f.fake->release(2);
+     },
+     [](Fixture& f) { f.fake->click(); },
+     {},
+     -1,
+     0,
+     0,
+     true},
+    {"DblClickAfterPrimary",
+     0,
+     [](Fixture& f) {
+         f.pressInside();
+         f.fake->release(1);
+         f.fake->click();
+     },
+     [](Fixture& f) { f.fake->dblClick(); },
+     {"paint s2", "DBClick"},
+     -1,
+     0,
+     0,
+     true},
+    {"DblClickAfterSecondary",
+     0,
+     [](Fixture& f) {
+         f.hover();
+         f.fake->press(2);
+         f.fake->release(2);
+     },
+     [](Fixture& f) { f.fake->dblClick(); },
+     {"DBClick"},
+     -1,
+     0,
+     0,
+     true},
     // Keys
-    {"EnterAway", 0, nothing, [](Fixture& f) { f.fake->keyDown(13); },
-     {"KeyDown 13", "paint s0", kFocus, "Click"}, 0, 0, 0, true},
-    {"EnterWithMouseIn", 0, hover, [](Fixture& f) { f.fake->keyDown(13); },
-     {"KeyDown 13", "paint s1", "Click"}, -1, 0, 0, true},
-    {"EnterToggle", 1, nothing, [](Fixture& f) { f.fake->keyDown(13); },
-     {"KeyDown 13", "paint s4", kFocus, "Click"}, 0, 0, -1, true},
-    {"SpaceDownAway", 0, nothing, [](Fixture& f) { f.fake->keyDown(32); },
-     {"KeyDown 32", "paint s2", kFocus}, 0, 0, 0, true},
-    {"SpaceDownWithMouseIn", 0, hover, [](Fixture& f) { f.fake->keyDown(32); },
-     {"KeyDown 32", "paint s2"}, -1, 0, 0, true},
-    {"SpaceUpAway", 0, [](Fixture& f) { f.fake->keyDown(32); }, [](Fixture& f) { f.fake->keyUp(32); },
-     {"KeyUP 32", "paint s0", kFocus, "Click"}, 0, 0, 0, true},
-    {"SpaceUpToggleWithMouseIn", 1, [](Fixture& f) { f.hover(); f.fake->keyDown(32); },
-     [](Fixture& f) { f.fake->keyUp(32); }, {"KeyUP 32", "paint s5", "Click"}, -1, 0, -1, true},
-    {"OtherKeyDown", 0, nothing, [](Fixture& f) { f.fake->keyDown(65); }, {"KeyDown 65"}, 0, 0, 0, true},
+    {"EnterAway",
+     0,
+     nothing,
+     [](Fixture& f) { f.fake->keyDown(13); },
+     {"KeyDown 13", "paint s0", kFocus, "Click"},
+     0,
+     0,
+     0,
+     true},
+    {"EnterWithMouseIn",
+     0,
+     hover,
+     [](Fixture& f) { f.fake->keyDown(13); },
+     {"KeyDown 13", "paint s1", "Click"},
+     -1,
+     0,
+     0,
+     true},
+    {"EnterToggle",
+     1,
+     nothing,
+     [](Fixture& f) { f.fake->keyDown(13); },
+     {"KeyDown 13", "paint s4", kFocus, "Click"},
+     0,
+     0,
+     -1,
+     true},
+    {"SpaceDownAway",
+     0,
+     nothing,
+     [](Fixture& f) { f.fake->keyDown(32); },
+     {"KeyDown 32", "paint s2", kFocus},
+     0,
+     0,
+     0,
+     true},
+    {"SpaceDownWithMouseIn",
+     0,
+     hover,
+     [](Fixture& f) { f.fake->keyDown(32); },
+     {"KeyDown 32", "paint s2"},
+     -1,
+     0,
+     0,
+     true},
+    {"SpaceUpAway",
+     0,
+     [](Fixture& f) { f.fake->keyDown(32); },
+     [](Fixture& f) { f.fake->keyUp(32); },
+     {"KeyUP 32", "paint s0", kFocus, "Click"},
+     0,
+     0,
+     0,
+     true},
+    {"SpaceUpToggleWithMouseIn",
+     1,
+     [](Fixture& f) {
+         f.hover();
+         f.fake->keyDown(32);
+     },
+     [](Fixture& f) { f.fake->keyUp(32); },
+     {"KeyUP 32", "paint s5", "Click"},
+     -1,
+     0,
+     -1,
+     true},
+    {"OtherKeyDown",
+     0,
+     nothing,
+     [](Fixture& f) { f.fake->keyDown(65); },
+     {"KeyDown 65"},
+     0,
+     0,
+     0,
+     true},
     {"OtherKeyUp", 0, nothing, [](Fixture& f) { f.fake->keyUp(65); }, {"KeyUP 65"}, 0, 0, 0, true},
-    {"Character", 0, nothing, [](Fixture& f) { f.fake->keyPress(13); }, {"KeyPress 13"}, 0, 0, 0, true},
-    {"HostTurnsKeyIntoEnter", 0,
+    {"Character",
+     0,
+     nothing,
+     [](Fixture& f) { f.fake->keyPress(13); },
+     {"KeyPress 13"},
+     0,
+     0,
+     0,
+     true},
+    {"HostTurnsKeyIntoEnter",
+     0,
      [](Fixture& f) {
          f.button->KeyDown = [&f](std::int16_t& k, std::int16_t&) {
              f.log.push_back("KeyDown " + std::to_string(k));
              k = 13;
          };
      },
-     [](Fixture& f) { f.fake->keyDown(65); }, {"KeyDown 65", "paint s0", kFocus, "Click"}, 0, 0, 0, true},
-    {"HostSuppressesEnterAndSpace", 0,
+     [](Fixture& f) { f.fake->keyDown(65); },
+     {"KeyDown 65", "paint s0", kFocus, "Click"},
+     0,
+     0,
+     0,
+     true},
+    {"HostSuppressesEnterAndSpace",
+     0,
      [](Fixture& f) {
          f.button->KeyDown = [&f](std::int16_t& k, std::int16_t&) {
              f.log.push_back("KeyDown " + std::to_string(k));
@@ -156,39 +364,123 @@ const Row kRows[] = {
          f.fake->keyDown(32);
          f.fake->keyUp(32);
      },
-     {"KeyDown 13", "KeyDown 32", "KeyUP 32"}, 0, 0, 0, true},
+     {"KeyDown 13", "KeyDown 32", "KeyUP 32"},
+     0,
+     0,
+     0,
+     true},
     // Focus
-    {"FocusGained", 0, nothing, [](Fixture& f) { f.fake->focusIn(); }, {"paint s0", kFocus}, 0, 0, 0, true},
-    {"FocusGainedWhilePressed", 0, pressInside, [](Fixture& f) { f.fake->focusIn(); },
-     {"paint s2"}, -1, -1, 0, true},
+    {"FocusGained",
+     0,
+     nothing,
+     [](Fixture& f) { f.fake->focusIn(); },
+     {"paint s0", kFocus},
+     0,
+     0,
+     0,
+     true},
+    {"FocusGainedWhilePressed",
+     0,
+     pressInside,
+     [](Fixture& f) { f.fake->focusIn(); },
+     {"paint s2"},
+     -1,
+     -1,
+     0,
+     true},
     {"FocusLost", 0, hover, [](Fixture& f) { f.fake->focusOut(); }, {"paint s1"}, -1, 0, 0, true},
     // Setters of the table
-    {"EnabledFalse", 0, hover, [](Fixture& f) { f.button->Enabled(0); },
-     {"paint s3", "notice Enabled"}, -1, 0, 0, true},
-    {"ValueOnToggle", 1, nothing, [](Fixture& f) { f.button->Value(-1); }, {"paint s4"}, 0, 0, -1, true},
+    {"EnabledFalse",
+     0,
+     hover,
+     [](Fixture& f) { f.button->Enabled(0); },
+     {"paint s3", "notice Enabled"},
+     -1,
+     0,
+     0,
+     true},
+    {"ValueOnToggle",
+     1,
+     nothing,
+     [](Fixture& f) { f.button->Value(-1); },
+     {"paint s4"},
+     0,
+     0,
+     -1,
+     true},
     {"ValueOnPush", 0, nothing, [](Fixture& f) { f.button->Value(-1); }, {}, 0, 0, 0, true},
     // Hover tick
     {"TickOverNotDown", 0, hover, [](Fixture& f) { f.fake->tick(); }, {}, -1, 0, 0, true},
-    {"TickOverDown", 0,
-     [](Fixture& f) { f.pressInside(); f.fake->pointerOver = false; f.fake->tick(); f.fake->pointerOver = true; },
-     [](Fixture& f) { f.fake->tick(); }, {"paint s2"}, -1, -1, 0, true},
-    {"TickAwayDown", 0, [](Fixture& f) { f.pressInside(); f.fake->pointerOver = false; },
-     [](Fixture& f) { f.fake->tick(); }, {"paint s0"}, -1, -1, 0, true},
-    {"TickAwayIdle", 0, [](Fixture& f) { f.hover(); f.fake->pointerOver = false; },
-     [](Fixture& f) { f.fake->tick(); }, {"MouseOut", "paint s0"}, 0, 0, 0, false},
-    {"TickAfterReleaseOutside", 0,
-     [](Fixture& f) { f.pressInside(); f.fake->pointerOver = false; f.fake->release(1); },
-     [](Fixture& f) { f.fake->tick(); }, {"MouseOut"}, 0, 0, 0, false},
-    {"TickAwayWhileDisabled", 0,
-     [](Fixture& f) { f.hover(); f.button->Enabled(0); f.fake->pointerOver = false; },
-     [](Fixture& f) { f.fake->tick(); }, {"MouseOut", "paint s0"}, 0, 0, 0, false},
+    {"TickOverDown",
+     0,
+     [](Fixture& f) {
+         f.pressInside();
+         f.fake->pointerOver = false;
+         f.fake->tick();
+         f.fake->pointerOver = true;
+     },
+     [](Fixture& f) { f.fake->tick(); },
+     {"paint s2"},
+     -1,
+     -1,
+     0,
+     true},
+    {"TickAwayDown",
+     0,
+     [](Fixture& f) {
+         f.pressInside();
+         f.fake->pointerOver = false;
+     },
+     [](Fixture& f) { f.fake->tick(); },
+     {"paint s0"},
+     -1,
+     -1,
+     0,
+     true},
+    {"TickAwayIdle",
+     0,
+     [](Fixture& f) {
+         f.hover();
+         f.fake->pointerOver = false;
+     },
+     [](Fixture& f) { f.fake->tick(); },
+     {"MouseOut", "paint s0"},
+     0,
+     0,
+     0,
+     false},
+    {"TickAfterReleaseOutside",
+     0,
+     [](Fixture& f) {
+         f.pressInside();
+         f.fake->pointerOver = false;
+         f.fake->release(1);
+     },
+     [](Fixture& f) { f.fake->tick(); },
+     {"MouseOut"},
+     0,
+     0,
+     0,
+     false},
+    {"TickAwayWhileDisabled",
+     0,
+     [](Fixture& f) {
+         f.hover();
+         f.button->Enabled(0);
+         f.fake->pointerOver = false;
+     },
+     [](Fixture& f) { f.fake->tick(); },
+     {"MouseOut", "paint s0"},
+     0,
+     0,
+     0,
+     false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, TransitionTable, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<Row>& info) { return info.param.name; });
 
-Log events(const Log& log)
-{
+Log events(const Log& log) {
     Log out;
     for (const std::string& e : log)
         if (e.rfind("paint", 0) != 0 && e.rfind("clear", 0) != 0 && e.rfind("text", 0) != 0)
@@ -196,8 +488,7 @@ Log events(const Log& log)
     return out;
 }
 
-TEST(DoubleClick, OneClickAndValueBackWhereItWas)
-{
+TEST(DoubleClick, OneClickAndValueBackWhereItWas) {
     for (const std::int32_t style : {0, 1}) {
         SCOPED_TRACE(style);
         Fixture f;
@@ -211,9 +502,16 @@ TEST(DoubleClick, OneClickAndValueBackWhereItWas)
         const std::int16_t afterFirst = f.button->Value();
         f.fake->dblClick();
         f.fake->release(1);
-        const Log expected = {"MouseDown 1", "paint s2", "MouseUp 1", "paint " + std::string(style ? "s5" : "s1"),
-                              "paint " + std::string(style ? "s5" : "s1"), "Click", "paint " + std::string(style ? "s6" : "s2"),
-                              "DBClick", "MouseUp 1", "paint s1"};
+        const Log expected = {"MouseDown 1",
+                              "paint s2",
+                              "MouseUp 1",
+                              "paint " + std::string(style ? "s5" : "s1"),
+                              "paint " + std::string(style ? "s5" : "s1"),
+                              "Click",
+                              "paint " + std::string(style ? "s6" : "s2"),
+                              "DBClick",
+                              "MouseUp 1",
+                              "paint s1"};
         EXPECT_EQ(f.take(), expected);
         EXPECT_EQ(afterFirst, style == 1 ? -1 : 0);
         EXPECT_EQ(f.button->Value(), 0);
@@ -221,8 +519,7 @@ TEST(DoubleClick, OneClickAndValueBackWhereItWas)
     }
 }
 
-TEST(Toggle, ClickHandlerSeesTheNewValueOnEveryPath)
-{
+TEST(Toggle, ClickHandlerSeesTheNewValueOnEveryPath) {
     Fixture f;
     f.loadStrip(350, 35, 1);
     std::vector<std::int16_t> seen;
@@ -232,12 +529,11 @@ TEST(Toggle, ClickHandlerSeesTheNewValueOnEveryPath)
     f.fake->click();     // -1
     f.fake->keyDown(13); // 0
     f.fake->keyDown(32);
-    f.fake->keyUp(32);   // -1
+    f.fake->keyUp(32); // -1
     EXPECT_EQ(seen, (std::vector<std::int16_t>{-1, 0, -1}));
 }
 
-TEST(Keys, HeldSpaceRepaintsPressedAtEveryRepeatAndClicksOnceAtRelease)
-{
+TEST(Keys, HeldSpaceRepaintsPressedAtEveryRepeatAndClicksOnceAtRelease) {
     Fixture f;
     f.loadStrip();
     f.hover();
@@ -246,13 +542,12 @@ TEST(Keys, HeldSpaceRepaintsPressedAtEveryRepeatAndClicksOnceAtRelease)
     f.fake->keyDown(32);
     f.fake->keyDown(32);
     f.fake->keyUp(32);
-    EXPECT_EQ(f.take(), (Log{"KeyDown 32", "paint s2", "KeyDown 32", "paint s2", "KeyDown 32", "paint s2",
-                             "KeyUP 32", "paint s1", "Click"}));
+    EXPECT_EQ(f.take(), (Log{"KeyDown 32", "paint s2", "KeyDown 32", "paint s2", "KeyDown 32",
+                             "paint s2", "KeyUP 32", "paint s1", "Click"}));
 }
 
-TEST(Creation, MouseOutAtTheFirstTickWithoutMouseOver)
-{
-    Fixture f;  // the log holds everything since creation
+TEST(Creation, MouseOutAtTheFirstTickWithoutMouseOver) {
+    Fixture f; // the log holds everything since creation
     EXPECT_TRUE(f.fake->timerEnabled());
     f.fake->pointerOver = false;
     f.fake->tick();
@@ -261,8 +556,7 @@ TEST(Creation, MouseOutAtTheFirstTickWithoutMouseOver)
     EXPECT_EQ(f.button->MouseIn(), 0);
 }
 
-TEST(Creation, PointerRestingOverKeepsTheTimerRunning)
-{
+TEST(Creation, PointerRestingOverKeepsTheTimerRunning) {
     Fixture f;
     f.fake->pointerOver = true;
     f.fake->tick();
@@ -273,8 +567,7 @@ TEST(Creation, PointerRestingOverKeepsTheTimerRunning)
 
 // A window not on screen (not shown yet, or not exposed) is under no cursor, and the window
 // system is not asked where the cursor is.
-TEST(Creation, SurfaceOffScreenIsNeverUnderTheCursor)
-{
+TEST(Creation, SurfaceOffScreenIsNeverUnderTheCursor) {
     Fixture f;
     f.fake->shown = false;
     f.fake->pointerOver = true;
@@ -291,8 +584,7 @@ TEST(Creation, SurfaceOffScreenIsNeverUnderTheCursor)
     EXPECT_GT(f.fake->pointerQueries, 0);
 }
 
-TEST(Press, DragOutAndReleaseOutside)
-{
+TEST(Press, DragOutAndReleaseOutside) {
     Fixture f;
     f.loadStrip();
     f.pressInside();
@@ -301,14 +593,13 @@ TEST(Press, DragOutAndReleaseOutside)
     f.fake->release(1);
     f.fake->tick();
     f.fake->tick();
-    EXPECT_EQ(f.take(), (Log{"MouseMove", "paint s1", "MouseOver", "MouseDown 1", "paint s2", "paint s0",
-                             "MouseUp 1", "paint s0", "MouseOut"}));
+    EXPECT_EQ(f.take(), (Log{"MouseMove", "paint s1", "MouseOver", "MouseDown 1", "paint s2",
+                             "paint s0", "MouseUp 1", "paint s0", "MouseOut"}));
     EXPECT_EQ(f.button->Value(), 0);
     EXPECT_FALSE(f.fake->timerEnabled());
 }
 
-TEST(CMouseAction, PaintsOnChangeOrWhenForced)
-{
+TEST(CMouseAction, PaintsOnChangeOrWhenForced) {
     Fixture f;
     f.loadStrip();
     f.button->cMouseAction(1, 0);
