@@ -2,6 +2,7 @@
 
 #include "core/locale_separator.h"
 #include "core/size_formulas.h"
+#include "core/utf8.h"
 
 #include <cerrno>
 #include <cstring>
@@ -59,21 +60,9 @@ public:
         *Reserve(1) = c;
         ++used_;
     }
-    // A result text: ASCII except perhaps the separator, which is one UTF-16 unit.
+    // A result text: ASCII except perhaps the separator.
     void AppendText(std::u16string_view text) {
-        char* p = Reserve(text.size() * 3);
-        for (char16_t c : text) {
-            if (c < 0x80) {
-                *p++ = static_cast<char>(c);
-            } else if (c < 0x800) {
-                *p++ = static_cast<char>(0xC0 | (c >> 6));
-                *p++ = static_cast<char>(0x80 | (c & 0x3F));
-            } else {
-                *p++ = static_cast<char>(0xE0 | (c >> 12));
-                *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-                *p++ = static_cast<char>(0x80 | (c & 0x3F));
-            }
-        }
+        char* p = drevalo::Utf16ToUtf8(text, Reserve(drevalo::MaxUtf8Size(text.size())));
         used_ = static_cast<std::size_t>(p - buffer_.data());
     }
     bool Flush() {
@@ -115,69 +104,6 @@ private:
     int error_ = 0;
 };
 
-// Length of the UTF-8 sequence at s[0..n), or 0 when it is not well-formed
-// (overlong forms, surrogates and code points past U+10FFFF are rejected).
-std::size_t Utf8SequenceLength(const unsigned char* s, std::size_t n, char32_t* cp) {
-    const unsigned char b = s[0];
-    std::size_t len;
-    char32_t c;
-    char32_t min;
-    if (b < 0x80) {
-        *cp = b;
-        return 1;
-    } else if (b >= 0xC2 && b <= 0xDF) {
-        len = 2, c = b & 0x1F, min = 0x80;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        len = 3, c = b & 0x0F, min = 0x800;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        len = 4, c = b & 0x07, min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (n < len)
-        return 0;
-    for (std::size_t i = 1; i < len; ++i) {
-        if ((s[i] & 0xC0) != 0x80)
-            return 0;
-        c = (c << 6) | (s[i] & 0x3F);
-    }
-    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        return 0;
-    *cp = c;
-    return len;
-}
-
-// UTF-8 to UTF-16 into `out`, which keeps its storage from line to line; false
-// when the bytes are not UTF-8.
-bool DecodeUtf8(std::string_view bytes, std::vector<char16_t>& out, std::u16string_view& text) {
-    if (out.size() < bytes.size())
-        out.resize(bytes.size()); // never more units than bytes
-    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
-    const std::size_t n = bytes.size();
-    char16_t* d = out.data();
-    std::size_t used = 0;
-    std::size_t i = 0;
-    // Plain ASCII, the common case, widens byte by byte.
-    while (i < n && s[i] < 0x80)
-        d[used++] = s[i++];
-    while (i < n) {
-        char32_t c;
-        const std::size_t len = Utf8SequenceLength(s + i, n - i, &c);
-        if (len == 0)
-            return false;
-        i += len;
-        if (c < 0x10000) {
-            d[used++] = static_cast<char16_t>(c);
-        } else {
-            c -= 0x10000;
-            d[used++] = static_cast<char16_t>(0xD800 + (c >> 10));
-            d[used++] = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-        }
-    }
-    text = std::u16string_view(d, used);
-    return true;
-}
-
 // The size as it can be shown in a message: quoted, with control characters and
 // bytes that are not UTF-8 escaped.
 std::string Quoted(std::string_view bytes) {
@@ -186,8 +112,8 @@ std::string Quoted(std::string_view bytes) {
     const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
     for (std::size_t i = 0; i < bytes.size();) {
         const unsigned char b = s[i];
-        char32_t c;
-        const std::size_t len = Utf8SequenceLength(s + i, bytes.size() - i, &c);
+        char32_t c = 0;
+        const std::size_t len = drevalo::DecodeUtf8Sequence(bytes.substr(i), c);
         if (b == '"' || b == '\\') {
             q += '\\';
             q += static_cast<char>(b);
@@ -226,7 +152,7 @@ public:
         out_.Append(size);
         out_.Append('\t');
         std::u16string_view text;
-        if (!DecodeUtf8(size, units_, text)) {
+        if (!drevalo::Utf8ToUtf16(size, units_, text)) {
             out_.Append('\t');
             out_.Append('\n');
             Fail(size, line, "not valid UTF-8");

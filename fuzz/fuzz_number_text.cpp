@@ -1,6 +1,7 @@
 // NumberText and DisplayText on any double: no crash, a text that fits the inline
 // buffer, a text that reads back as the number rounded to 15 significant digits.
-#include "core/size_formulas.h"
+#include "core/number_readers.h"
+#include "core/number_text.h"
 #include "fuzz/fuzz_common.h"
 
 #include <cmath>

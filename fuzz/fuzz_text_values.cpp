@@ -1,5 +1,6 @@
 // StrictValue, LenientValue and the size texts on arbitrary text: no crash, the allocating,
 // the in-place and the both-at-once forms agree, and what is accepted is read correctly.
+#include "core/number_readers.h"
 #include "core/size_formulas.h"
 #include "fuzz/fuzz_common.h"
 

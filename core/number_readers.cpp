@@ -1,0 +1,261 @@
+#include "core/number_readers.h"
+
+#include <charconv>
+#include <cstddef>
+#include <limits>
+#include <string>
+
+namespace drevalo {
+namespace {
+
+constexpr int MaxFastDigits = 15;
+
+bool IsDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+bool IsStrictBlank(char16_t c) {
+    return c == u' ' || c == u'\t';
+}
+bool IsLenientBlank(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\n';
+}
+
+// The ASCII form of a number for std::from_chars: on the stack for anything a
+// field can hold, on the heap only for long pasted or scripted text.
+class NumberChars {
+public:
+    explicit NumberChars(std::size_t maxSize) {
+        if (maxSize > sizeof(local_)) {
+            heap_.resize(maxSize);
+            data_ = heap_.data();
+        }
+    }
+    void Push(char c) { data_[size_++] = c; }
+    const char* begin() const { return data_; }
+    const char* end() const { return data_ + size_; }
+
+private:
+    char local_[64];
+    std::string heap_;
+    char* data_ = local_;
+    std::size_t size_ = 0;
+};
+
+// Decimal magnitude of a parsed number, used only to tell overflow from underflow
+// when from_chars reports the value out of range. Saturates far beyond both limits.
+struct Magnitude {
+    long digitsBeforePoint = 0; // significant integer digits
+    long zerosAfterPoint = 0;   // leading fraction zeros while the integer part is zero
+    bool seenNonZero = false;
+    bool inFraction = false;
+    long exponent = 0;
+    bool exponentNegative = false;
+
+    void Digit(char16_t c) {
+        if (!inFraction) {
+            if (c != u'0' || seenNonZero) {
+                seenNonZero = true;
+                if (digitsBeforePoint < 1000000)
+                    ++digitsBeforePoint;
+            }
+        } else if (!seenNonZero) {
+            if (c == u'0') {
+                if (zerosAfterPoint < 1000000)
+                    ++zerosAfterPoint;
+            } else {
+                seenNonZero = true;
+            }
+        }
+    }
+    void ExponentDigit(char16_t c) {
+        if (exponent < 100000000)
+            exponent = exponent * 10 + (c - u'0');
+    }
+    bool Overflows() const {
+        const long e = exponentNegative ? -exponent : exponent;
+        const long m = digitsBeforePoint > 0 ? digitsBeforePoint : -zerosAfterPoint;
+        return m + e > 0;
+    }
+};
+
+} // namespace
+
+StrictResult ParseStrict(std::u16string_view text, char16_t sep) {
+    const StrictResult notANumber{StrictStatus::NotANumber, 0.0};
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n && IsStrictBlank(text[i]))
+        ++i;
+    std::size_t end = n;
+    while (end > i && IsStrictBlank(text[end - 1]))
+        --end;
+    if (i == end)
+        return notANumber;
+
+    bool negative = false;
+    if (text[i] == u'+' || text[i] == u'-') {
+        negative = text[i] == u'-';
+        ++i;
+    }
+
+    // Fast path: plain digits that fit 15 places convert exactly by integer arithmetic.
+    if (end - i <= static_cast<std::size_t>(MaxFastDigits) && i < end) {
+        std::uint64_t value = 0;
+        std::size_t j = i;
+        while (j < end && IsDigit(text[j]))
+            value = value * 10 + (text[j++] - u'0');
+        if (j == end) {
+            const double d = static_cast<double>(value);
+            return {StrictStatus::Number, negative ? -d : d};
+        }
+    }
+
+    NumberChars chars(end - i + 1);
+    Magnitude magnitude;
+    if (negative)
+        chars.Push('-');
+    std::size_t digits = 0;
+    bool seenSeparator = false;
+    for (; i < end; ++i) {
+        const char16_t c = text[i];
+        if (IsDigit(c)) {
+            chars.Push(static_cast<char>(c));
+            magnitude.Digit(c);
+            ++digits;
+        } else if (c == sep && !seenSeparator) {
+            chars.Push('.');
+            seenSeparator = true;
+            magnitude.inFraction = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0)
+        return notANumber;
+    if (i < end) {
+        if (text[i] != u'e' && text[i] != u'E')
+            return notANumber;
+        chars.Push('e');
+        ++i;
+        if (i < end && (text[i] == u'+' || text[i] == u'-')) {
+            magnitude.exponentNegative = text[i] == u'-';
+            chars.Push(static_cast<char>(text[i]));
+            ++i;
+        }
+        const std::size_t exponentStart = i;
+        for (; i < end && IsDigit(text[i]); ++i) {
+            chars.Push(static_cast<char>(text[i]));
+            magnitude.ExponentDigit(text[i]);
+        }
+        if (i == exponentStart || i != end)
+            return notANumber;
+    }
+
+    double value = 0.0;
+    const auto [ptr, ec] = std::from_chars(chars.begin(), chars.end(), value);
+    if (ec == std::errc::result_out_of_range) {
+        if (magnitude.Overflows())
+            return {StrictStatus::OutOfRange, 0.0};
+        return {StrictStatus::Number, negative ? -0.0 : 0.0}; // the nearest double is zero
+    }
+    if (ec != std::errc() || ptr != chars.end())
+        return notANumber;
+    return {StrictStatus::Number, value};
+}
+
+std::optional<double> StrictValue(std::u16string_view text, char16_t sep) {
+    const StrictResult r = ParseStrict(text, sep);
+    if (r.status != StrictStatus::Number)
+        return std::nullopt;
+    return r.value;
+}
+
+double LenientValue(std::u16string_view text) {
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    auto skipBlanks = [&] {
+        while (i < n && IsLenientBlank(text[i]))
+            ++i;
+    };
+
+    skipBlanks();
+    bool negative = false;
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+
+    // Fast path: nothing but digits, at most 15 of them.
+    if (n - i <= static_cast<std::size_t>(MaxFastDigits) && i < n) {
+        std::uint64_t value = 0;
+        std::size_t j = i;
+        while (j < n && IsDigit(text[j]))
+            value = value * 10 + (text[j++] - u'0');
+        if (j == n) {
+            const double d = static_cast<double>(value);
+            return negative ? -d : d;
+        }
+    }
+
+    NumberChars chars(n - i + 1);
+    Magnitude magnitude;
+    if (negative)
+        chars.Push('-');
+    std::size_t digits = 0;
+    bool seenPeriod = false;
+    for (skipBlanks(); i < n; ++i, skipBlanks()) {
+        const char16_t c = text[i];
+        if (IsDigit(c)) {
+            chars.Push(static_cast<char>(c));
+            magnitude.Digit(c);
+            ++digits;
+        } else if (c == u'.' && !seenPeriod) {
+            chars.Push('.');
+            seenPeriod = true;
+            magnitude.inFraction = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0)
+        return 0.0;
+
+    // An exponent counts only when at least one digit follows its mark and sign.
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        std::size_t j = i + 1;
+        auto skip = [&] {
+            while (j < n && IsLenientBlank(text[j]))
+                ++j;
+        };
+        skip();
+        bool exponentNegative = false;
+        bool hasSign = false;
+        if (j < n && (text[j] == u'+' || text[j] == u'-')) {
+            exponentNegative = text[j] == u'-';
+            hasSign = true;
+            ++j;
+            skip();
+        }
+        if (j < n && IsDigit(text[j])) {
+            chars.Push('e');
+            if (hasSign)
+                chars.Push(exponentNegative ? '-' : '+');
+            magnitude.exponentNegative = exponentNegative;
+            for (; j < n && IsDigit(text[j]); ++j, skip()) {
+                chars.Push(static_cast<char>(text[j]));
+                magnitude.ExponentDigit(text[j]);
+            }
+        }
+    }
+
+    double value = 0.0;
+    const auto [ptr, ec] = std::from_chars(chars.begin(), chars.end(), value);
+    if (ec == std::errc::result_out_of_range) {
+        const double limit = magnitude.Overflows() ? std::numeric_limits<double>::infinity() : 0.0;
+        return negative ? -limit : limit;
+    }
+    (void)ptr;
+    return value;
+}
+
+} // namespace drevalo
