@@ -1,5 +1,6 @@
 // Drevalo: the window. It takes no command line of its own (Qt's platform options still work)
 // and keeps nothing between runs.
+#include "app/graphical_session.h"
 #include "assets/assets.h"
 #include "core/locale_separator.h"
 #include "ui/form1.h"
@@ -12,8 +13,14 @@
 #include <QTranslator>
 
 #include <cstdio>
+#include <string>
 
 int main(int argc, char** argv) {
+    if (const std::string problem = drevalo::GraphicalSessionProblem(argc, argv);
+        !problem.empty()) {
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Drevalo"));
     QApplication::setApplicationVersion(QStringLiteral(DREVALO_VERSION));

@@ -1,0 +1,101 @@
+#include "app/graphical_session.h"
+
+#include <xcb/xcb.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace drevalo {
+namespace {
+
+const char* NonEmptyEnv(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? value : nullptr;
+}
+
+// The value of a Qt command-line option given as -name or --name (Qt reads both), or null.
+const char* QtOption(int argc, char** argv, std::string_view name) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg.starts_with("--")) {
+            arg.remove_prefix(1);
+        }
+        if (arg.size() == name.size() + 1 && arg.front() == '-' && arg.substr(1) == name) {
+            return argv[i + 1];
+        }
+    }
+    return nullptr;
+}
+
+// A compositor listens on WAYLAND_DISPLAY, a name under XDG_RUNTIME_DIR or an absolute path.
+bool WaylandReachable(const char* display) {
+    std::string path = display;
+    if (path.front() != '/') {
+        const char* runtimeDir = NonEmptyEnv("XDG_RUNTIME_DIR");
+        if (runtimeDir == nullptr) {
+            return false;
+        }
+        path = std::string(runtimeDir) + '/' + path;
+    }
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) {
+        return false;
+    }
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return false;
+    }
+    const bool connected =
+        connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return connected;
+}
+
+// The same connection Qt's X platform opens: it covers a missing server and a refused one.
+bool XReachable(const char* display) {
+    xcb_connection_t* connection = xcb_connect(display, nullptr);
+    const bool connected = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return connected;
+}
+
+} // namespace
+
+std::string GraphicalSessionProblem(int argc, char** argv) {
+    if (NonEmptyEnv("QT_QPA_PLATFORM") != nullptr || QtOption(argc, argv, "platform") != nullptr) {
+        return {};
+    }
+    const char* wayland = NonEmptyEnv("WAYLAND_DISPLAY");
+    const char* x = QtOption(argc, argv, "display");
+    if (x == nullptr) {
+        x = NonEmptyEnv("DISPLAY");
+    }
+    const std::string prefix = "drevalo: a graphical session is needed to show the window, but ";
+    const std::string advice =
+        "; start Drevalo from the desktop (drevalo-calc works in a terminal)";
+    if (wayland == nullptr && x == nullptr) {
+        return prefix + "neither DISPLAY nor WAYLAND_DISPLAY is set" + advice;
+    }
+    // Wayland first: its check is a plain connect, the X one a whole connection set-up.
+    if ((wayland != nullptr && WaylandReachable(wayland)) || (x != nullptr && XReachable(x))) {
+        return {};
+    }
+    std::string unreachable;
+    if (x != nullptr) {
+        unreachable = "the X display \"" + std::string(x) + '"';
+    }
+    if (wayland != nullptr) {
+        unreachable += (unreachable.empty() ? "the" : " and the");
+        unreachable += " Wayland display \"" + std::string(wayland) + '"';
+    }
+    return prefix + unreachable + " cannot be reached" + advice;
+}
+
+} // namespace drevalo
