@@ -12,36 +12,36 @@
 namespace drevalo::assets {
 namespace {
 
-QByteArray readResource(const QString& path) {
+QByteArray ReadResource(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
 }
 
-QImage readImage(const QString& path) {
-    return ImageFromDecodedPicture(readResource(path));
+QImage ReadImage(const QString& path) {
+    return ImageFromDecodedPicture(ReadResource(path));
 }
 
-std::shared_ptr<Picture> strip(const QString& path) {
-    const QImage image = readImage(path);
+std::shared_ptr<Picture> Strip(const QString& path) {
+    const QImage image = ReadImage(path);
     if (image.isNull())
         return nullptr;
-    return Picture::fromImage(image);
+    return Picture::FromImage(image);
 }
 
-unsigned le16(const QByteArray& b, qsizetype at) {
+unsigned Le16(const QByteArray& b, qsizetype at) {
     return unsigned(static_cast<unsigned char>(b[at])) |
            unsigned(static_cast<unsigned char>(b[at + 1])) << 8;
 }
 
 // The images of app.ico, one per size: the deepest of each size wins, which
 // the directory's bit counts tell (Qt's reader hands out every entry).
-QList<QImage> iconImages() {
-    const QByteArray bytes = readResource(kAppIconPath);
-    if (bytes.size() < 6 || le16(bytes, 0) != 0 || le16(bytes, 2) != 1)
+QList<QImage> IconImages() {
+    const QByteArray bytes = ReadResource(kAppIconPath);
+    if (bytes.size() < 6 || Le16(bytes, 0) != 0 || Le16(bytes, 2) != 1)
         return {};
-    const int count = int(le16(bytes, 4));
+    const int count = int(Le16(bytes, 4));
     if (bytes.size() < 6 + 16 * qsizetype(count))
         return {};
     QBuffer buffer;
@@ -59,7 +59,7 @@ QList<QImage> iconImages() {
         const QImage image = reader.read();
         if (image.isNull())
             continue;
-        const unsigned bits = le16(bytes, 6 + 16 * qsizetype(i) + 6);
+        const unsigned bits = Le16(bytes, 6 + 16 * qsizetype(i) + 6);
         Best& best = bySize[image.width()];
         if (best.image.isNull() || bits > best.bits)
             best = {image, bits};
@@ -73,14 +73,14 @@ QList<QImage> iconImages() {
 } // namespace
 
 QPoint CursorHotspot(const QByteArray& cursorFile) {
-    if (cursorFile.size() < 14 || le16(cursorFile, 0) != 0 || le16(cursorFile, 2) != 2 ||
-        le16(cursorFile, 4) < 1)
+    if (cursorFile.size() < 14 || Le16(cursorFile, 0) != 0 || Le16(cursorFile, 2) != 2 ||
+        Le16(cursorFile, 4) < 1)
         return {0, 0};
-    return {int(le16(cursorFile, 10)), int(le16(cursorFile, 12))};
+    return {int(Le16(cursorFile, 10)), int(Le16(cursorFile, 12))};
 }
 
 QImage Background() {
-    static const QImage image = readImage(kBackgroundPath);
+    static const QImage image = ReadImage(kBackgroundPath);
     return image;
 }
 
@@ -89,7 +89,7 @@ QImage Background(qreal devicePixelRatio) {
     // never do, and it is the largest asset.
     if (devicePixelRatio > 1) {
         static const QImage dense = [] {
-            QImage image = readImage(kBackground2xPath);
+            QImage image = ReadImage(kBackground2xPath);
             image.setDevicePixelRatio(2);
             return image;
         }();
@@ -100,29 +100,29 @@ QImage Background(qreal devicePixelRatio) {
 }
 
 std::shared_ptr<Picture> DigitStrip() {
-    static const std::shared_ptr<Picture> picture = strip(kDigitStripPath);
+    static const std::shared_ptr<Picture> picture = Strip(kDigitStripPath);
     return picture;
 }
 
 std::shared_ptr<Picture> WideStrip() {
-    static const std::shared_ptr<Picture> picture = strip(kWideStripPath);
+    static const std::shared_ptr<Picture> picture = Strip(kWideStripPath);
     return picture;
 }
 
 std::shared_ptr<Picture> MinimizeStrip() {
-    static const std::shared_ptr<Picture> picture = strip(kMinimizeStripPath);
+    static const std::shared_ptr<Picture> picture = Strip(kMinimizeStripPath);
     return picture;
 }
 
 std::shared_ptr<Picture> CloseStrip() {
-    static const std::shared_ptr<Picture> picture = strip(kCloseStripPath);
+    static const std::shared_ptr<Picture> picture = Strip(kCloseStripPath);
     return picture;
 }
 
 QIcon AppIcon() {
     // Images are cached; pixmaps are made per call because they must not
     // outlive the application object.
-    static const QList<QImage> images = iconImages();
+    static const QList<QImage> images = IconImages();
     QIcon icon;
     for (const QImage& image : images)
         icon.addPixmap(QPixmap::fromImage(image));
@@ -135,7 +135,7 @@ QCursor LinkCursor() {
         QPoint hotspot;
     };
     static const Loaded loaded = [] {
-        const QByteArray bytes = readResource(kLinkCursorPath);
+        const QByteArray bytes = ReadResource(kLinkCursorPath);
         return Loaded{QImage::fromData(bytes, "cur"), CursorHotspot(bytes)};
     }();
     if (loaded.image.isNull())

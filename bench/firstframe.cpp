@@ -24,7 +24,7 @@
 
 namespace {
 
-int ignoreErrors(Display*, XErrorEvent*) {
+int IgnoreErrors(Display*, XErrorEvent*) {
     return 0;
 }
 
@@ -48,7 +48,7 @@ double CpuMs(pid_t pid) {
     return ns / 1e6;
 }
 
-bool isPainted(Display* display, Window root, Window window) {
+bool IsPainted(Display* display, Window root, Window window) {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
         return false;
@@ -99,7 +99,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "%s: cannot open the X display\n", argv[0]);
         return 2;
     }
-    XSetErrorHandler(ignoreErrors);
+    XSetErrorHandler(IgnoreErrors);
     const Window root = DefaultRootWindow(display);
     XSelectInput(display, root, SubstructureNotifyMask);
     XSync(display, False);
@@ -127,7 +127,7 @@ int main(int argc, char* argv[]) {
             if (event.type == MapNotify && !window && !event.xmap.override_redirect)
                 window = event.xmap.window;
         }
-        if (window && isPainted(display, root, window)) {
+        if (window && IsPainted(display, root, window)) {
             const double ms =
                 std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             std::printf("%d %.2f %.2f\n", int(pid), ms, CpuMs(pid));

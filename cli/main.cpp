@@ -20,9 +20,9 @@ namespace {
 
 using drevalo::SizeStatus;
 
-constexpr std::size_t BlockSize = 1 << 20;
+constexpr std::size_t kBlockSize = 1 << 20;
 
-constexpr std::string_view HelpText =
+constexpr std::string_view kHelpText =
     "Usage: drevalo-calc [OPTION]... [--] [SIZE]...\n"
     "Print the partition sizes in megabytes that come out as whole gigabytes.\n"
     "\n"
@@ -48,7 +48,7 @@ constexpr std::string_view HelpText =
 // Output through one large buffer, written with as few system calls as possible.
 class Sink {
 public:
-    explicit Sink(int fd) : fd_(fd), buffer_(BlockSize) {}
+    explicit Sink(int fd) : fd_(fd), buffer_(kBlockSize) {}
     ~Sink() { Flush(); }
 
     void Append(std::string_view s) {
@@ -107,7 +107,7 @@ private:
 // The size as it can be shown in a message: quoted, with control characters and
 // bytes that are not UTF-8 escaped.
 std::string Quoted(std::string_view bytes) {
-    static constexpr char Hex[] = "0123456789ABCDEF";
+    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string q = "\"";
     const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
     for (std::size_t i = 0; i < bytes.size();) {
@@ -126,8 +126,8 @@ std::string Quoted(std::string_view bytes) {
             const std::size_t count = len == 0 ? 1 : len;
             for (std::size_t k = 0; k < count; ++k) {
                 q += "\\x";
-                q += Hex[s[i + k] >> 4];
-                q += Hex[s[i + k] & 0xF];
+                q += kHex[s[i + k] >> 4];
+                q += kHex[s[i + k] & 0xF];
             }
             i += count;
             continue;
@@ -182,7 +182,7 @@ public:
 
     // Reads standard input in large blocks; a line longer than a block grows it.
     void Input() {
-        std::vector<char> buffer(BlockSize);
+        std::vector<char> buffer(kBlockSize);
         std::size_t have = 0; // bytes of an unfinished line kept at the front
         std::size_t line = 0;
         for (;;) {
@@ -219,7 +219,7 @@ public:
 
     void Usage(std::string_view message) { err_.Append(message); }
 
-    void Help() { out_.Append(HelpText); }
+    void Help() { out_.Append(kHelpText); }
     void Version() { out_.Append("drevalo-calc " DREVALO_VERSION "\n"); }
 
     int Finish() {

@@ -7,12 +7,12 @@
 namespace drevalo {
 namespace {
 
-constexpr int MaxLengths[SizeFields::FieldCount] = {6, 10, 10};
-constexpr bool LockedFields[SizeFields::FieldCount] = {false, true, true};
-constexpr std::int16_t Backspace = 8;
+constexpr int kMaxLengths[SizeFields::kFieldCount] = {6, 10, 10};
+constexpr bool kLockedFields[SizeFields::kFieldCount] = {false, true, true};
+constexpr std::int16_t kBackspace = 8;
 
 bool ValidIndex(int index) {
-    return index >= 0 && index < SizeFields::FieldCount;
+    return index >= 0 && index < SizeFields::kFieldCount;
 }
 
 } // namespace
@@ -22,7 +22,7 @@ SizeFields::SizeFields(char16_t decimalSeparator) : separator_(decimalSeparator)
 }
 
 std::int16_t SizeFields::TypeKey(std::int16_t code) const {
-    if ((code >= u'0' && code <= u'9') || code == Backspace)
+    if ((code >= u'0' && code <= u'9') || code == kBackspace)
         return code;
     return 0;
 }
@@ -32,7 +32,7 @@ void SizeFields::PressKeypadDigit(std::u16string_view digit) {
         return;
     if (digit[0] == u'0' && texts_[0].empty())
         return;
-    if (texts_[0].size() < static_cast<std::size_t>(MaxLengths[0]))
+    if (texts_[0].size() < static_cast<std::size_t>(kMaxLengths[0]))
         ReplaceSelection(digit);
 }
 
@@ -104,11 +104,11 @@ const std::u16string& SizeFields::Text(int index) const {
 }
 
 int SizeFields::MaxLength(int index) {
-    return ValidIndex(index) ? MaxLengths[index] : 0;
+    return ValidIndex(index) ? kMaxLengths[index] : 0;
 }
 
 bool SizeFields::Locked(int index) {
-    return ValidIndex(index) && LockedFields[index];
+    return ValidIndex(index) && kLockedFields[index];
 }
 
 void SizeFields::OnChange(std::function<void(int)> listener) {

@@ -12,7 +12,7 @@ namespace drevalo {
 
 class SizeFields {
 public:
-    static constexpr int FieldCount = 3;
+    static constexpr int kFieldCount = 3;
 
     // Change is wired to Recalculate here, so a SizeFields on its own keeps its
     // results up to date.
@@ -65,7 +65,7 @@ private:
     void RaiseChange(int index);
 
     char16_t separator_;
-    std::u16string texts_[FieldCount];
+    std::u16string texts_[kFieldCount];
     int selectionStart_ = 0;
     int selectionLength_ = 0;
     std::deque<std::function<void(int)>> listeners_;

@@ -27,12 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     ShortText into;
     NumberTextInto(v, separator, into);
     Check(text == into.View(), "NumberText gives the in-place text");
-    Check(!text.empty() && text.size() <= ShortText::Capacity, "NumberText fits the inline buffer");
+    Check(!text.empty() && text.size() <= ShortText::kCapacity,
+          "NumberText fits the inline buffer");
 
     const std::u16string shown = DisplayText(v, separator);
     DisplayTextInto(v, separator, into);
     Check(shown == into.View(), "DisplayText gives the in-place text");
-    Check(!shown.empty() && shown.size() <= ShortText::Capacity,
+    Check(!shown.empty() && shown.size() <= ShortText::kCapacity,
           "DisplayText fits the inline buffer");
 
     if (std::isfinite(v) && std::fabs(v) < 1e308) {

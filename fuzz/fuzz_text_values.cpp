@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
           "Fat32SizeText agrees with its in-place form");
     if (fat32) {
         Check(*fat32 == into.View(), "Fat32SizeText gives the in-place text");
-        Check(fat32->size() <= ShortText::Capacity, "a FAT32 text fits the inline buffer");
+        Check(fat32->size() <= ShortText::kCapacity, "a FAT32 text fits the inline buffer");
     }
     const std::optional<std::u16string> ntfs = NtfsSizeText(text, separator);
     const SizeStatus ntfsStatus = NtfsSizeTextInto(text, separator, into);
@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
           "NtfsSizeText agrees with its in-place form");
     if (ntfs) {
         Check(*ntfs == into.View(), "NtfsSizeText gives the in-place text");
-        Check(ntfs->size() <= ShortText::Capacity, "an NTFS text fits the inline buffer");
+        Check(ntfs->size() <= ShortText::kCapacity, "an NTFS text fits the inline buffer");
     }
     if (!value)
         Check(!fat32 && !ntfs, "a text StrictValue rejects gives no size");

@@ -89,7 +89,7 @@ public:
         setFocusPolicy(Qt::NoFocus);
     }
 
-    void activate() {
+    void Activate() {
         if (onClick_) {
             onClick_();
         }
@@ -106,7 +106,7 @@ protected:
         pressed_ = false;
         event->accept();
         if (click) {
-            activate();
+            Activate();
         }
     }
 
@@ -124,7 +124,7 @@ public:
 
     void doAction(const QString& actionName) override {
         if (actionName == pressAction()) {
-            static_cast<LinkLabel*>(widget())->activate();
+            static_cast<LinkLabel*>(widget())->Activate();
         }
     }
 };
@@ -159,9 +159,9 @@ Form1::Form1(char16_t decimalSeparator, Services services)
     setAccessibleDescription(QStringLiteral("Partition size calculator"));
 
     // The fields follow every change SizeFields makes, nested recalculations included.
-    sizeFields_.OnChange([this](int index) { showField(index); });
+    sizeFields_.OnChange([this](int index) { ShowField(index); });
 
-    createControls();
+    CreateControls();
     text1_[0]->setFocus(Qt::OtherFocusReason);
 }
 
@@ -170,13 +170,13 @@ Form1::~Form1() {
     // must not report to SizeFields once it is gone.
     for (TextField* field : text1_) {
         if (field != nullptr) {
-            field->setKeyPressFilter({});
+            field->SetKeyPressFilter({});
             QObject::disconnect(field, nullptr, this, nullptr);
         }
     }
 }
 
-void Form1::createControls() {
+void Form1::CreateControls() {
     std::vector<std::pair<int, QWidget*>> focusOrder;
     for (const design::Control& control : design::kForm1Controls) {
         switch (control.kind) {
@@ -188,17 +188,17 @@ void Form1::createControls() {
             timer1_->start();
             break;
         case design::Kind::Button:
-            createButton(control);
-            if (QWidget* surface = buttons_[static_cast<std::size_t>(control.number)]->widget()) {
+            CreateButton(control);
+            if (QWidget* surface = buttons_[static_cast<std::size_t>(control.number)]->Widget()) {
                 focusOrder.emplace_back(control.tab, surface);
             }
             break;
         case design::Kind::Field:
-            createField(control);
+            CreateField(control);
             focusOrder.emplace_back(control.tab, text1_[static_cast<std::size_t>(control.number)]);
             break;
         case design::Kind::Label:
-            createLabel(control); // never takes the focus
+            CreateLabel(control); // never takes the focus
             break;
         }
     }
@@ -209,27 +209,27 @@ void Form1::createControls() {
     }
 }
 
-void Form1::createButton(const design::Control& control) {
+void Form1::CreateButton(const design::Control& control) {
     // A button comes up from its saved properties, as the form's design stores them.
     const QRect pixels = platform::TwipsToPixels(control.place);
     PropertyStore store;
-    store.write(QStringLiteral("_extentx"),
-                std::int32_t{Picture::pixelsToHimetric(pixels.width())});
-    store.write(QStringLiteral("_extenty"),
-                std::int32_t{Picture::pixelsToHimetric(pixels.height())});
-    store.write(QStringLiteral("backpicture"), StripPicture(control.strip));
+    store.Write(QStringLiteral("_extentx"),
+                std::int32_t{Picture::PixelsToHimetric(pixels.width())});
+    store.Write(QStringLiteral("_extenty"),
+                std::int32_t{Picture::PixelsToHimetric(pixels.height())});
+    store.Write(QStringLiteral("backpicture"), StripPicture(control.strip));
     if (!control.caption.empty()) {
-        store.write(QStringLiteral("caption"), ToQString(control.caption));
+        store.Write(QStringLiteral("caption"), ToQString(control.caption));
     }
-    store.write(QStringLiteral("cforecolor"), static_cast<std::int32_t>(design::kButtonForeColor));
-    store.write(QStringLiteral("cfont"),
+    store.Write(QStringLiteral("cforecolor"), static_cast<std::int32_t>(design::kButtonForeColor));
+    store.Write(QStringLiteral("cfont"),
                 platform::CaptionFont(control.font.face, control.font.points, control.caption));
-    store.write(QStringLiteral("cdrawmode"), design::kButtonDrawMode);
+    store.Write(QStringLiteral("cdrawmode"), design::kButtonDrawMode);
 
     auto button = std::make_unique<iButton>(this);
     button->LoadProperties(store);
     button->Move(control.place.left, control.place.top, control.place.width, control.place.height);
-    if (QWidget* surface = button->widget()) {
+    if (QWidget* surface = button->Widget()) {
         const QString tooltip = ToQString(control.tooltip);
         surface->setObjectName(ToQString(control.name));
         surface->setToolTip(tooltip);
@@ -238,38 +238,38 @@ void Form1::createButton(const design::Control& control) {
         surface->setAccessibleDescription(ToQString(control.description));
     }
     const int number = control.number;
-    button->Click = [this, number] { onButtonClick(number); };
+    button->Click = [this, number] { OnButtonClick(number); };
     buttons_[static_cast<std::size_t>(number)] = std::move(button);
 }
 
-void Form1::createField(const design::Control& control) {
+void Form1::CreateField(const design::Control& control) {
     const int index = control.number;
     auto* field = new TextField(index, this);
     field->setObjectName(ToQString(control.name));
     field->setGeometry(platform::TwipsToPixels(control.place));
     field->setFrame(false);
     field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    field->setDesignFont(platform::DesignFont(control.font.face, control.font.points));
-    field->setDesignMaxLength(SizeFields::MaxLength(index));
+    field->SetDesignFont(platform::DesignFont(control.font.face, control.font.points));
+    field->SetDesignMaxLength(SizeFields::MaxLength(index));
     field->setReadOnly(SizeFields::Locked(index));
     field->setAccessibleName(ToQString(control.accessibleName));
     field->setAccessibleDescription(ToQString(control.description));
 
-    field->setKeyPressFilter([this](std::int16_t code) { return sizeFields_.TypeKey(code); });
-    connect(field, &TextField::edited, this, [this](int i, const QString& text) {
+    field->SetKeyPressFilter([this](std::int16_t code) { return sizeFields_.TypeKey(code); });
+    connect(field, &TextField::Edited, this, [this](int i, const QString& text) {
         sizeFields_.SetText(i, ToView(text));
-        showFields();
+        ShowFields();
     });
-    connect(field, &TextField::selectionMoved, this, [this](int i, int start, int length) {
+    connect(field, &TextField::SelectionMoved, this, [this](int i, int start, int length) {
         if (i == 0) {
             sizeFields_.SetSelection(start, length);
-            showFields();
+            ShowFields();
         }
     });
     text1_[static_cast<std::size_t>(index)] = field;
 }
 
-void Form1::createLabel(const design::Control& control) {
+void Form1::CreateLabel(const design::Control& control) {
     static const bool accessibleLink = [] {
         QAccessible::installFactory(&AccessibleFor);
         return true;
@@ -294,7 +294,7 @@ iButton* Form1::Button(int number) const {
     return buttons_[static_cast<std::size_t>(number)].get();
 }
 
-void Form1::onButtonClick(int number) {
+void Form1::OnButtonClick(int number) {
     for (const design::Control& control : design::kForm1Controls) {
         if (control.kind != design::Kind::Button || control.number != number) {
             continue;
@@ -302,11 +302,11 @@ void Form1::onButtonClick(int number) {
         switch (control.role) {
         case design::Role::Keypad:
             sizeFields_.PressKeypadDigit(control.caption);
-            showFields();
+            ShowFields();
             break;
         case design::Role::Clear:
             sizeFields_.Clear();
-            showFields();
+            ShowFields();
             break;
         case design::Role::Copy:
             iButton13_Click();
@@ -374,7 +374,7 @@ void Form1::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
-void Form1::showField(int index) {
+void Form1::ShowField(int index) {
     TextField* field = text1_[static_cast<std::size_t>(index)];
     if (field == nullptr) {
         return;
@@ -382,15 +382,15 @@ void Form1::showField(int index) {
     const std::u16string& text = sizeFields_.Text(index);
     if (QStringView(field->text()) !=
         QStringView(text.data(), static_cast<qsizetype>(text.size()))) {
-        field->showText(ToQString(std::u16string_view(text)));
+        field->ShowText(ToQString(std::u16string_view(text)));
     }
 }
 
-void Form1::showFields() {
-    for (int i = 0; i < SizeFields::FieldCount; ++i) {
-        showField(i);
+void Form1::ShowFields() {
+    for (int i = 0; i < SizeFields::kFieldCount; ++i) {
+        ShowField(i);
     }
-    text1_[0]->showSelection(sizeFields_.SelectionStart(), sizeFields_.SelectionLength());
+    text1_[0]->ShowSelection(sizeFields_.SelectionStart(), sizeFields_.SelectionLength());
 }
 
 void Form1::paintEvent(QPaintEvent* event) {

@@ -42,7 +42,7 @@ public:
     // The web page the link opens, fixed when the program was built.
     static QString LinkAddress();
 
-    SizeFields& sizeFields() { return sizeFields_; }
+    SizeFields& Fields() { return sizeFields_; }
     TextField* Text1(int index) const { return text1_[static_cast<std::size_t>(index)]; }
     // iButtonN, N from 1 to 14.
     iButton* Button(int number) const;
@@ -50,7 +50,7 @@ public:
     QTimer* Timer1() const { return timer1_; }
 
     // Null until the copy menu is first needed.
-    Form2* form2() const { return form2_.get(); }
+    Form2* ExistingForm2() const { return form2_.get(); }
     Form2* EnsureForm2();
 
     // Where the copy menu opens, in this window's logical pixels: the copy button's bottom
@@ -72,21 +72,21 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void createControls();
-    void createButton(const design::Control& control);
-    void createField(const design::Control& control);
-    void createLabel(const design::Control& control);
-    void onButtonClick(int number);
+    void CreateControls();
+    void CreateButton(const design::Control& control);
+    void CreateField(const design::Control& control);
+    void CreateLabel(const design::Control& control);
+    void OnButtonClick(int number);
     // Makes the fields show what SizeFields holds; writes only what differs.
-    void showFields();
-    void showField(int index);
+    void ShowFields();
+    void ShowField(int index);
 
     SizeFields sizeFields_;
     Services services_;
     QImage background_; // for the device pixel ratio below, picked when painting
     qreal backgroundRatio_ = 0;
     QTimer* timer1_ = nullptr;
-    std::array<TextField*, SizeFields::FieldCount> text1_{};
+    std::array<TextField*, SizeFields::kFieldCount> text1_{};
     std::array<std::unique_ptr<iButton>, 15> buttons_; // by number; [0] unused
     QWidget* label1_ = nullptr;
     std::unique_ptr<Form2> form2_;

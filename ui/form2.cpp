@@ -41,14 +41,14 @@ Form2::Form2(std::function<QString(int)> fieldText)
         action->setObjectName(QString::fromLatin1(design.name));
         action->setToolTip(QString::fromLatin1(design.description));
         action->setStatusTip(QString::fromLatin1(design.description));
-        connect(action, &QAction::triggered, this, [this, i] { copyField(i); });
+        connect(action, &QAction::triggered, this, [this, i] { CopyField(i); });
         items_[static_cast<std::size_t>(i)] = action;
     }
 }
 
 Form2::~Form2() = default;
 
-void Form2::copyField(int index) {
+void Form2::CopyField(int index) {
     // The text as the field shows it; a clipboard that cannot be taken changes nothing else.
     platform::PutClipboardText(fieldText_ ? fieldText_(index) : QString());
 }

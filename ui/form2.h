@@ -26,10 +26,10 @@ public:
     QAction* b() const { return items_[1]; }
     QAction* c() const { return items_[2]; }
     // Item i copies field i.
-    QAction* item(int index) const { return items_[static_cast<std::size_t>(index)]; }
+    QAction* Item(int index) const { return items_[static_cast<std::size_t>(index)]; }
 
 private:
-    void copyField(int index);
+    void CopyField(int index);
 
     std::function<QString(int)> fieldText_;
     QMenu* s_;

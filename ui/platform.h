@@ -55,7 +55,7 @@ using drevalo::kColorWindowBackground;
 using drevalo::kColorWindowText;
 using drevalo::kSystemColorFlag;
 inline QColor ResolveColor(std::uint32_t value) {
-    return toQColor(value);
+    return ToQColor(value);
 }
 
 // Cursor position in global (screen) logical coordinates.

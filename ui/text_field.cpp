@@ -41,20 +41,20 @@ bool HasPrintableText(const QKeyEvent& event) {
 TextField::TextField(int index, QWidget* parent) : QLineEdit(parent), index_(index) {
     connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (!showing_) {
-            emit edited(index_, text);
+            emit Edited(index_, text);
         }
     });
     // Comes after textEdited; a caret report held back for this text goes out now.
     connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
         announced_ = text;
-        fitFontTo(text);
+        FitFontTo(text);
         if (selectionHeld_) {
             selectionHeld_ = false;
-            reportSelection();
+            ReportSelection();
         }
     });
-    connect(this, &QLineEdit::cursorPositionChanged, this, [this] { reportSelection(); });
-    connect(this, &QLineEdit::selectionChanged, this, [this] { reportSelection(); });
+    connect(this, &QLineEdit::cursorPositionChanged, this, [this] { ReportSelection(); });
+    connect(this, &QLineEdit::selectionChanged, this, [this] { ReportSelection(); });
 }
 
 KeyMeaning TextField::MeaningOf(const QKeyEvent& event) {
@@ -108,7 +108,7 @@ KeyMeaning TextField::MeaningOf(const QKeyEvent& event) {
     return {KeyMeaning::Key, 0};
 }
 
-std::int16_t TextField::filter(std::int16_t code) const {
+std::int16_t TextField::Filter(std::int16_t code) const {
     return filter_ ? filter_(code) : code;
 }
 
@@ -128,15 +128,15 @@ void TextField::keyPressEvent(QKeyEvent* event) {
     if (text.size() > 1 && IsPrintableCode(meaning.code)) {
         // A composed sequence: one character at a time, each through the filter.
         for (QChar ch : text) {
-            receiveCharacter(filter(CodeOf(ch)), *event);
+            ReceiveCharacter(Filter(CodeOf(ch)), *event);
         }
     } else {
-        receiveCharacter(filter(meaning.code), *event);
+        ReceiveCharacter(Filter(meaning.code), *event);
     }
     event->accept();
 }
 
-void TextField::receiveCharacter(std::int16_t code, const QKeyEvent& original) {
+void TextField::ReceiveCharacter(std::int16_t code, const QKeyEvent& original) {
     if (code == 0) {
         return;
     }
@@ -177,14 +177,14 @@ void TextField::receiveCharacter(std::int16_t code, const QKeyEvent& original) {
     }
 }
 
-void TextField::setDesignFont(const QFont& font) {
+void TextField::SetDesignFont(const QFont& font) {
     designFont_ = font;
     unmergedFont_ = platform::UnmergedFont(font);
     unmergedInUse_.reset();
-    fitFontTo(text());
+    FitFontTo(text());
 }
 
-void TextField::fitFontTo(const QString& text, const QString& preedit) {
+void TextField::FitFontTo(const QString& text, const QString& preedit) {
     if (!designFont_) {
         return;
     }
@@ -198,7 +198,7 @@ void TextField::fitFontTo(const QString& text, const QString& preedit) {
 
 void TextField::inputMethodEvent(QInputMethodEvent* event) {
     // Text being composed shows in the field before it is committed.
-    fitFontTo(text(), event->preeditString());
+    FitFontTo(text(), event->preeditString());
     const QString commit = event->commitString();
     if (commit.isEmpty()) {
         QLineEdit::inputMethodEvent(event);
@@ -207,7 +207,7 @@ void TextField::inputMethodEvent(QInputMethodEvent* event) {
     // Committed text reaches the field as typed characters would.
     QString passed;
     for (QChar ch : commit) {
-        const std::int16_t code = filter(CodeOf(ch));
+        const std::int16_t code = Filter(CodeOf(ch));
         if (code != 0 && IsPrintableCode(code)) {
             passed.append(QChar(static_cast<char16_t>(code)));
         }
@@ -236,7 +236,7 @@ void TextField::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(&keep);
 }
 
-QMenu* TextField::createEditMenu() {
+QMenu* TextField::CreateEditMenu() {
     QMenu* menu = createStandardContextMenu();
     for (QAction* action : menu->actions()) {
         const QString text = action->text();
@@ -249,28 +249,28 @@ QMenu* TextField::createEditMenu() {
 }
 
 void TextField::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu* menu = createEditMenu();
+    QMenu* menu = CreateEditMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
     event->accept();
 }
 
-int TextField::selectionFrom() const {
+int TextField::SelectionFrom() const {
     return hasSelectedText() ? selectionStart() : cursorPosition();
 }
 
-int TextField::selectionCount() const {
+int TextField::SelectionCount() const {
     return selectionLength();
 }
 
-void TextField::setDesignMaxLength(int length) {
+void TextField::SetDesignMaxLength(int length) {
     designMaxLength_ = length;
     showing_ = true;
     setMaxLength(std::max(length, static_cast<int>(text().size())));
     showing_ = false;
 }
 
-void TextField::showText(const QString& text) {
+void TextField::ShowText(const QString& text) {
     if (text == QLineEdit::text()) {
         return;
     }
@@ -288,8 +288,8 @@ void TextField::showText(const QString& text) {
     showing_ = false;
 }
 
-void TextField::showSelection(int start, int length) {
-    if (selectionFrom() == start && selectionCount() == length) {
+void TextField::ShowSelection(int start, int length) {
+    if (SelectionFrom() == start && SelectionCount() == length) {
         return;
     }
     showing_ = true;
@@ -301,7 +301,7 @@ void TextField::showSelection(int start, int length) {
     showing_ = false;
 }
 
-void TextField::reportSelection() {
+void TextField::ReportSelection() {
     if (showing_) {
         return;
     }
@@ -312,7 +312,7 @@ void TextField::reportSelection() {
         selectionHeld_ = true;
         return;
     }
-    emit selectionMoved(index_, selectionFrom(), selectionCount());
+    emit SelectionMoved(index_, SelectionFrom(), SelectionCount());
 }
 
 } // namespace drevalo

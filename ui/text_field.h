@@ -40,43 +40,43 @@ public:
 
     TextField(int index, QWidget* parent = nullptr);
 
-    int index() const { return index_; }
+    int Index() const { return index_; }
 
-    void setKeyPressFilter(KeyPressFilter filter) { filter_ = std::move(filter); }
+    void SetKeyPressFilter(KeyPressFilter filter) { filter_ = std::move(filter); }
 
     // The most characters the user's own edits may leave in the field; a paste is cut to fit.
     // A text shown by the program is shown whole, as an edit control takes it.
-    void setDesignMaxLength(int length);
-    int designMaxLength() const { return designMaxLength_; }
+    void SetDesignMaxLength(int length);
+    int DesignMaxLength() const { return designMaxLength_; }
 
     // The font the field draws with, as the design gives it. While the font holds every
     // character of the text (and of any text being composed) the field draws with it unmerged:
     // that spares Qt's fallback search at start and shares one font engine with the captions of
     // the same face. Once a character is missing, fallback fonts are merged in, so nothing
     // shows as a box.
-    void setDesignFont(const QFont& font);
+    void SetDesignFont(const QFont& font);
 
     // Show a text or a selection. Each writes only when it differs from what is shown, so an
     // unchanged state costs nothing and the caret, selection direction and undo stay put.
-    void showText(const QString& text);
-    void showSelection(int start, int length);
+    void ShowText(const QString& text);
+    void ShowSelection(int start, int length);
 
     // The selection as start and length; the caret position with length 0 when nothing is
     // selected.
-    int selectionFrom() const;
-    int selectionCount() const;
+    int SelectionFrom() const;
+    int SelectionCount() const;
 
     static KeyMeaning MeaningOf(const QKeyEvent& event);
 
     // The usual edit menu, without the key hints (Ctrl+V and the like) that this field ignores.
-    QMenu* createEditMenu();
+    QMenu* CreateEditMenu();
 
 signals:
     // The user changed the text through the field itself (typing, backspace, delete, cut,
     // paste, drop, undo).
-    void edited(int index, const QString& text);
+    void Edited(int index, const QString& text);
     // The user moved the caret or changed the selection.
-    void selectionMoved(int index, int start, int length);
+    void SelectionMoved(int index, int start, int length);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -86,10 +86,10 @@ protected:
 
 private:
     // Lets the field act on a character code that the filter passed, as the edit control does.
-    void receiveCharacter(std::int16_t code, const QKeyEvent& original);
-    std::int16_t filter(std::int16_t code) const;
-    void reportSelection();
-    void fitFontTo(const QString& text, const QString& preedit = {});
+    void ReceiveCharacter(std::int16_t code, const QKeyEvent& original);
+    std::int16_t Filter(std::int16_t code) const;
+    void ReportSelection();
+    void FitFontTo(const QString& text, const QString& preedit = {});
 
     int index_;
     int designMaxLength_ = 32767;

@@ -23,32 +23,32 @@ namespace {
 
 const QString kSource = QStringLiteral(DREVALO_SOURCE_DIR);
 
-QByteArray readFile(const QString& path) {
+QByteArray ReadFile(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
 }
 
-QByteArray asset(const char* name) {
-    return readFile(kSource + "/assets/" + name);
+QByteArray Asset(const char* name) {
+    return ReadFile(kSource + "/assets/" + name);
 }
 
-unsigned u8(const QByteArray& b, qsizetype at) {
+unsigned U8(const QByteArray& b, qsizetype at) {
     return static_cast<unsigned char>(b.at(at));
 }
-unsigned le16(const QByteArray& b, qsizetype at) {
-    return u8(b, at) | u8(b, at + 1) << 8;
+unsigned Le16(const QByteArray& b, qsizetype at) {
+    return U8(b, at) | U8(b, at + 1) << 8;
 }
-std::uint32_t le32(const QByteArray& b, qsizetype at) {
-    return le16(b, at) | std::uint32_t(le16(b, at + 2)) << 16;
+std::uint32_t Le32(const QByteArray& b, qsizetype at) {
+    return Le16(b, at) | std::uint32_t(Le16(b, at + 2)) << 16;
 }
-unsigned be16(const QByteArray& b, qsizetype at) {
-    return u8(b, at) << 8 | u8(b, at + 1);
+unsigned Be16(const QByteArray& b, qsizetype at) {
+    return U8(b, at) << 8 | U8(b, at + 1);
 }
 
 // The frame rule of the button: HIMETRIC / 26.45836 / frames, half to even.
-long frameSize(int himetric, int frames) {
+long FrameSize(int himetric, int frames) {
     return std::lrint(himetric / 26.45836 / frames);
 }
 
@@ -61,29 +61,29 @@ struct JpegInfo {
     unsigned precision = 0, components = 0, width = 0, height = 0;
 };
 
-JpegInfo parseJpeg(const QByteArray& b) {
+JpegInfo ParseJpeg(const QByteArray& b) {
     JpegInfo info;
-    if (b.size() < 4 || be16(b, 0) != 0xFFD8)
+    if (b.size() < 4 || Be16(b, 0) != 0xFFD8)
         return info;
     qsizetype i = 2;
     bool firstSegment = true;
-    while (i + 4 <= b.size() && u8(b, i) == 0xFF) {
-        const unsigned marker = u8(b, i + 1);
-        const unsigned length = be16(b, i + 2);
+    while (i + 4 <= b.size() && U8(b, i) == 0xFF) {
+        const unsigned marker = U8(b, i + 1);
+        const unsigned length = Be16(b, i + 2);
         const qsizetype body = i + 4;
         if (marker == 0xE0 && firstSegment && b.mid(body, 5) == QByteArray("JFIF\0", 5)) {
             info.jfif = true;
-            info.densityUnit = u8(b, body + 7);
-            info.densityX = be16(b, body + 8);
-            info.densityY = be16(b, body + 10);
+            info.densityUnit = U8(b, body + 7);
+            info.densityX = Be16(b, body + 8);
+            info.densityY = Be16(b, body + 10);
         }
         if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
             marker != 0xCC) {
             info.framesMarkers.push_back(marker);
-            info.precision = u8(b, body);
-            info.height = be16(b, body + 1);
-            info.width = be16(b, body + 3);
-            info.components = u8(b, body + 5);
+            info.precision = U8(b, body);
+            info.height = Be16(b, body + 1);
+            info.width = Be16(b, body + 3);
+            info.components = U8(b, body + 5);
         }
         if (marker == 0xDA)
             break; // entropy-coded data follows
@@ -102,9 +102,9 @@ class JpegFile : public testing::TestWithParam<JpegCase> {};
 
 TEST_P(JpegFile, IsBaselineJfifAt72DpiWithThreeEightBitComponents) {
     const JpegCase c = GetParam();
-    const QByteArray bytes = asset(c.file);
+    const QByteArray bytes = Asset(c.file);
     ASSERT_FALSE(bytes.isEmpty()) << c.file;
-    const JpegInfo info = parseJpeg(bytes);
+    const JpegInfo info = ParseJpeg(bytes);
     EXPECT_TRUE(info.jfif) << "APP0 JFIF must be the first segment";
     EXPECT_EQ(info.densityUnit, 1u) << "density in dots per inch";
     EXPECT_EQ(info.densityX, 72u);
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- skin strips -----------------------------------------------------------
 
 // Mean absolute difference per channel between two slots.
-double slotDifference(const QImage& img, int w, int a, int b) {
+double SlotDifference(const QImage& img, int w, int a, int b) {
     double sum = 0;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < w; ++x) {
@@ -143,7 +143,7 @@ double slotDifference(const QImage& img, int w, int a, int b) {
     return sum / (3.0 * w * img.height());
 }
 
-QRgb slotAverage(const QImage& img, int w, int slot) {
+QRgb SlotAverage(const QImage& img, int w, int slot) {
     long r = 0, g = 0, b = 0;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < w; ++x) {
@@ -176,13 +176,13 @@ TEST_P(Strip, SlotsShowTheStatesAndNoMagenta) {
                 << c.file << " magenta-like pixel at " << x << "," << y;
         }
     // Disabled and spare slots look like normal; hover and pressed do not.
-    EXPECT_LT(slotDifference(img, c.frameWidth, 0, 3), 1.0);
-    EXPECT_LT(slotDifference(img, c.frameWidth, 0, 4), 1.0);
-    EXPECT_GT(slotDifference(img, c.frameWidth, 0, 1), 4.0);
-    EXPECT_GT(slotDifference(img, c.frameWidth, 0, 2), 4.0);
-    const QRgb normal = slotAverage(img, c.frameWidth, 0);
-    const QRgb hover = slotAverage(img, c.frameWidth, 1);
-    const QRgb pressed = slotAverage(img, c.frameWidth, 2);
+    EXPECT_LT(SlotDifference(img, c.frameWidth, 0, 3), 1.0);
+    EXPECT_LT(SlotDifference(img, c.frameWidth, 0, 4), 1.0);
+    EXPECT_GT(SlotDifference(img, c.frameWidth, 0, 1), 4.0);
+    EXPECT_GT(SlotDifference(img, c.frameWidth, 0, 2), 4.0);
+    const QRgb normal = SlotAverage(img, c.frameWidth, 0);
+    const QRgb hover = SlotAverage(img, c.frameWidth, 1);
+    const QRgb pressed = SlotAverage(img, c.frameWidth, 2);
     if (c.redHover) {
         EXPECT_GT(qRed(hover), 150);
         EXPECT_LT(qBlue(hover), 100);
@@ -216,7 +216,7 @@ TEST(Strip, PressedGlyphIsShiftedOnePixelRightAndDown) {
         // Brightness relative to each slot's mean, so the darker pressed
         // colour does not count; only the glyph's place does.
         auto rel = [&](int slot, int x, int y) {
-            return qGray(img.pixel(slot * 28 + x, y)) - qGray(slotAverage(img, 28, slot));
+            return qGray(img.pixel(slot * 28 + x, y)) - qGray(SlotAverage(img, 28, slot));
         };
         double same = 0, shifted = 0;
         for (int y = 4; y < 25; ++y)
@@ -306,11 +306,11 @@ TEST(Background, DenseCopyShowsTheSameArtworkInTheSamePlaces) {
 // ---- icon and cursor files ---------------------------------------------------
 
 TEST(IconFile, HoldsTheFourImagesInOrderWithMasks) {
-    const QByteArray b = asset("app.ico");
+    const QByteArray b = Asset("app.ico");
     ASSERT_EQ(b.size(), 16486);
-    EXPECT_EQ(le16(b, 0), 0u);
-    EXPECT_EQ(le16(b, 2), 1u) << "type icon";
-    ASSERT_EQ(le16(b, 4), 4u);
+    EXPECT_EQ(Le16(b, 0), 0u);
+    EXPECT_EQ(Le16(b, 2), 1u) << "type icon";
+    ASSERT_EQ(Le16(b, 4), 4u);
     struct Entry {
         unsigned size, bits;
     };
@@ -320,58 +320,58 @@ TEST(IconFile, HoldsTheFourImagesInOrderWithMasks) {
         SCOPED_TRACE("image " + std::to_string(i));
         const qsizetype e = 6 + 16 * i;
         const unsigned n = expected[i].size, bits = expected[i].bits;
-        EXPECT_EQ(u8(b, e), n);
-        EXPECT_EQ(u8(b, e + 1), n);
-        EXPECT_EQ(u8(b, e + 2), 0u) << "colour count (0 for 256 and more)";
-        EXPECT_EQ(le16(b, e + 4), 1u) << "planes";
-        EXPECT_EQ(le16(b, e + 6), bits);
+        EXPECT_EQ(U8(b, e), n);
+        EXPECT_EQ(U8(b, e + 1), n);
+        EXPECT_EQ(U8(b, e + 2), 0u) << "colour count (0 for 256 and more)";
+        EXPECT_EQ(Le16(b, e + 4), 1u) << "planes";
+        EXPECT_EQ(Le16(b, e + 6), bits);
         const std::uint32_t palette = bits == 8 ? 256 * 4 : 0;
         const std::uint32_t xorBytes = n * n * bits / 8;
         const std::uint32_t andBytes = ((n + 31) / 32) * 4 * n;
-        EXPECT_EQ(le32(b, e + 8), 40 + palette + xorBytes + andBytes);
-        EXPECT_EQ(le32(b, e + 12), offset) << "images follow each other";
+        EXPECT_EQ(Le32(b, e + 8), 40 + palette + xorBytes + andBytes);
+        EXPECT_EQ(Le32(b, e + 12), offset) << "images follow each other";
         const qsizetype h = offset;
-        EXPECT_EQ(le32(b, h), 40u) << "BITMAPINFOHEADER";
-        EXPECT_EQ(le32(b, h + 4), n);
-        EXPECT_EQ(le32(b, h + 8), 2 * n) << "XOR and AND bitmaps";
-        EXPECT_EQ(le16(b, h + 14), bits);
-        EXPECT_EQ(le32(b, h + 16), 0u) << "uncompressed";
-        offset += le32(b, e + 8);
+        EXPECT_EQ(Le32(b, h), 40u) << "BITMAPINFOHEADER";
+        EXPECT_EQ(Le32(b, h + 4), n);
+        EXPECT_EQ(Le32(b, h + 8), 2 * n) << "XOR and AND bitmaps";
+        EXPECT_EQ(Le16(b, h + 14), bits);
+        EXPECT_EQ(Le32(b, h + 16), 0u) << "uncompressed";
+        offset += Le32(b, e + 8);
     }
     EXPECT_EQ(offset, 16486u);
 }
 
 TEST(CursorFile, OneMonochromeImageWithHotspotAtTheFingertip) {
-    const QByteArray b = asset("link.cur");
+    const QByteArray b = Asset("link.cur");
     ASSERT_EQ(b.size(), 326);
-    EXPECT_EQ(le16(b, 2), 2u) << "type cursor";
-    EXPECT_EQ(le16(b, 4), 1u);
-    EXPECT_EQ(u8(b, 6), 32u);
-    EXPECT_EQ(u8(b, 7), 32u);
-    EXPECT_EQ(le16(b, 10), 5u) << "hotspot x";
-    EXPECT_EQ(le16(b, 12), 0u) << "hotspot y";
-    EXPECT_EQ(le32(b, 14), 304u);
-    EXPECT_EQ(le32(b, 18), 22u);
-    EXPECT_EQ(le32(b, 22), 40u);
-    EXPECT_EQ(le32(b, 26), 32u);
-    EXPECT_EQ(le32(b, 30), 64u);
-    EXPECT_EQ(le16(b, 36), 1u) << "1 bit per pixel";
+    EXPECT_EQ(Le16(b, 2), 2u) << "type cursor";
+    EXPECT_EQ(Le16(b, 4), 1u);
+    EXPECT_EQ(U8(b, 6), 32u);
+    EXPECT_EQ(U8(b, 7), 32u);
+    EXPECT_EQ(Le16(b, 10), 5u) << "hotspot x";
+    EXPECT_EQ(Le16(b, 12), 0u) << "hotspot y";
+    EXPECT_EQ(Le32(b, 14), 304u);
+    EXPECT_EQ(Le32(b, 18), 22u);
+    EXPECT_EQ(Le32(b, 22), 40u);
+    EXPECT_EQ(Le32(b, 26), 32u);
+    EXPECT_EQ(Le32(b, 30), 64u);
+    EXPECT_EQ(Le16(b, 36), 1u) << "1 bit per pixel";
     // Palette black then white.
-    EXPECT_EQ(le32(b, 62), 0x00000000u);
-    EXPECT_EQ(le32(b, 66), 0x00FFFFFFu);
+    EXPECT_EQ(Le32(b, 62), 0x00000000u);
+    EXPECT_EQ(Le32(b, 66), 0x00FFFFFFu);
     // The hotspot pixel (5, 0) is opaque: bottom-up rows, so row 0 is the last
     // of the AND mask.
     const qsizetype andMask = 70 + 128;
     const qsizetype topRow = andMask + 31 * 4;
-    EXPECT_EQ(u8(b, topRow) & (0x80 >> 5), 0u) << "fingertip is drawn";
-    EXPECT_NE(u8(b, topRow) & 0x80, 0u) << "corner is transparent";
+    EXPECT_EQ(U8(b, topRow) & (0x80 >> 5), 0u) << "fingertip is drawn";
+    EXPECT_NE(U8(b, topRow) & 0x80, 0u) << "corner is transparent";
 }
 
 TEST(CursorFile, HotspotReader) {
-    const QByteArray good = asset("link.cur");
+    const QByteArray good = Asset("link.cur");
     EXPECT_EQ(drevalo::assets::CursorHotspot(good), QPoint(5, 0));
     EXPECT_EQ(drevalo::assets::CursorHotspot(good.left(13)), QPoint(0, 0)) << "truncated";
-    EXPECT_EQ(drevalo::assets::CursorHotspot(asset("app.ico")), QPoint(0, 0)) << "not a cursor";
+    EXPECT_EQ(drevalo::assets::CursorHotspot(Asset("app.ico")), QPoint(0, 0)) << "not a cursor";
     EXPECT_EQ(drevalo::assets::CursorHotspot({}), QPoint(0, 0));
 }
 
@@ -405,8 +405,8 @@ TEST_P(ResourceStrip, LoadsOnceAndCutsToItsFrameSize) {
     const auto picture = c.get();
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(c.get(), picture) << "every button of a kind shares one picture";
-    EXPECT_EQ(frameSize(picture->widthHimetric(), 5), c.frameWidth);
-    EXPECT_EQ(frameSize(picture->heightHimetric(), 1), c.frameHeight);
+    EXPECT_EQ(FrameSize(picture->WidthHimetric(), 5), c.frameWidth);
+    EXPECT_EQ(FrameSize(picture->HeightHimetric(), 1), c.frameHeight);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -438,10 +438,10 @@ TEST(Resources, PicturesAreTheCommittedFilesPixelForPixel) {
     const std::pair<const char*, QImage> cases[] = {
         {"background.jpg", Background()},
         {"background@2x.jpg", Background(2)},
-        {"strip-digit.jpg", DigitStrip()->image()},
-        {"strip-wide.jpg", WideStrip()->image()},
-        {"strip-minimize.jpg", MinimizeStrip()->image()},
-        {"strip-close.jpg", CloseStrip()->image()},
+        {"strip-digit.jpg", DigitStrip()->Image()},
+        {"strip-wide.jpg", WideStrip()->Image()},
+        {"strip-minimize.jpg", MinimizeStrip()->Image()},
+        {"strip-close.jpg", CloseStrip()->Image()},
     };
     for (const auto& [file, image] : cases) {
         const QImage committed =

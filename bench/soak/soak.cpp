@@ -158,7 +158,7 @@ private:
     int Uniform(int low, int high) { return std::uniform_int_distribution(low, high)(random_); }
     bool Chance(int percent) { return Uniform(0, 99) < percent; }
 
-    QWidget* Button(int number) const { return form_.Button(number)->widget(); }
+    QWidget* Button(int number) const { return form_.Button(number)->Widget(); }
     drevalo::TextField* Field(int index) const { return form_.Text1(index); }
 
     void Click(int number) {
@@ -341,7 +341,7 @@ private:
     }
 
     std::optional<std::string> Check() {
-        const drevalo::SizeFields& fields = form_.sizeFields();
+        const drevalo::SizeFields& fields = form_.Fields();
         for (int i = 0; i < 3; ++i) {
             if (Field(i)->text() != QString::fromStdU16String(fields.Text(i)))
                 return "field " + std::to_string(i) + " shows \"" + Field(i)->text().toStdString() +
@@ -404,7 +404,7 @@ int StartAndQuit(int argc, char** argv) {
     Form1 form(drevalo::UserDecimalSeparator());
     form.show();
     QTimer::singleShot(200, &form, [&form] {
-        QWidget* close = form.Button(1)->widget();
+        QWidget* close = form.Button(1)->Widget();
         QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
     });
     return QApplication::exec();

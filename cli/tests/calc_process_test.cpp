@@ -115,7 +115,7 @@ struct Case {
     int status;
 };
 
-const std::string Version = "drevalo-calc " DREVALO_VERSION "\n";
+const std::string kVersion = "drevalo-calc " DREVALO_VERSION "\n";
 
 TEST(DrevaloCalc, AnswersAsDocumented) {
     const Case cases[] = {
@@ -184,7 +184,7 @@ TEST(DrevaloCalc, AnswersAsDocumented) {
         {"empty input", {}, "", "", "", 0},
         {"help", {"--help"}, "", "", "", 0},
         {"short help", {"5", "-h"}, "", "", "", 0},
-        {"version", {"--version"}, "", Version, "", 0},
+        {"version", {"--version"}, "", kVersion, "", 0},
         {"unknown option",
          {"5", "--bogus"},
          "",

@@ -23,29 +23,29 @@ struct Rgb {
     double r, g, b;
 };
 
-Rgb mix(Rgb a, Rgb b, double t) {
+Rgb Mix(Rgb a, Rgb b, double t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-double clamp01(double v) {
+double Clamp01(double v) {
     return std::clamp(v, 0.0, 1.0);
 }
 
-double smoothstep(double e0, double e1, double x) {
-    const double t = clamp01((x - e0) / (e1 - e0));
+double Smoothstep(double e0, double e1, double x) {
+    const double t = Clamp01((x - e0) / (e1 - e0));
     return t * t * (3.0 - 2.0 * t);
 }
 
-int to8(double v) {
+int To8(double v) {
     return std::clamp(int(std::lround(v)), 0, 255);
 }
 
-QRgb toRgb(Rgb c) {
-    return qRgb(to8(c.r), to8(c.g), to8(c.b));
+QRgb ToRgb(Rgb c) {
+    return qRgb(To8(c.r), To8(c.g), To8(c.b));
 }
 
 // Integer hash -> [0, 1). Our own, so clouds never change with a library.
-double hash2(int x, int y, std::uint32_t seed) {
+double Hash2(int x, int y, std::uint32_t seed) {
     std::uint32_t h =
         std::uint32_t(x) * 0x8da6b343u ^ std::uint32_t(y) * 0xd8163841u ^ (seed + 1u) * 0xcb1ab31fu;
     h ^= h >> 13;
@@ -54,21 +54,21 @@ double hash2(int x, int y, std::uint32_t seed) {
     return double(h & 0xFFFFFFu) / double(0x1000000);
 }
 
-double valueNoise(double x, double y, std::uint32_t seed) {
+double ValueNoise(double x, double y, std::uint32_t seed) {
     const double fx0 = std::floor(x), fy0 = std::floor(y);
     const int xi = int(fx0), yi = int(fy0);
     const double fx = x - fx0, fy = y - fy0;
     const double u = fx * fx * (3 - 2 * fx), v = fy * fy * (3 - 2 * fy);
-    const double a = hash2(xi, yi, seed), b = hash2(xi + 1, yi, seed);
-    const double c = hash2(xi, yi + 1, seed), d = hash2(xi + 1, yi + 1, seed);
+    const double a = Hash2(xi, yi, seed), b = Hash2(xi + 1, yi, seed);
+    const double c = Hash2(xi, yi + 1, seed), d = Hash2(xi + 1, yi + 1, seed);
     return (a + (b - a) * u) + ((c + (d - c) * u) - (a + (b - a) * u)) * v;
 }
 
 // Fractal noise in [0, 1).
-double fbm(double x, double y, std::uint32_t seed, int octaves = 4) {
+double Fbm(double x, double y, std::uint32_t seed, int octaves = 4) {
     double sum = 0, amp = 0.5, norm = 0;
     for (int i = 0; i < octaves; ++i) {
-        sum += amp * valueNoise(x, y, seed + std::uint32_t(i) * 101u);
+        sum += amp * ValueNoise(x, y, seed + std::uint32_t(i) * 101u);
         norm += amp;
         x *= 2.03;
         y *= 2.03;
@@ -78,17 +78,17 @@ double fbm(double x, double y, std::uint32_t seed, int octaves = 4) {
 }
 
 // Blue-noise-ish dither of +-0.5 level: hides 8-bit steps in long gradients.
-double dither(int x, int y) {
-    return hash2(x, y, 7777u) - 0.5;
+double Dither(int x, int y) {
+    return Hash2(x, y, 7777u) - 0.5;
 }
 
-QImage newImage(int w, int h) {
+QImage NewImage(int w, int h) {
     QImage img(w, h, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
     return img;
 }
 
-QImage opaqueImage(int w, int h) {
+QImage OpaqueImage(int w, int h) {
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(Qt::black);
     return img;
@@ -102,38 +102,38 @@ const Rgb kCloud{150, 207, 246};
 
 // x and y are picture coordinates in design pixels (whole at the pixel's
 // centre); px and py name the output pixel, for the dither.
-Rgb sky(double x, double y, int px, int py) {
+Rgb Sky(double x, double y, int px, int py) {
     const double t = y / 239.0;
-    Rgb c = mix(kSkyTop, kSkyBottom, std::pow(smoothstep(0.12, 1.02, t), 1.1));
+    Rgb c = Mix(kSkyTop, kSkyBottom, std::pow(Smoothstep(0.12, 1.02, t), 1.1));
     // Pale clouds drift across the middle, strongest around row 60, thinning
     // above and below; stretched wide so they read as sky, not noise.
     const double band = std::exp(-std::pow((y - 62.0) / 38.0, 2.0));
-    const double n = fbm(x / 70.0, y / 22.0, 11u);
-    const double cloud = smoothstep(0.40, 0.74, n) * band;
-    c = mix(c, kCloud, 0.85 * cloud);
+    const double n = Fbm(x / 70.0, y / 22.0, 11u);
+    const double cloud = Smoothstep(0.40, 0.74, n) * band;
+    c = Mix(c, kCloud, 0.85 * cloud);
     // A faint glow low on the left keeps the dark bottom from looking flat.
     const double glow =
         std::exp(-(std::pow((x - 60.0) / 150.0, 2.0) + std::pow((y - 250.0) / 70.0, 2.0)));
-    c = mix(c, Rgb{20, 80, 215}, 0.35 * glow);
-    const double d = dither(px, py);
+    c = Mix(c, Rgb{20, 80, 215}, 0.35 * glow);
+    const double d = Dither(px, py);
     return {c.r + d, c.g + d, c.b + d};
 }
 
 // Samples the sky at each output pixel's centre, so a denser picture shows
 // the same sky, only finer.
-void paintSky(QImage& img, int scale) {
+void PaintSky(QImage& img, int scale) {
     const double offset = 0.5 / scale - 0.5;
     for (int y = 0; y < img.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
         const double sy = double(y) / scale + offset;
         for (int x = 0; x < img.width(); ++x)
-            line[x] = toRgb(sky(double(x) / scale + offset, sy, x, y));
+            line[x] = ToRgb(Sky(double(x) / scale + offset, sy, x, y));
     }
 }
 
 // ---- text ------------------------------------------------------------------
 
-QFont pixelFont(const QString& family, int px, bool bold = false) {
+QFont PixelFont(const QString& family, int px, bool bold = false) {
     QFont f(family);
     f.setPixelSize(px);
     f.setBold(bold);
@@ -147,7 +147,7 @@ QFont pixelFont(const QString& family, int px, bool bold = false) {
 // as it always has. On a denser picture the glyphs go through their outlines
 // instead: the same layout, but with synthetic bold as strong as at design
 // size (the transformed glyph cache embolden by the unscaled size only).
-void drawText(QPainter& p, QPointF pen, const QString& text) {
+void DrawText(QPainter& p, QPointF pen, const QString& text) {
     if (p.device()->devicePixelRatio() <= 1) {
         p.drawText(pen, text);
         return;
@@ -159,7 +159,7 @@ void drawText(QPainter& p, QPointF pen, const QString& text) {
 
 // Ink box of a text drawn with its baseline at y = 0 and pen at x = 0, taken
 // from the rendered pixels (so synthetic bold and hinting are counted).
-QRect inkBox(const QFont& font, const QString& text) {
+QRect InkBox(const QFont& font, const QString& text) {
     const QFontMetrics fm(font);
     const int pad = fm.height();
     QImage scratch(fm.horizontalAdvance(text) + 2 * pad, 3 * pad, QImage::Format_ARGB32);
@@ -187,14 +187,14 @@ QRect inkBox(const QFont& font, const QString& text) {
 // Draws `text` with its ink centred vertically on `centreY` and starting at
 // column `left` (or centred on `centreX` when `left` is negative). Pen and
 // baseline stay on whole pixels so hinting keeps stems sharp.
-void drawLabel(QPainter& p, const QFont& font, const QString& text, QColor colour, int left,
+void DrawLabel(QPainter& p, const QFont& font, const QString& text, QColor colour, int left,
                double centreX, double centreY) {
-    const QRect ink = inkBox(font, text);
+    const QRect ink = InkBox(font, text);
     const double x = left >= 0 ? left - ink.left() : centreX - (ink.left() + ink.right() + 1) / 2.0;
     const double y = centreY - (ink.top() + ink.bottom() + 1) / 2.0;
     p.setFont(font);
     p.setPen(colour);
-    drawText(p, QPointF(std::round(x), std::round(y)), text);
+    DrawText(p, QPointF(std::round(x), std::round(y)), text);
 }
 
 // ---- background pieces -------------------------------------------------------
@@ -203,7 +203,7 @@ const QColor kTitleBlue(2, 64, 201);
 const QColor kLabelBlue(0, 110, 189);
 const QColor kLinkBlue(0, 152, 255);
 
-void paintLogo(QPainter& p, int x0, int y0) {
+void PaintLogo(QPainter& p, int x0, int y0) {
     // Four 8-pixel squares with a one-pixel gap: columns x0..x0+16.
     for (int row = 0; row < 2; ++row)
         for (int col = 0; col < 2; ++col) {
@@ -223,15 +223,15 @@ void paintLogo(QPainter& p, int x0, int y0) {
         }
 }
 
-void paintTitle(QPainter& p, const Fonts& fonts) {
+void PaintTitle(QPainter& p, const Fonts& fonts) {
     // Hinted glyphs for crisp stems; the largest size whose ink fits rows
     // 7..21, leaving a pixel above and below for the halo (rows 6..22).
     const QString title = QStringLiteral("Drevalo 2.0");
     QFont font;
     QRect ink;
     for (int px = 24; px >= 12; --px) {
-        font = pixelFont(fonts.title, px, true);
-        ink = inkBox(font, title);
+        font = PixelFont(fonts.title, px, true);
+        ink = InkBox(font, title);
         if (ink.height() <= 15)
             break;
     }
@@ -243,12 +243,12 @@ void paintTitle(QPainter& p, const Fonts& fonts) {
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
             if (dx != 0 || dy != 0)
-                drawText(p, pen + QPoint(dx, dy), title);
+                DrawText(p, pen + QPoint(dx, dy), title);
     p.setPen(kTitleBlue);
-    drawText(p, pen, title);
+    DrawText(p, pen, title);
 }
 
-void paintFieldBox(QPainter& p, int top) {
+void PaintFieldBox(QPainter& p, int top) {
     const QRectF outer(16, top, 161, 31);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(179, 179, 179));
@@ -263,9 +263,9 @@ void paintFieldBox(QPainter& p, int top) {
 
 } // namespace
 
-QImage paintBackground(const Fonts& fonts, int scale) {
-    QImage img = opaqueImage(320 * scale, 240 * scale);
-    paintSky(img, scale);
+QImage PaintBackground(const Fonts& fonts, int scale) {
+    QImage img = OpaqueImage(320 * scale, 240 * scale);
+    PaintSky(img, scale);
     // Everything below is laid out in design pixels; the painter draws it at
     // the picture's density, so text and edges are rendered, not enlarged.
     img.setDevicePixelRatio(scale);
@@ -273,10 +273,10 @@ QImage paintBackground(const Fonts& fonts, int scale) {
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
-        paintLogo(p, 6, 6);
-        paintTitle(p, fonts);
+        PaintLogo(p, 6, 6);
+        PaintTitle(p, fonts);
 
-        const QFont cjkLabel = pixelFont(fonts.sans, 14);
+        const QFont cjkLabel = PixelFont(fonts.sans, 14);
         // The widest label, FAT32, must end by column 55; all Latin labels
         // share its size so the three rows read alike.
         // Tracking keeps the small bold capitals apart; the largest size that
@@ -285,9 +285,9 @@ QImage paintBackground(const Fonts& fonts, int scale) {
         for (int px = 14; px >= 9; --px) {
             bool fits = false;
             for (double spacing : {1.0, 0.5, 0.0}) {
-                latinLabel = pixelFont(fonts.sans, px, true);
+                latinLabel = PixelFont(fonts.sans, px, true);
                 latinLabel.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
-                if (inkBox(latinLabel, "FAT32").width() <= 34) {
+                if (InkBox(latinLabel, "FAT32").width() <= 34) {
                     fits = true;
                     break;
                 }
@@ -304,22 +304,22 @@ QImage paintBackground(const Fonts& fonts, int scale) {
         const std::array<Box, 3> boxes{
             {{53, "整数", true, "GB"}, {98, "FAT32", false, "MB"}, {147, "NTFS", false, "MB"}}};
         for (const Box& b : boxes) {
-            paintFieldBox(p, b.top);
+            PaintFieldBox(p, b.top);
             const double centreY = b.top + 15.5; // middle of the white interior
-            drawLabel(p, b.cjk ? cjkLabel : latinLabel, QString::fromUtf8(b.label), kLabelBlue, 22,
+            DrawLabel(p, b.cjk ? cjkLabel : latinLabel, QString::fromUtf8(b.label), kLabelBlue, 22,
                       0, centreY);
-            drawLabel(p, latinLabel, QString::fromUtf8(b.unit), kLabelBlue, -1, 159, centreY);
+            DrawLabel(p, latinLabel, QString::fromUtf8(b.unit), kLabelBlue, -1, 159, centreY);
         }
 
         // The link line: an invitation to the maker's web log, underlined as a link.
-        const QFont linkFont = pixelFont(fonts.sans, 12);
+        const QFont linkFont = PixelFont(fonts.sans, 12);
         const QString link = QString::fromUtf8("欢迎访问作者的博客");
-        const QRect ink = inkBox(linkFont, link);
+        const QRect ink = InkBox(linkFont, link);
         p.setFont(linkFont);
         p.setPen(kLinkBlue);
         const double baseX = std::round(192 + (110 - ink.width()) / 2 - ink.left());
         const double baseY = std::round(221 - ink.top());
-        drawText(p, QPointF(baseX, baseY), link);
+        DrawText(p, QPointF(baseX, baseY), link);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 152, 255, 150));
         p.drawRect(QRectF(192, 233, 110, 1));
@@ -337,7 +337,7 @@ QImage paintBackground(const Fonts& fonts, int scale) {
 
 // ---- key strips ----------------------------------------------------------------
 
-QImage paintKeyStrip(int fw, int fh, bool widePressed) {
+QImage PaintKeyStrip(int fw, int fh, bool widePressed) {
     struct Face {
         Rgb top, bottom;
     };
@@ -349,7 +349,7 @@ QImage paintKeyStrip(int fw, int fh, bool widePressed) {
     const QRgb edge = qRgb(0, 127, 190);
     const QRgb inner = qRgb(153, 204, 229);
 
-    QImage img = opaqueImage(fw * 5, fh);
+    QImage img = OpaqueImage(fw * 5, fh);
     for (int s = 0; s < 5; ++s) {
         const int x0 = s * fw;
         for (int y = 0; y < fh; ++y)
@@ -362,7 +362,7 @@ QImage paintKeyStrip(int fw, int fh, bool widePressed) {
                     c = inner;
                 } else {
                     const double t = double(y - 2) / double(fh - 5);
-                    c = toRgb(mix(faces[s].top, faces[s].bottom, t));
+                    c = ToRgb(Mix(faces[s].top, faces[s].bottom, t));
                 }
                 img.setPixel(x0 + x, y, c);
             }
@@ -373,12 +373,12 @@ QImage paintKeyStrip(int fw, int fh, bool widePressed) {
 namespace {
 
 // A soft, zero-mean cloud pattern for the 28 x 28 window buttons.
-std::array<double, 28 * 28> cloudField() {
+std::array<double, 28 * 28> CloudField() {
     std::array<double, 28 * 28> f{};
     double mean = 0;
     for (int y = 0; y < 28; ++y)
         for (int x = 0; x < 28; ++x) {
-            f[y * 28 + x] = fbm(x / 9.0 + 3.7, y / 7.0 + 1.3, 29u, 3);
+            f[y * 28 + x] = Fbm(x / 9.0 + 3.7, y / 7.0 + 1.3, 29u, 3);
             mean += f[y * 28 + x];
         }
     mean /= f.size();
@@ -387,25 +387,25 @@ std::array<double, 28 * 28> cloudField() {
     return f;
 }
 
-void paintCloudSquare(QImage& img, int x0, Rgb average, double depth) {
-    static const std::array<double, 28 * 28> field = cloudField();
+void PaintCloudSquare(QImage& img, int x0, Rgb average, double depth) {
+    static const std::array<double, 28 * 28> field = CloudField();
     for (int y = 0; y < 28; ++y)
         for (int x = 0; x < 28; ++x) {
             const double n = field[y * 28 + x] * depth;
             // Lighter where clouds gather: lift red and green more than blue.
             const Rgb c{average.r + 70 * n, average.g + 55 * n, average.b + 10 * n};
-            img.setPixel(x0 + x, y, toRgb(c));
+            img.setPixel(x0 + x, y, ToRgb(c));
         }
 }
 
 } // namespace
 
-QImage paintMinimizeStrip() {
-    QImage img = opaqueImage(140, 28);
+QImage PaintMinimizeStrip() {
+    QImage img = OpaqueImage(140, 28);
     const std::array<Rgb, 5> fills{Rgb{15, 167, 251}, Rgb{39, 175, 251}, Rgb{14, 151, 227},
                                    Rgb{15, 167, 251}, Rgb{15, 167, 251}};
     for (int s = 0; s < 5; ++s) {
-        paintCloudSquare(img, s * 28, fills[s], 1.0);
+        PaintCloudSquare(img, s * 28, fills[s], 1.0);
         const int shift = s == 2 ? 1 : 0;
         const int x0 = s * 28 + 7 + shift;
         const int y0 = 17 + shift;
@@ -415,22 +415,22 @@ QImage paintMinimizeStrip() {
             const double a = 0.95 - 0.6 * (i / 11.0);
             const QColor under = QColor::fromRgb(img.pixel(x0 + i, y0 + 1));
             const Rgb u{double(under.red()), double(under.green()), double(under.blue())};
-            img.setPixel(x0 + i, y0 + 1, toRgb(mix(u, Rgb{255, 255, 255}, a)));
+            img.setPixel(x0 + i, y0 + 1, ToRgb(Mix(u, Rgb{255, 255, 255}, a)));
         }
     }
     return img;
 }
 
-QImage paintCloseStrip() {
-    QImage img = opaqueImage(140, 28);
+QImage PaintCloseStrip() {
+    QImage img = OpaqueImage(140, 28);
     for (int s = 0; s < 5; ++s) {
         const int x0 = s * 28;
         if (s == 1) {
-            paintCloudSquare(img, x0, Rgb{232, 15, 24}, 0.35);
+            PaintCloudSquare(img, x0, Rgb{232, 15, 24}, 0.35);
         } else if (s == 2) {
-            paintCloudSquare(img, x0, Rgb{210, 16, 24}, 0.35);
+            PaintCloudSquare(img, x0, Rgb{210, 16, 24}, 0.35);
         } else {
-            paintCloudSquare(img, x0, Rgb{15, 167, 251}, 1.0);
+            PaintCloudSquare(img, x0, Rgb{15, 167, 251}, 1.0);
         }
         const int shift = s == 2 ? 1 : 0;
         QPainter p(&img);
@@ -450,12 +450,12 @@ QImage paintCloseStrip() {
 
 // ---- emblem ------------------------------------------------------------------------
 
-QImage paintEmblem(int size) {
+QImage PaintEmblem(int size) {
     // Built in pixels rather than through a projective transform: the
     // vertical edges and both mullions fall on whole pixels, so the emblem
     // stays sharp down to 16 x 16; only the converging top and bottom edges
     // are anti-aliased. The window turns away to the right.
-    QImage img = newImage(size, size);
+    QImage img = NewImage(size, size);
     const int n = size;
     int gap = std::max(1, int(std::lround(0.065 * n)));
     if ((n - gap) % 2 != 0 && gap > 1)
@@ -486,7 +486,7 @@ QImage paintEmblem(int size) {
 
 // ---- cursor --------------------------------------------------------------------------
 
-QImage paintHandCursor() {
+QImage PaintHandCursor() {
     // X = black outline, o = white, . = transparent. Fingertip at (5, 0).
     static const char* const rows[] = {
         "....XXX............", "...XoooX...........", "...XoooX...........",  "...XoooX...........",
@@ -496,7 +496,7 @@ QImage paintHandCursor() {
         "..XooooooooooooooX.", "...XoooooooooooooX.", "...XoooooooooooooX.",  "....XoooooooooooX..",
         "....XoooooooooooX..", "....XXXXXXXXXXXXX..",
     };
-    QImage img = newImage(32, 32);
+    QImage img = NewImage(32, 32);
     int y = 0;
     for (const char* row : rows) {
         for (int x = 0; row[x] != '\0' && x < 32; ++x) {
@@ -510,7 +510,7 @@ QImage paintHandCursor() {
     return img;
 }
 
-QList<QRgb> iconPalette() {
+QList<QRgb> IconPalette() {
     // Index 0 is black (the masked-out pixels), then a 6 x 6 x 6 colour cube,
     // a grey ramp, and last the emblem's own blue so it maps exactly.
     QList<QRgb> pal;

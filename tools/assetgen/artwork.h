@@ -21,21 +21,21 @@ struct Fonts {
 
 // The window's background at `scale` times its 320 x 240 design size: the
 // same artwork, painted at that density rather than enlarged.
-QImage paintBackground(const Fonts& fonts, int scale = 1);
+QImage PaintBackground(const Fonts& fonts, int scale = 1);
 
 // Key faces: five slots of frameWidth x frameHeight. `widePressed` selects the
 // slightly brighter pressed gradient of the copy and clear buttons.
-QImage paintKeyStrip(int frameWidth, int frameHeight, bool widePressed);
-QImage paintMinimizeStrip();
-QImage paintCloseStrip();
+QImage PaintKeyStrip(int frameWidth, int frameHeight, bool widePressed);
+QImage PaintMinimizeStrip();
+QImage PaintCloseStrip();
 
 // The program emblem: a blue four-pane window in perspective on transparency.
-QImage paintEmblem(int size);
+QImage PaintEmblem(int size);
 
 // The link cursor: white hand, black outline, index finger tip at (5, 0).
-QImage paintHandCursor();
+QImage PaintHandCursor();
 
 // The 256 colours of the icon's 8-bit image.
-QList<QRgb> iconPalette();
+QList<QRgb> IconPalette();
 
 } // namespace drevalo::assetgen

@@ -10,7 +10,7 @@
 namespace drevalo::assetgen {
 namespace {
 
-[[noreturn]] void fail(j_common_ptr cinfo) {
+[[noreturn]] void Fail(j_common_ptr cinfo) {
     char message[JMSG_LENGTH_MAX];
     (*cinfo->err->format_message)(cinfo, message);
     throw std::runtime_error(std::string("jpeg: ") + message);
@@ -18,12 +18,12 @@ namespace {
 
 } // namespace
 
-QByteArray encodeJpeg(const QImage& source, int quality) {
+QByteArray EncodeJpeg(const QImage& source, int quality) {
     const QImage image = source.convertToFormat(QImage::Format_RGB888);
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr jerr{};
     cinfo.err = jpeg_std_error(&jerr);
-    jerr.error_exit = fail;
+    jerr.error_exit = Fail;
     jpeg_create_compress(&cinfo);
     unsigned char* buffer = nullptr;
     unsigned long size = 0;

@@ -9,6 +9,6 @@ namespace drevalo::assetgen {
 // and no chroma subsampling. Written through libjpeg directly because Qt's
 // writer always halves the colour resolution, which lets one skin slot's
 // colour bleed into its neighbour and blurs one-pixel edges.
-QByteArray encodeJpeg(const QImage& image, int quality);
+QByteArray EncodeJpeg(const QImage& image, int quality);
 
 } // namespace drevalo::assetgen

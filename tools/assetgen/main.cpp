@@ -37,7 +37,7 @@ using namespace drevalo::assetgen;
 constexpr int kBackgroundQuality = 95;
 constexpr int kStripQuality = 100;
 
-QString registerFont(const QString& file, const QString& family) {
+QString RegisterFont(const QString& file, const QString& family) {
     if (!QFileInfo::exists(file))
         throw std::runtime_error("font file missing: " + file.toStdString() +
                                  " (install the packages in scripts/packages.txt)");
@@ -49,16 +49,16 @@ QString registerFont(const QString& file, const QString& family) {
     return family;
 }
 
-Fonts loadFonts() {
+Fonts LoadFonts() {
     Fonts f;
-    f.sans = registerFont("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "WenQuanYi Micro Hei");
-    f.sansAlt = registerFont("/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc", "WenQuanYi Zen Hei");
-    f.title = registerFont("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "DejaVu Sans");
+    f.sans = RegisterFont("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "WenQuanYi Micro Hei");
+    f.sansAlt = RegisterFont("/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc", "WenQuanYi Zen Hei");
+    f.title = RegisterFont("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "DejaVu Sans");
     return f;
 }
 
 // Writes only when the bytes differ, so an unchanged file keeps its time.
-void writeFile(const QString& path, const QByteArray& bytes) {
+void WriteFile(const QString& path, const QByteArray& bytes) {
     QFile existing(path);
     if (existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes) {
         std::printf("unchanged %s\n", qPrintable(path));
@@ -73,7 +73,7 @@ void writeFile(const QString& path, const QByteArray& bytes) {
                 static_cast<long long>(bytes.size()));
 }
 
-QByteArray encode(const QImage& image, const char* format, int quality = -1) {
+QByteArray Encode(const QImage& image, const char* format, int quality = -1) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -86,54 +86,54 @@ QByteArray encode(const QImage& image, const char* format, int quality = -1) {
     return bytes;
 }
 
-QByteArray jpeg(const QImage& image, int quality = kStripQuality) {
-    return encodeJpeg(image, quality);
+QByteArray Jpeg(const QImage& image, int quality = kStripQuality) {
+    return EncodeJpeg(image, quality);
 }
 
-QByteArray png(QImage image) {
+QByteArray Png(QImage image) {
     // No resolution chunk: previews and icons are used at their pixel size.
     image.setDotsPerMeterX(0);
     image.setDotsPerMeterY(0);
-    return encode(image, "png");
+    return Encode(image, "png");
 }
 
-QByteArray appIcon() {
+QByteArray AppIcon() {
     QList<IconImage> images;
-    images.append({paintEmblem(16), 8, iconPalette()});
-    images.append({paintEmblem(48), 32, {}});
-    images.append({paintEmblem(32), 32, {}});
-    images.append({paintEmblem(16), 32, {}});
-    return encodeIco(images);
+    images.append({PaintEmblem(16), 8, IconPalette()});
+    images.append({PaintEmblem(48), 32, {}});
+    images.append({PaintEmblem(32), 32, {}});
+    images.append({PaintEmblem(16), 32, {}});
+    return EncodeIco(images);
 }
 
-void writeAssets(const QString& root, const Fonts& fonts) {
+void WriteAssets(const QString& root, const Fonts& fonts) {
     const QString dir = root + "/assets";
-    writeFile(dir + "/background.jpg", jpeg(paintBackground(fonts), kBackgroundQuality));
+    WriteFile(dir + "/background.jpg", Jpeg(PaintBackground(fonts), kBackgroundQuality));
     // For displays at 1.5 and 2 times: the same artwork painted at twice the
     // density, so the painted title, labels and link line stay crisp.
-    writeFile(dir + "/background@2x.jpg", jpeg(paintBackground(fonts, 2), kBackgroundQuality));
-    writeFile(dir + "/strip-digit.jpg", jpeg(paintKeyStrip(35, 35, false)));
-    writeFile(dir + "/strip-wide.jpg", jpeg(paintKeyStrip(70, 35, true)));
-    writeFile(dir + "/strip-minimize.jpg", jpeg(paintMinimizeStrip()));
-    writeFile(dir + "/strip-close.jpg", jpeg(paintCloseStrip()));
-    writeFile(dir + "/app.ico", appIcon());
-    writeFile(dir + "/link.cur", encodeMonoCursor(paintHandCursor(), 5, 0));
+    WriteFile(dir + "/background@2x.jpg", Jpeg(PaintBackground(fonts, 2), kBackgroundQuality));
+    WriteFile(dir + "/strip-digit.jpg", Jpeg(PaintKeyStrip(35, 35, false)));
+    WriteFile(dir + "/strip-wide.jpg", Jpeg(PaintKeyStrip(70, 35, true)));
+    WriteFile(dir + "/strip-minimize.jpg", Jpeg(PaintMinimizeStrip()));
+    WriteFile(dir + "/strip-close.jpg", Jpeg(PaintCloseStrip()));
+    WriteFile(dir + "/app.ico", AppIcon());
+    WriteFile(dir + "/link.cur", EncodeMonoCursor(PaintHandCursor(), 5, 0));
     for (int n : {16, 32, 48, 64, 128, 256})
-        writeFile(
+        WriteFile(
             QStringLiteral("%1/dist/linux/share/icons/hicolor/%2x%2/apps/org.drevalo.Drevalo.png")
                 .arg(root)
                 .arg(n),
-            png(paintEmblem(n)));
+            Png(PaintEmblem(n)));
 }
 
-void writePreviews(const QString& root, const Fonts& fonts) {
-    writeFile(root + "/docs/preview.png", png(renderPreview(root + "/assets", fonts, 1)));
-    writeFile(root + "/docs/preview@2x.png", png(renderPreview(root + "/assets", fonts, 2)));
+void WritePreviews(const QString& root, const Fonts& fonts) {
+    WriteFile(root + "/docs/preview.png", Png(RenderPreview(root + "/assets", fonts, 1)));
+    WriteFile(root + "/docs/preview@2x.png", Png(RenderPreview(root + "/assets", fonts, 2)));
 }
 
 // Nearest-neighbour enlargement on a checkerboard, so single pixels and
 // transparency can be judged by eye.
-QImage enlarge(const QImage& src, int factor) {
+QImage Enlarge(const QImage& src, int factor) {
     QImage out(src.width() * factor, src.height() * factor, QImage::Format_RGB32);
     QPainter p(&out);
     for (int y = 0; y < out.height(); y += 8)
@@ -144,7 +144,7 @@ QImage enlarge(const QImage& src, int factor) {
     return out;
 }
 
-void writeInspection(const QString& root, const QString& dir) {
+void WriteInspection(const QString& root, const QString& dir) {
     const QString a = root + "/assets/";
     const struct {
         const char* file;
@@ -156,11 +156,11 @@ void writeInspection(const QString& root, const QString& dir) {
         const QImage img(a + item.file);
         if (img.isNull())
             throw std::runtime_error(std::string("cannot read ") + item.file);
-        writeFile(dir + "/" + item.file + ".png", png(enlarge(img, item.factor)));
+        WriteFile(dir + "/" + item.file + ".png", Png(Enlarge(img, item.factor)));
     }
     for (int n : {16, 32, 48})
-        writeFile(QStringLiteral("%1/emblem-%2.png").arg(dir).arg(n),
-                  png(enlarge(paintEmblem(n), 256 / n * 2)));
+        WriteFile(QStringLiteral("%1/emblem-%2.png").arg(dir).arg(n),
+                  Png(Enlarge(PaintEmblem(n), 256 / n * 2)));
 }
 
 } // namespace
@@ -193,13 +193,13 @@ int main(int argc, char** argv) {
     if (!assets && !previews && inspectDir.isEmpty())
         assets = previews = true;
     try {
-        const Fonts fonts = loadFonts();
+        const Fonts fonts = LoadFonts();
         if (assets)
-            writeAssets(root, fonts);
+            WriteAssets(root, fonts);
         if (previews)
-            writePreviews(root, fonts);
+            WritePreviews(root, fonts);
         if (!inspectDir.isEmpty())
-            writeInspection(root, inspectDir);
+            WriteInspection(root, inspectDir);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "drevalo-assetgen: %s\n", e.what());
         return 1;

@@ -11,7 +11,7 @@
 namespace drevalo::assetgen {
 namespace {
 
-QImage load(const QString& path) {
+QImage Load(const QString& path) {
     QImage img(path);
     if (img.isNull())
         throw std::runtime_error("cannot read " + path.toStdString());
@@ -45,17 +45,17 @@ constexpr std::array<Button, 14> kButtons{{
 }};
 
 // Half to even, as the button rounds its caption position.
-long roundEven(double v) {
+long RoundEven(double v) {
     return std::lrint(v);
 }
 
 } // namespace
 
-QImage renderPreview(const QString& assetsDir, const Fonts& fonts, int scale) {
+QImage RenderPreview(const QString& assetsDir, const Fonts& fonts, int scale) {
     // The denser background where the preview is at least twice the size,
     // as the window picks it on such a display.
     const QImage background =
-        load(assetsDir + (scale >= 2 ? "/background@2x.jpg" : "/background.jpg"));
+        Load(assetsDir + (scale >= 2 ? "/background@2x.jpg" : "/background.jpg"));
     QImage out(320 * scale, 240 * scale, QImage::Format_RGB32);
     out.fill(Qt::black);
     QPainter p(&out);
@@ -70,7 +70,7 @@ QImage renderPreview(const QString& assetsDir, const Fonts& fonts, int scale) {
     QFont wideFont(fonts.sans);
     wideFont.setPixelSize(14);
     for (const Button& b : kButtons) {
-        const QImage strip = load(assetsDir + "/" + b.strip);
+        const QImage strip = Load(assetsDir + "/" + b.strip);
         p.drawImage(QRectF(b.x, b.y, b.frameWidth, b.frameHeight), strip,
                     QRectF(0, 0, b.frameWidth, b.frameHeight));
         const QString caption = QString::fromUtf8(b.caption);
@@ -81,7 +81,7 @@ QImage renderPreview(const QString& assetsDir, const Fonts& fonts, int scale) {
         // Centred in twips as the button does it, then back to pixels.
         const double tw = fm.horizontalAdvance(caption) * 15.0, th = fm.height() * 15.0;
         const double w = b.frameWidth * 15.0, h = b.frameHeight * 15.0;
-        const long x = roundEven(w / 2 - tw / 2), y = roundEven(h / 2 - th / 2);
+        const long x = RoundEven(w / 2 - tw / 2), y = RoundEven(h / 2 - th / 2);
         p.setFont(font);
         p.setPen(Qt::black);
         p.drawText(QPointF(b.x + std::floor(x / 15.0), b.y + std::floor(y / 15.0) + fm.ascent()),

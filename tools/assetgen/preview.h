@@ -11,6 +11,6 @@ namespace drevalo::assetgen {
 // normal frame at its place and its caption drawn over it, at `scale` times
 // the design size. Built from the files in `assetsDir`, the ones the program
 // uses.
-QImage renderPreview(const QString& assetsDir, const Fonts& fonts, int scale);
+QImage RenderPreview(const QString& assetsDir, const Fonts& fonts, int scale);
 
 } // namespace drevalo::assetgen

@@ -7,45 +7,45 @@
 namespace drevalo::assetgen {
 namespace {
 
-void put16(QByteArray& out, unsigned v) {
+void Put16(QByteArray& out, unsigned v) {
     out.append(char(v & 0xFF));
     out.append(char((v >> 8) & 0xFF));
 }
 
-void put32(QByteArray& out, std::uint32_t v) {
+void Put32(QByteArray& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i)
         out.append(char((v >> (8 * i)) & 0xFF));
 }
 
-void patch32(QByteArray& out, qsizetype at, std::uint32_t v) {
+void Patch32(QByteArray& out, qsizetype at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i)
         out[at + i] = char((v >> (8 * i)) & 0xFF);
 }
 
 // Rows of a DIB are padded to whole 32-bit words.
-int strideBytes(int width, int bitsPerPixel) {
+int StrideBytes(int width, int bitsPerPixel) {
     return ((width * bitsPerPixel + 31) / 32) * 4;
 }
 
-bool opaque(QRgb c) {
+bool Opaque(QRgb c) {
     return qAlpha(c) >= 128;
 }
 
-void putInfoHeader(QByteArray& out, int w, int h, int bpp, std::uint32_t imageBytes) {
-    put32(out, 40);                   // biSize
-    put32(out, std::uint32_t(w));     // biWidth
-    put32(out, std::uint32_t(2 * h)); // biHeight: XOR and AND bitmaps stacked
-    put16(out, 1);                    // biPlanes
-    put16(out, unsigned(bpp));        // biBitCount
-    put32(out, 0);                    // biCompression: BI_RGB
-    put32(out, imageBytes);           // biSizeImage
-    put32(out, 0);                    // biXPelsPerMeter
-    put32(out, 0);                    // biYPelsPerMeter
-    put32(out, 0);                    // biClrUsed: all 2^bpp entries
-    put32(out, 0);                    // biClrImportant
+void PutInfoHeader(QByteArray& out, int w, int h, int bpp, std::uint32_t imageBytes) {
+    Put32(out, 40);                   // biSize
+    Put32(out, std::uint32_t(w));     // biWidth
+    Put32(out, std::uint32_t(2 * h)); // biHeight: XOR and AND bitmaps stacked
+    Put16(out, 1);                    // biPlanes
+    Put16(out, unsigned(bpp));        // biBitCount
+    Put32(out, 0);                    // biCompression: BI_RGB
+    Put32(out, imageBytes);           // biSizeImage
+    Put32(out, 0);                    // biXPelsPerMeter
+    Put32(out, 0);                    // biYPelsPerMeter
+    Put32(out, 0);                    // biClrUsed: all 2^bpp entries
+    Put32(out, 0);                    // biClrImportant
 }
 
-void putPalette(QByteArray& out, const QList<QRgb>& palette) {
+void PutPalette(QByteArray& out, const QList<QRgb>& palette) {
     for (QRgb c : palette) {
         out.append(char(qBlue(c)));
         out.append(char(qGreen(c)));
@@ -55,18 +55,18 @@ void putPalette(QByteArray& out, const QList<QRgb>& palette) {
 }
 
 // AND mask: bit set = transparent, rows bottom-up, most significant bit first.
-void putAndMask(QByteArray& out, const QImage& img) {
-    const int stride = strideBytes(img.width(), 1);
+void PutAndMask(QByteArray& out, const QImage& img) {
+    const int stride = StrideBytes(img.width(), 1);
     for (int y = img.height() - 1; y >= 0; --y) {
         QByteArray row(stride, '\0');
         for (int x = 0; x < img.width(); ++x)
-            if (!opaque(img.pixel(x, y)))
+            if (!Opaque(img.pixel(x, y)))
                 row[x / 8] = char(row[x / 8] | (0x80 >> (x % 8)));
         out.append(row);
     }
 }
 
-int nearestIndex(const QList<QRgb>& palette, QRgb c, int skip) {
+int NearestIndex(const QList<QRgb>& palette, QRgb c, int skip) {
     int best = -1;
     long bestDist = std::numeric_limits<long>::max();
     for (int i = 0; i < palette.size(); ++i) {
@@ -84,14 +84,14 @@ int nearestIndex(const QList<QRgb>& palette, QRgb c, int skip) {
     return best;
 }
 
-QByteArray dib(const IconImage& entry, int transparentIndex) {
+QByteArray Dib(const IconImage& entry, int transparentIndex) {
     const QImage img = entry.image.convertToFormat(QImage::Format_ARGB32);
     const int w = img.width(), h = img.height();
     const int bpp = entry.bitsPerPixel;
-    const std::uint32_t xorBytes = std::uint32_t(strideBytes(w, bpp) * h);
-    const std::uint32_t andBytes = std::uint32_t(strideBytes(w, 1) * h);
+    const std::uint32_t xorBytes = std::uint32_t(StrideBytes(w, bpp) * h);
+    const std::uint32_t andBytes = std::uint32_t(StrideBytes(w, 1) * h);
     QByteArray out;
-    putInfoHeader(out, w, h, bpp, xorBytes + andBytes);
+    PutInfoHeader(out, w, h, bpp, xorBytes + andBytes);
     if (bpp == 32) {
         for (int y = h - 1; y >= 0; --y)
             for (int x = 0; x < w; ++x) {
@@ -107,13 +107,13 @@ QByteArray dib(const IconImage& entry, int transparentIndex) {
     } else if (bpp == 8) {
         if (entry.palette.size() != 256)
             throw std::invalid_argument("8-bit icon needs 256 colours");
-        putPalette(out, entry.palette);
-        const int stride = strideBytes(w, 8);
+        PutPalette(out, entry.palette);
+        const int stride = StrideBytes(w, 8);
         for (int y = h - 1; y >= 0; --y) {
             QByteArray row(stride, '\0');
             for (int x = 0; x < w; ++x) {
                 const QRgb c = img.pixel(x, y);
-                row[x] = char(opaque(c) ? nearestIndex(entry.palette, c, transparentIndex)
+                row[x] = char(Opaque(c) ? NearestIndex(entry.palette, c, transparentIndex)
                                         : transparentIndex);
             }
             out.append(row);
@@ -121,20 +121,20 @@ QByteArray dib(const IconImage& entry, int transparentIndex) {
     } else {
         throw std::invalid_argument("unsupported icon bit depth");
     }
-    putAndMask(out, img);
+    PutAndMask(out, img);
     return out;
 }
 
 } // namespace
 
-QByteArray encodeIco(const QList<IconImage>& images, int transparentIndex) {
+QByteArray EncodeIco(const QList<IconImage>& images, int transparentIndex) {
     QByteArray out;
-    put16(out, 0); // reserved
-    put16(out, 1); // type: icon
-    put16(out, unsigned(images.size()));
+    Put16(out, 0); // reserved
+    Put16(out, 1); // type: icon
+    Put16(out, unsigned(images.size()));
     QList<QByteArray> bodies;
     for (const IconImage& e : images)
-        bodies.append(dib(e, transparentIndex));
+        bodies.append(Dib(e, transparentIndex));
     std::uint32_t offset = std::uint32_t(6 + 16 * images.size());
     for (qsizetype i = 0; i < images.size(); ++i) {
         const IconImage& e = images[i];
@@ -142,10 +142,10 @@ QByteArray encodeIco(const QList<IconImage>& images, int transparentIndex) {
         out.append(char(e.image.height() & 0xFF));
         out.append(char(0)); // colour count: 0 for 256 colours and above
         out.append(char(0)); // reserved
-        put16(out, 1);       // planes
-        put16(out, unsigned(e.bitsPerPixel));
-        put32(out, std::uint32_t(bodies[i].size()));
-        put32(out, offset);
+        Put16(out, 1);       // planes
+        Put16(out, unsigned(e.bitsPerPixel));
+        Put32(out, std::uint32_t(bodies[i].size()));
+        Put32(out, offset);
         offset += std::uint32_t(bodies[i].size());
     }
     for (const QByteArray& b : bodies)
@@ -153,37 +153,37 @@ QByteArray encodeIco(const QList<IconImage>& images, int transparentIndex) {
     return out;
 }
 
-QByteArray encodeMonoCursor(const QImage& source, int hotspotX, int hotspotY) {
+QByteArray EncodeMonoCursor(const QImage& source, int hotspotX, int hotspotY) {
     const QImage img = source.convertToFormat(QImage::Format_ARGB32);
     const int w = img.width(), h = img.height();
-    const int stride = strideBytes(w, 1);
+    const int stride = StrideBytes(w, 1);
     QByteArray out;
-    put16(out, 0); // reserved
-    put16(out, 2); // type: cursor
-    put16(out, 1); // one image
+    Put16(out, 0); // reserved
+    Put16(out, 2); // type: cursor
+    Put16(out, 1); // one image
     out.append(char(w & 0xFF));
     out.append(char(h & 0xFF));
     out.append(char(2)); // two colours
     out.append(char(0));
-    put16(out, unsigned(hotspotX));
-    put16(out, unsigned(hotspotY));
+    Put16(out, unsigned(hotspotX));
+    Put16(out, unsigned(hotspotY));
     const qsizetype sizeAt = out.size();
-    put32(out, 0); // bytes in resource, patched below
-    put32(out, 22);
+    Put32(out, 0); // bytes in resource, patched below
+    Put32(out, 22);
     const qsizetype start = out.size();
-    putInfoHeader(out, w, h, 1, std::uint32_t(2 * stride * h));
-    putPalette(out, {qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    PutInfoHeader(out, w, h, 1, std::uint32_t(2 * stride * h));
+    PutPalette(out, {qRgb(0, 0, 0), qRgb(255, 255, 255)});
     for (int y = h - 1; y >= 0; --y) {
         QByteArray row(stride, '\0');
         for (int x = 0; x < w; ++x) {
             const QRgb c = img.pixel(x, y);
-            if (opaque(c) && qGray(c) >= 128)
+            if (Opaque(c) && qGray(c) >= 128)
                 row[x / 8] = char(row[x / 8] | (0x80 >> (x % 8)));
         }
         out.append(row);
     }
-    putAndMask(out, img);
-    patch32(out, sizeAt, std::uint32_t(out.size() - start));
+    PutAndMask(out, img);
+    Patch32(out, sizeAt, std::uint32_t(out.size() - start));
     return out;
 }
 

@@ -23,10 +23,10 @@ struct IconImage {
 // An .ico file holding `images` in the given order. For 8-bit images every
 // pixel with alpha >= 128 takes the nearest palette entry; the rest are masked
 // out and stored as index `transparentIndex`.
-QByteArray encodeIco(const QList<IconImage>& images, int transparentIndex = 0);
+QByteArray EncodeIco(const QList<IconImage>& images, int transparentIndex = 0);
 
 // A .cur file with one 1-bit image: opaque pixels are black or white (by
 // luminance), pixels with alpha < 128 are transparent.
-QByteArray encodeMonoCursor(const QImage& image, int hotspotX, int hotspotY);
+QByteArray EncodeMonoCursor(const QImage& image, int hotspotX, int hotspotY);
 
 } // namespace drevalo::assetgen

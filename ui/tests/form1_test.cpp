@@ -26,8 +26,8 @@
 namespace drevalo {
 namespace {
 
-constexpr auto Ctrl = Qt::ControlModifier;
-constexpr auto Shift = Qt::ShiftModifier;
+constexpr auto kCtrl = Qt::ControlModifier;
+constexpr auto kShift = Qt::ShiftModifier;
 
 class Form1Test : public ::testing::Test {
 protected:
@@ -47,22 +47,22 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
 
-    TextField* field(int i) const { return form->Text1(i); }
-    QString text(int i) const { return field(i)->text(); }
-    QWidget* button(int number) const { return form->Button(number)->widget(); }
+    TextField* Field(int i) const { return form->Text1(i); }
+    QString Text(int i) const { return Field(i)->text(); }
+    QWidget* Button(int number) const { return form->Button(number)->Widget(); }
 
-    void click(int number, QPoint at = QPoint(-1, -1)) {
-        QWidget* b = button(number);
+    void Click(int number, QPoint at = QPoint(-1, -1)) {
+        QWidget* b = Button(number);
         QTest::mouseClick(b, Qt::LeftButton, {}, at.x() < 0 ? b->rect().center() : at);
     }
 
-    void type(const QString& keys) { QTest::keyClicks(field(0), keys); }
+    void Type(const QString& keys) { QTest::keyClicks(Field(0), keys); }
 
-    QColor fat32Colour() const { return field(1)->palette().color(QPalette::Text); }
+    QColor Fat32Colour() const { return Field(1)->palette().color(QPalette::Text); }
 
     // Runs `open` (which pops up the copy menu) and, inside the menu's own loop, notes where
     // the menu is and hands it to `act`, which must close it.
-    QPoint withMenu(const std::function<void()>& open, const std::function<void(QMenu*)>& act) {
+    QPoint WithMenu(const std::function<void()>& open, const std::function<void(QMenu*)>& act) {
         QPoint at(-1, -1);
         QTimer::singleShot(0, [&] {
             if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
@@ -137,7 +137,7 @@ TEST_F(Form1Test, ButtonsComeFromTheirSavedProperties) {
         EXPECT_EQ(b->AutoSize(), -1);
         EXPECT_EQ(b->Enabled(), -1);
         EXPECT_NE(b->BackPicture(), nullptr);
-        EXPECT_EQ(b->widget()->toolTip(),
+        EXPECT_EQ(b->Widget()->toolTip(),
                   QString::fromUtf16(control.tooltip.data(), qsizetype(control.tooltip.size())));
     }
     EXPECT_EQ(form->Button(3)->BackPicture(), form->Button(12)->BackPicture());
@@ -146,20 +146,20 @@ TEST_F(Form1Test, ButtonsComeFromTheirSavedProperties) {
 TEST_F(Form1Test, FieldsHaveTheirLimitsLocksAndFont) {
     const int limits[] = {6, 10, 10};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(field(i)->designMaxLength(), limits[i]);
-        EXPECT_EQ(field(i)->isReadOnly(), i != 0);
-        EXPECT_FALSE(field(i)->hasFrame());
-        EXPECT_DOUBLE_EQ(field(i)->font().pointSizeF(), 10.5);
-        EXPECT_TRUE(text(i).isEmpty());
+        EXPECT_EQ(Field(i)->DesignMaxLength(), limits[i]);
+        EXPECT_EQ(Field(i)->isReadOnly(), i != 0);
+        EXPECT_FALSE(Field(i)->hasFrame());
+        EXPECT_DOUBLE_EQ(Field(i)->font().pointSizeF(), 10.5);
+        EXPECT_TRUE(Text(i).isEmpty());
     }
     const QString cjk = platform::InstallFontSubstitutions();
     if (!cjk.isEmpty()) {
-        EXPECT_EQ(QFontInfo(field(0)->font()).family(), cjk);
+        EXPECT_EQ(QFontInfo(Field(0)->font()).family(), cjk);
     }
 }
 
 TEST_F(Form1Test, FocusStartsInTheSizeFieldAndTabFollowsTheDesign) {
-    EXPECT_EQ(QApplication::focusWidget(), field(0));
+    EXPECT_EQ(QApplication::focusWidget(), Field(0));
     const char* order[] = {"Text1(1)",  "Text1(2)",  "iButton1",  "iButton2",  "iButton3",
                            "iButton4",  "iButton5",  "iButton6",  "iButton7",  "iButton8",
                            "iButton9",  "iButton10", "iButton11", "iButton12", "iButton13",
@@ -175,15 +175,15 @@ TEST_F(Form1Test, FocusStartsInTheSizeFieldAndTabFollowsTheDesign) {
 TEST_F(Form1Test, EveryControlHasAnAccessibleNameAndDescription) {
     const char* fieldNames[] = {"size in GB", "FAT32 size in MB", "NTFS size in MB"};
     for (int i = 0; i < 3; ++i) {
-        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(field(i));
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(Field(i));
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(a->text(QAccessible::Name), QString::fromLatin1(fieldNames[i]));
         EXPECT_FALSE(a->text(QAccessible::Description).isEmpty());
     }
     for (int n = 1; n <= 14; ++n) {
-        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(button(n));
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(Button(n));
         ASSERT_NE(a, nullptr);
-        EXPECT_EQ(a->text(QAccessible::Name), button(n)->toolTip()) << n;
+        EXPECT_EQ(a->text(QAccessible::Name), Button(n)->toolTip()) << n;
         EXPECT_FALSE(a->text(QAccessible::Description).isEmpty()) << n;
     }
     const QString tooltip = QStringLiteral("访问") + Form1::LinkAddress() + QStringLiteral("？");
@@ -199,17 +199,17 @@ TEST_F(Form1Test, EveryControlHasAnAccessibleNameAndDescription) {
 // ---- Fields and keypad ---------------------------------------------------------------------
 
 TEST_F(Form1Test, TypingRecalculatesAndPutsTheCaretAtTheEnd) {
-    type(QStringLiteral("5"));
-    EXPECT_EQ(text(1), QStringLiteral("5136"));
-    EXPECT_EQ(text(2), QStringLiteral("5123"));
-    EXPECT_EQ(field(0)->cursorPosition(), 1);
+    Type(QStringLiteral("5"));
+    EXPECT_EQ(Text(1), QStringLiteral("5136"));
+    EXPECT_EQ(Text(2), QStringLiteral("5123"));
+    EXPECT_EQ(Field(0)->cursorPosition(), 1);
 
-    QTest::keyClick(field(0), Qt::Key_Home);
-    type(QStringLiteral("1"));
-    EXPECT_EQ(text(0), QStringLiteral("15"));
-    EXPECT_EQ(field(0)->cursorPosition(), 2);
-    EXPECT_EQ(form->sizeFields().SelectionStart(), 2);
-    EXPECT_EQ(text(1), QString::fromStdU16String(form->sizeFields().Text(1)));
+    QTest::keyClick(Field(0), Qt::Key_Home);
+    Type(QStringLiteral("1"));
+    EXPECT_EQ(Text(0), QStringLiteral("15"));
+    EXPECT_EQ(Field(0)->cursorPosition(), 2);
+    EXPECT_EQ(form->Fields().SelectionStart(), 2);
+    EXPECT_EQ(Text(1), QString::fromStdU16String(form->Fields().Text(1)));
 }
 
 TEST_F(Form1Test, KeypadKeysEnterTheirDigitsUpToSix) {
@@ -220,97 +220,97 @@ TEST_F(Form1Test, KeypadKeysEnterTheirDigitsUpToSix) {
     const Key keys[] = {{12, ""},    {3, "1"},     {8, "12"},     {7, "123"},
                         {6, "1234"}, {5, "12345"}, {4, "123456"}, {9, "123456"}};
     for (const Key& k : keys) {
-        click(k.number);
-        EXPECT_EQ(text(0), QString::fromLatin1(k.expected)) << "iButton" << k.number;
+        Click(k.number);
+        EXPECT_EQ(Text(0), QString::fromLatin1(k.expected)) << "iButton" << k.number;
     }
-    click(14);
+    Click(14);
     for (const Key& k : {Key{9, "7"}, Key{10, "78"}, Key{11, "789"}, Key{12, "7890"}}) {
-        click(k.number);
-        EXPECT_EQ(text(0), QString::fromLatin1(k.expected)) << "iButton" << k.number;
+        Click(k.number);
+        EXPECT_EQ(Text(0), QString::fromLatin1(k.expected)) << "iButton" << k.number;
     }
 }
 
 TEST_F(Form1Test, ZeroIsTypedButNotKeyedIntoAnEmptyField) {
-    click(12);
-    EXPECT_TRUE(text(0).isEmpty());
-    type(QStringLiteral("0"));
-    EXPECT_EQ(text(0), QStringLiteral("0"));
-    EXPECT_EQ(text(1), QStringLiteral("-4"));
-    EXPECT_EQ(text(2), QStringLiteral("8"));
+    Click(12);
+    EXPECT_TRUE(Text(0).isEmpty());
+    Type(QStringLiteral("0"));
+    EXPECT_EQ(Text(0), QStringLiteral("0"));
+    EXPECT_EQ(Text(1), QStringLiteral("-4"));
+    EXPECT_EQ(Text(2), QStringLiteral("8"));
 }
 
 TEST_F(Form1Test, KeypadReplacesTheSelectionTheUserMade) {
-    type(QStringLiteral("1234"));
-    field(0)->setSelection(1, 2);
-    click(5); // the key takes the focus; the field keeps its selection
-    EXPECT_EQ(text(0), QStringLiteral("154"));
-    EXPECT_EQ(field(0)->cursorPosition(), 3);
+    Type(QStringLiteral("1234"));
+    Field(0)->setSelection(1, 2);
+    Click(5); // the key takes the focus; the field keeps its selection
+    EXPECT_EQ(Text(0), QStringLiteral("154"));
+    EXPECT_EQ(Field(0)->cursorPosition(), 3);
 }
 
 TEST_F(Form1Test, EnterOnAFocusedKeyEntersItsDigit) {
-    button(3)->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(button(3), Qt::Key_Return);
-    QTest::keyClick(button(3), Qt::Key_Space);
-    EXPECT_EQ(text(0), QStringLiteral("11"));
+    Button(3)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Button(3), Qt::Key_Return);
+    QTest::keyClick(Button(3), Qt::Key_Space);
+    EXPECT_EQ(Text(0), QStringLiteral("11"));
 }
 
 TEST_F(Form1Test, ClearEmptiesAllThreeFieldsAndTheNextTickFollows) {
-    type(QStringLiteral("33"));
+    Type(QStringLiteral("33"));
     form->Timer1_Timer();
-    EXPECT_EQ(fat32Colour(), QColor(255, 0, 0));
-    click(14);
+    EXPECT_EQ(Fat32Colour(), QColor(255, 0, 0));
+    Click(14);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_TRUE(text(i).isEmpty()) << i;
+        EXPECT_TRUE(Text(i).isEmpty()) << i;
     }
     form->Timer1_Timer();
-    EXPECT_EQ(fat32Colour(), QGuiApplication::palette().color(QPalette::Text));
+    EXPECT_EQ(Fat32Colour(), QGuiApplication::palette().color(QPalette::Text));
     for (int i = 0; i < 3; ++i) {
-        EXPECT_FALSE(form->form2()->item(i)->isEnabled());
+        EXPECT_FALSE(form->ExistingForm2()->Item(i)->isEnabled());
     }
 }
 
 TEST_F(Form1Test, EditKeysSwallowedAndPastedTextKeptAsIs) {
-    type(QStringLiteral("9"));
+    Type(QStringLiteral("9"));
     QGuiApplication::clipboard()->setText(QStringLiteral("77"));
     for (auto key : {Qt::Key_V, Qt::Key_C, Qt::Key_X, Qt::Key_Z}) {
-        QTest::keyClick(field(0), key, Ctrl);
+        QTest::keyClick(Field(0), key, kCtrl);
     }
-    QTest::keyClick(field(0), Qt::Key_Return);
-    QTest::keyClick(field(0), Qt::Key_Escape);
-    EXPECT_EQ(text(0), QStringLiteral("9"));
+    QTest::keyClick(Field(0), Qt::Key_Return);
+    QTest::keyClick(Field(0), Qt::Key_Escape);
+    EXPECT_EQ(Text(0), QStringLiteral("9"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("77"));
 
-    const QString fat32 = text(1);
-    const QString ntfs = text(2);
-    field(0)->selectAll();
+    const QString fat32 = Text(1);
+    const QString ntfs = Text(2);
+    Field(0)->selectAll();
     QGuiApplication::clipboard()->setText(QStringLiteral("12abcde"));
-    QTest::keyClick(field(0), Qt::Key_Insert, Shift);
-    EXPECT_EQ(text(0), QStringLiteral("12abcd")) << "cut to six";
-    EXPECT_EQ(QString::fromStdU16String(form->sizeFields().Text(0)), text(0));
-    EXPECT_EQ(text(1), fat32);
-    EXPECT_EQ(text(2), ntfs);
+    QTest::keyClick(Field(0), Qt::Key_Insert, kShift);
+    EXPECT_EQ(Text(0), QStringLiteral("12abcd")) << "cut to six";
+    EXPECT_EQ(QString::fromStdU16String(form->Fields().Text(0)), Text(0));
+    EXPECT_EQ(Text(1), fat32);
+    EXPECT_EQ(Text(2), ntfs);
     form->Timer1_Timer();
-    EXPECT_NE(fat32Colour(), QColor(255, 0, 0));
-    EXPECT_TRUE(form->form2()->a()->isEnabled());
+    EXPECT_NE(Fat32Colour(), QColor(255, 0, 0));
+    EXPECT_TRUE(form->ExistingForm2()->a()->isEnabled());
 }
 
 TEST_F(Form1Test, LockedResultsTakeNoEdit) {
-    type(QStringLiteral("5"));
-    field(1)->setFocus(Qt::MouseFocusReason);
+    Type(QStringLiteral("5"));
+    Field(1)->setFocus(Qt::MouseFocusReason);
     QGuiApplication::clipboard()->setText(QStringLiteral("1"));
     for (auto key : {Qt::Key_1, Qt::Key_Backspace, Qt::Key_Delete}) {
-        QTest::keyClick(field(1), key);
+        QTest::keyClick(Field(1), key);
     }
-    QTest::keyClick(field(1), Qt::Key_Insert, Shift);
-    EXPECT_EQ(text(1), QStringLiteral("5136"));
-    EXPECT_EQ(QString::fromStdU16String(form->sizeFields().Text(1)), QStringLiteral("5136"));
+    QTest::keyClick(Field(1), Qt::Key_Insert, kShift);
+    EXPECT_EQ(Text(1), QStringLiteral("5136"));
+    EXPECT_EQ(QString::fromStdU16String(form->Fields().Text(1)), QStringLiteral("5136"));
 }
 
 // Every way the user edits the size field must reach SizeFields with the text the field ends up
 // showing. Some of them (input-method commits, undo, redo) move the caret before the field
 // announces the new text; a caret report handled first would show the old text again.
 TEST_F(Form1Test, EveryEditOfTheSizeFieldReachesTheRules) {
-    TextField* size = field(0);
+    TextField* size = Field(0);
     auto keys = [size](std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> presses) {
         for (const auto& [key, mods] : presses) {
             QTest::keyClick(size, key, mods);
@@ -322,7 +322,7 @@ TEST_F(Form1Test, EveryEditOfTheSizeFieldReachesTheRules) {
         QApplication::sendEvent(size, &event);
     };
     auto menu = [size](const char* item) {
-        std::unique_ptr<QMenu> edit(size->createEditMenu());
+        std::unique_ptr<QMenu> edit(size->CreateEditMenu());
         for (QAction* action : edit->actions()) {
             if (action->text().remove(QLatin1Char('&')) == QLatin1String(item)) {
                 ASSERT_TRUE(action->isEnabled()) << item;
@@ -341,7 +341,7 @@ TEST_F(Form1Test, EveryEditOfTheSizeFieldReachesTheRules) {
         const char16_t* expected;
     };
     const Case cases[] = {
-        {"TypedDigits", "", [&] { type(QStringLiteral("42")); }, u"42"},
+        {"TypedDigits", "", [&] { Type(QStringLiteral("42")); }, u"42"},
         {"InputMethodDigits", "", [&] { inputMethod(QStringLiteral("42")); }, u"42"},
         {"InputMethodDigitsAtTheCaret", "15",
          [&] {
@@ -363,36 +363,36 @@ TEST_F(Form1Test, EveryEditOfTheSizeFieldReachesTheRules) {
          u"12"},
         {"BackspaceAndDeleteWithASelection", "1234",
          [&] {
-             keys({{Qt::Key_Backspace, none}, {Qt::Key_Left, Shift}, {Qt::Key_Delete, none}});
+             keys({{Qt::Key_Backspace, none}, {Qt::Key_Left, kShift}, {Qt::Key_Delete, none}});
          },
          u"12"},
         {"MenuPaste", "12", [&] { menu("Paste"); }, u"1234"},
         {"ShiftInsert", "12",
          [&] {
-             keys({{Qt::Key_Insert, Shift}});
+             keys({{Qt::Key_Insert, kShift}});
          },
          u"1234"},
         {"MenuCut", "123",
          [&] {
-             keys({{Qt::Key_Left, Shift}});
+             keys({{Qt::Key_Left, kShift}});
              menu("Cut");
          },
          u"12"},
         {"MenuDelete", "123",
          [&] {
-             keys({{Qt::Key_Left, Shift}});
+             keys({{Qt::Key_Left, kShift}});
              menu("Delete");
          },
          u"12"},
         {"MenuUndo", "12",
          [&] {
-             keys({{Qt::Key_Insert, Shift}});
+             keys({{Qt::Key_Insert, kShift}});
              menu("Undo");
          },
          u"12"},
         {"MenuRedo", "12",
          [&] {
-             keys({{Qt::Key_Insert, Shift}});
+             keys({{Qt::Key_Insert, kShift}});
              menu("Undo");
              menu("Redo");
          },
@@ -400,18 +400,18 @@ TEST_F(Form1Test, EveryEditOfTheSizeFieldReachesTheRules) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        click(14);
+        Click(14);
         size->setFocus(Qt::OtherFocusReason);
         QGuiApplication::clipboard()->setText(QStringLiteral("34"));
-        type(QString::fromLatin1(c.start));
+        Type(QString::fromLatin1(c.start));
         c.edit();
-        const SizeFields& rules = form->sizeFields();
-        EXPECT_EQ(text(0), QString::fromUtf16(c.expected));
-        EXPECT_EQ(QString::fromStdU16String(rules.Text(0)), text(0));
-        EXPECT_EQ(QString::fromStdU16String(rules.Text(1)), text(1));
-        EXPECT_EQ(QString::fromStdU16String(rules.Text(2)), text(2));
-        EXPECT_EQ(size->selectionFrom(), rules.SelectionStart());
-        EXPECT_EQ(size->selectionCount(), rules.SelectionLength());
+        const SizeFields& rules = form->Fields();
+        EXPECT_EQ(Text(0), QString::fromUtf16(c.expected));
+        EXPECT_EQ(QString::fromStdU16String(rules.Text(0)), Text(0));
+        EXPECT_EQ(QString::fromStdU16String(rules.Text(1)), Text(1));
+        EXPECT_EQ(QString::fromStdU16String(rules.Text(2)), Text(2));
+        EXPECT_EQ(size->SelectionFrom(), rules.SelectionStart());
+        EXPECT_EQ(size->SelectionCount(), rules.SelectionLength());
     }
 }
 
@@ -425,23 +425,23 @@ TEST_F(Form1Test, FatFieldTurnsRedAboveThirtyTwoAfterATick) {
     };
     for (const Case& c :
          {Case{"32", "32892", false}, Case{"33", "33920", true}, Case{"", "33920", false}}) {
-        field(0)->selectAll();
+        Field(0)->selectAll();
         if (*c.size != '\0') {
-            type(QString::fromLatin1(c.size));
+            Type(QString::fromLatin1(c.size));
         } else {
-            QTest::keyClick(field(0), Qt::Key_Backspace);
+            QTest::keyClick(Field(0), Qt::Key_Backspace);
         }
         form->Timer1_Timer();
-        EXPECT_EQ(text(1), QString::fromLatin1(c.fat32)) << c.size;
-        EXPECT_EQ(fat32Colour(),
+        EXPECT_EQ(Text(1), QString::fromLatin1(c.fat32)) << c.size;
+        EXPECT_EQ(Fat32Colour(),
                   c.red ? QColor(255, 0, 0) : QGuiApplication::palette().color(QPalette::Text))
             << c.size;
-        EXPECT_EQ(field(0)->palette().color(QPalette::Text),
+        EXPECT_EQ(Field(0)->palette().color(QPalette::Text),
                   QGuiApplication::palette().color(QPalette::Text));
-        EXPECT_EQ(field(2)->palette().color(QPalette::Text),
+        EXPECT_EQ(Field(2)->palette().color(QPalette::Text),
                   QGuiApplication::palette().color(QPalette::Text));
         for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(form->form2()->item(i)->isEnabled(), *c.size != '\0') << c.size;
+            EXPECT_EQ(form->ExistingForm2()->Item(i)->isEnabled(), *c.size != '\0') << c.size;
         }
     }
 }
@@ -458,11 +458,11 @@ public:
 };
 
 TEST_F(Form1Test, AnUnchangedTickChangesNothing) {
-    type(QStringLiteral("40"));
+    Type(QStringLiteral("40"));
     form->Timer1_Timer();
     EventCounter counter;
-    field(1)->installEventFilter(&counter);
-    QSignalSpy changed(form->form2()->b(), &QAction::changed);
+    Field(1)->installEventFilter(&counter);
+    QSignalSpy changed(form->ExistingForm2()->b(), &QAction::changed);
     const std::size_t allocationsBefore = testing::AllocationCount();
     for (int i = 0; i < 100; ++i) {
         form->Timer1_Timer();
@@ -474,8 +474,8 @@ TEST_F(Form1Test, AnUnchangedTickChangesNothing) {
         ASSERT_GT(allocationsBefore, 0u) << "the allocation counter is not in use";
         EXPECT_EQ(allocations, 0u) << "an unchanged tick allocates";
     }
-    field(0)->selectAll();
-    type(QStringLiteral("4"));
+    Field(0)->selectAll();
+    Type(QStringLiteral("4"));
     form->Timer1_Timer();
     EXPECT_EQ(counter.palettes, 1);
 }
@@ -483,10 +483,10 @@ TEST_F(Form1Test, AnUnchangedTickChangesNothing) {
 // The window-text colour is the system's: a palette change reaches the next tick, even with
 // nothing else changed.
 TEST_F(Form1Test, TickFollowsASystemPaletteChange) {
-    type(QStringLiteral("33"));
+    Type(QStringLiteral("33"));
     form->Timer1_Timer(); // red, then the window-text colour set over it
-    field(0)->selectAll();
-    type(QStringLiteral("20"));
+    Field(0)->selectAll();
+    Type(QStringLiteral("20"));
     form->Timer1_Timer();
     const QPalette saved = QGuiApplication::palette();
     QPalette changed = saved;
@@ -494,22 +494,22 @@ TEST_F(Form1Test, TickFollowsASystemPaletteChange) {
     QApplication::setPalette(changed);
     QCoreApplication::processEvents(); // Qt posts the change; the loop delivers it before a tick
     form->Timer1_Timer();
-    EXPECT_EQ(fat32Colour(), QColor(0, 0, 200));
+    EXPECT_EQ(Fat32Colour(), QColor(0, 0, 200));
     QApplication::setPalette(saved);
     QCoreApplication::processEvents();
     form->Timer1_Timer();
-    EXPECT_EQ(fat32Colour(), saved.color(QPalette::Text));
+    EXPECT_EQ(Fat32Colour(), saved.color(QPalette::Text));
 }
 
 TEST_F(Form1Test, CopyMenuHostIsCreatedHiddenOnFirstNeed) {
     Form1 fresh(u'.', {});
-    EXPECT_EQ(fresh.form2(), nullptr);
+    EXPECT_EQ(fresh.ExistingForm2(), nullptr);
     fresh.Timer1_Timer();
-    ASSERT_NE(fresh.form2(), nullptr);
-    EXPECT_FALSE(fresh.form2()->isVisible());
-    Form2* first = fresh.form2();
+    ASSERT_NE(fresh.ExistingForm2(), nullptr);
+    EXPECT_FALSE(fresh.ExistingForm2()->isVisible());
+    Form2* first = fresh.ExistingForm2();
     fresh.Timer1_Timer();
-    EXPECT_EQ(fresh.form2(), first);
+    EXPECT_EQ(fresh.ExistingForm2(), first);
 }
 
 // ---- Copy menu ----------------------------------------------------------------------------
@@ -518,21 +518,21 @@ TEST_F(Form1Test, MenuOpensAtTheCopyButtonsBottomLeftWhereverClicked) {
     EXPECT_EQ(form->CopyMenuPoint(), QPoint(16, 227));
     const QPoint expected = form->mapToGlobal(QPoint(16, 227));
     for (QPoint at : {QPoint(1, 1), QPoint(35, 17), QPoint(68, 33)}) {
-        const QPoint shown = withMenu([&] { click(13, at); },
+        const QPoint shown = WithMenu([&] { Click(13, at); },
                                       [](QMenu* menu) { QTest::keyClick(menu, Qt::Key_Escape); });
         EXPECT_EQ(shown, expected) << at.x() << "," << at.y();
     }
-    EXPECT_TRUE(text(0).isEmpty());
+    EXPECT_TRUE(Text(0).isEmpty());
 }
 
 TEST_F(Form1Test, ItemsCopyTheirFieldsChosenWithTheArrowKeys) {
-    type(QStringLiteral("10"));
+    Type(QStringLiteral("10"));
     form->Timer1_Timer();
     const char* expected[] = {"10", "10276", "10245"};
     for (int item = 0; item < 3; ++item) {
         QGuiApplication::clipboard()->setText(QStringLiteral("old"));
-        button(13)->setFocus(Qt::TabFocusReason);
-        withMenu([&] { QTest::keyClick(button(13), Qt::Key_Return); },
+        Button(13)->setFocus(Qt::TabFocusReason);
+        WithMenu([&] { QTest::keyClick(Button(13), Qt::Key_Return); },
                  [&](QMenu* menu) {
                      for (int i = 0; i <= item; ++i) {
                          QTest::keyClick(menu, Qt::Key_Down);
@@ -541,13 +541,13 @@ TEST_F(Form1Test, ItemsCopyTheirFieldsChosenWithTheArrowKeys) {
                  });
         EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromLatin1(expected[item]));
     }
-    EXPECT_EQ(text(0), QStringLiteral("10"));
+    EXPECT_EQ(Text(0), QStringLiteral("10"));
 }
 
 TEST_F(Form1Test, GreyedItemsCopyNothing) {
     form->Timer1_Timer();
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
-    const QPoint shown = withMenu([&] { click(13); },
+    const QPoint shown = WithMenu([&] { Click(13); },
                                   [](QMenu* menu) {
                                       QTest::keyClick(menu, Qt::Key_Down);
                                       QTest::keyClick(menu, Qt::Key_Return);
@@ -568,8 +568,8 @@ TEST_F(Form1Test, AnyPressOnTheBackgroundMovesTheWindowButNotOnAControl) {
     };
     int expected = 0;
     for (const Press& p :
-         {Press{Qt::LeftButton, {}}, Press{Qt::RightButton, {}}, Press{Qt::MiddleButton, Shift},
-          Press{Qt::LeftButton, Ctrl}, Press{Qt::LeftButton, Qt::AltModifier}}) {
+         {Press{Qt::LeftButton, {}}, Press{Qt::RightButton, {}}, Press{Qt::MiddleButton, kShift},
+          Press{Qt::LeftButton, kCtrl}, Press{Qt::LeftButton, Qt::AltModifier}}) {
         for (QPoint at : {QPoint(100, 12), QPoint(20, 60), QPoint(5, 235)}) {
             QTest::mousePress(form.get(), p.button, p.mods, at);
             QTest::mouseRelease(form.get(), p.button, p.mods, at);
@@ -577,7 +577,7 @@ TEST_F(Form1Test, AnyPressOnTheBackgroundMovesTheWindowButNotOnAControl) {
         }
     }
     for (QWidget* control :
-         {static_cast<QWidget*>(field(0)), button(3), button(1), form->Label1()}) {
+         {static_cast<QWidget*>(Field(0)), Button(3), Button(1), form->Label1()}) {
         for (auto b : {Qt::LeftButton, Qt::RightButton}) {
             QTest::mousePress(control, b, {}, QPoint(2, 2));
             QTest::mouseRelease(control, b, {}, QPoint(2, 2));
@@ -601,13 +601,13 @@ TEST_F(Form1Test, LinkShowsTheHandAndOpensTheAddressOnALeftClick) {
 }
 
 TEST_F(Form1Test, MinimizeKeepsFieldsAndTimer) {
-    type(QStringLiteral("33"));
-    click(2);
+    Type(QStringLiteral("33"));
+    Click(2);
     EXPECT_TRUE(form->isMinimized());
     EXPECT_TRUE(form->Timer1()->isActive());
     form->Timer1_Timer();
-    EXPECT_EQ(text(1), QStringLiteral("33920"));
-    EXPECT_EQ(fat32Colour(), QColor(255, 0, 0));
+    EXPECT_EQ(Text(1), QStringLiteral("33920"));
+    EXPECT_EQ(Fat32Colour(), QColor(255, 0, 0));
 }
 
 // Runs the application's loop until `act` ends it; 1 if it had to be stopped from outside.
@@ -621,14 +621,14 @@ int RunUntilEnded(const std::function<void()>& act) {
 }
 
 TEST_F(Form1Test, CloseButtonEndsTheProgramAtOnce) {
-    type(QStringLiteral("33"));
+    Type(QStringLiteral("33"));
     form->Timer1_Timer();
-    EXPECT_EQ(RunUntilEnded([this] { click(1); }), 0);
+    EXPECT_EQ(RunUntilEnded([this] { Click(1); }), 0);
 }
 
 TEST_F(Form1Test, ClosingTheWindowEndsTheProgramDespiteTheHiddenMenuHost) {
     form->Timer1_Timer();
-    ASSERT_NE(form->form2(), nullptr);
+    ASSERT_NE(form->ExistingForm2(), nullptr);
     EXPECT_EQ(RunUntilEnded([this] { form->close(); }), 0);
 }
 

@@ -22,7 +22,7 @@ TEST(Form2, HiddenHostOfTheCopyMenu) {
     const char16_t* captions[] = {u"数据一", u"数据二", u"数据三"};
     const char* names[] = {"a", "b", "c"};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(actions[i], form.item(i));
+        EXPECT_EQ(actions[i], form.Item(i));
         EXPECT_EQ(actions[i]->text(), QString::fromUtf16(captions[i]));
         EXPECT_EQ(actions[i]->objectName(), QString::fromLatin1(names[i]));
         EXPECT_TRUE(actions[i]->isEnabled());
@@ -42,7 +42,7 @@ TEST(Form2, EachItemReplacesTheClipboardWithItsFieldAsPlainText) {
         rich->setHtml(QStringLiteral("<i>before</i>"));
         rich->setText(QStringLiteral("before"));
         QGuiApplication::clipboard()->setMimeData(rich);
-        form.item(i)->trigger();
+        form.Item(i)->trigger();
         const QMimeData* now = QGuiApplication::clipboard()->mimeData();
         EXPECT_EQ(now->text(), texts[i]);
         EXPECT_FALSE(now->hasHtml());

@@ -44,43 +44,43 @@ TEST_P(KeyMeaningTest, JudgesLikeTheEditControl) {
     }
 }
 
-constexpr auto Ctrl = Qt::ControlModifier;
-constexpr auto Shift = Qt::ShiftModifier;
-constexpr auto Alt = Qt::AltModifier;
-constexpr auto None = Qt::NoModifier;
-constexpr auto Char = KeyMeaning::Character;
-constexpr auto Key = KeyMeaning::Key;
-constexpr auto Ignore = KeyMeaning::Ignore;
+constexpr auto kCtrl = Qt::ControlModifier;
+constexpr auto kShift = Qt::ShiftModifier;
+constexpr auto kAlt = Qt::AltModifier;
+constexpr auto kNone = Qt::NoModifier;
+constexpr auto kChar = KeyMeaning::Character;
+constexpr auto kKey = KeyMeaning::Key;
+constexpr auto kIgnore = KeyMeaning::Ignore;
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyMeaningTest,
-    ::testing::Values(MeaningCase{"Digit", Qt::Key_5, None, u"5", Char, 53},
-                      MeaningCase{"KeypadDigit", Qt::Key_5, Qt::KeypadModifier, u"5", Char, 53},
-                      MeaningCase{"ShiftedSymbol", Qt::Key_Percent, Shift, u"%", Char, 37},
-                      MeaningCase{"Space", Qt::Key_Space, None, u" ", Char, 32},
-                      MeaningCase{"CtrlA", Qt::Key_A, Ctrl, u"\x01", Char, 1},
-                      MeaningCase{"CtrlC", Qt::Key_C, Ctrl, u"\x03", Char, 3},
-                      MeaningCase{"CtrlShiftV", Qt::Key_V, Ctrl | Shift, u"\x16", Char, 22},
-                      MeaningCase{"CtrlXWithoutText", Qt::Key_X, Ctrl, u"", Char, 24},
-                      MeaningCase{"CtrlZ", Qt::Key_Z, Ctrl, u"\x1a", Char, 26},
-                      MeaningCase{"Enter", Qt::Key_Return, None, u"\r", Char, 13},
-                      MeaningCase{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier, u"\r", Char,
+    ::testing::Values(MeaningCase{"Digit", Qt::Key_5, kNone, u"5", kChar, 53},
+                      MeaningCase{"KeypadDigit", Qt::Key_5, Qt::KeypadModifier, u"5", kChar, 53},
+                      MeaningCase{"ShiftedSymbol", Qt::Key_Percent, kShift, u"%", kChar, 37},
+                      MeaningCase{"Space", Qt::Key_Space, kNone, u" ", kChar, 32},
+                      MeaningCase{"CtrlA", Qt::Key_A, kCtrl, u"\x01", kChar, 1},
+                      MeaningCase{"CtrlC", Qt::Key_C, kCtrl, u"\x03", kChar, 3},
+                      MeaningCase{"CtrlShiftV", Qt::Key_V, kCtrl | kShift, u"\x16", kChar, 22},
+                      MeaningCase{"CtrlXWithoutText", Qt::Key_X, kCtrl, u"", kChar, 24},
+                      MeaningCase{"CtrlZ", Qt::Key_Z, kCtrl, u"\x1a", kChar, 26},
+                      MeaningCase{"Enter", Qt::Key_Return, kNone, u"\r", kChar, 13},
+                      MeaningCase{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier, u"\r", kChar,
                                   13},
-                      MeaningCase{"Escape", Qt::Key_Escape, None, u"\x1b", Char, 27},
-                      MeaningCase{"Backspace", Qt::Key_Backspace, None, u"\b", Char, 8},
-                      MeaningCase{"CtrlBackspace", Qt::Key_Backspace, Ctrl, u"\x7f", Char, 127},
-                      MeaningCase{"CjkCharacter", Qt::Key_unknown, None, u"中", Char, 0x4E2D},
-                      MeaningCase{"FullWidthDigit", Qt::Key_unknown, None, u"１", Char,
+                      MeaningCase{"Escape", Qt::Key_Escape, kNone, u"\x1b", kChar, 27},
+                      MeaningCase{"Backspace", Qt::Key_Backspace, kNone, u"\b", kChar, 8},
+                      MeaningCase{"CtrlBackspace", Qt::Key_Backspace, kCtrl, u"\x7f", kChar, 127},
+                      MeaningCase{"CjkCharacter", Qt::Key_unknown, kNone, u"中", kChar, 0x4E2D},
+                      MeaningCase{"FullWidthDigit", Qt::Key_unknown, kNone, u"１", kChar,
                                   static_cast<std::int16_t>(0xFF11)},
-                      MeaningCase{"Delete", Qt::Key_Delete, None, u"\x7f", Key, 0},
-                      MeaningCase{"ShiftDelete", Qt::Key_Delete, Shift, u"\x7f", Key, 0},
-                      MeaningCase{"ShiftInsert", Qt::Key_Insert, Shift, u"", Key, 0},
-                      MeaningCase{"CtrlInsert", Qt::Key_Insert, Ctrl, u"", Key, 0},
-                      MeaningCase{"Left", Qt::Key_Left, None, u"", Key, 0},
-                      MeaningCase{"ShiftHome", Qt::Key_Home, Shift, u"", Key, 0},
-                      MeaningCase{"End", Qt::Key_End, None, u"", Key, 0},
-                      MeaningCase{"AltDigit", Qt::Key_5, Alt, u"5", Ignore, 0},
-                      MeaningCase{"CtrlDigit", Qt::Key_5, Ctrl, u"5", Ignore, 0}),
+                      MeaningCase{"Delete", Qt::Key_Delete, kNone, u"\x7f", kKey, 0},
+                      MeaningCase{"ShiftDelete", Qt::Key_Delete, kShift, u"\x7f", kKey, 0},
+                      MeaningCase{"ShiftInsert", Qt::Key_Insert, kShift, u"", kKey, 0},
+                      MeaningCase{"CtrlInsert", Qt::Key_Insert, kCtrl, u"", kKey, 0},
+                      MeaningCase{"Left", Qt::Key_Left, kNone, u"", kKey, 0},
+                      MeaningCase{"ShiftHome", Qt::Key_Home, kShift, u"", kKey, 0},
+                      MeaningCase{"End", Qt::Key_End, kNone, u"", kKey, 0},
+                      MeaningCase{"AltDigit", Qt::Key_5, kAlt, u"5", kIgnore, 0},
+                      MeaningCase{"CtrlDigit", Qt::Key_5, kCtrl, u"5", kIgnore, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Editing through the field ------------------------------------------------------------
@@ -108,15 +108,15 @@ public:
         other = new TextField(1, &window);
         layout->addWidget(field);
         layout->addWidget(other);
-        field->setKeyPressFilter([this](std::int16_t code) { return rules.TypeKey(code); });
-        field->setDesignMaxLength(6);
+        field->SetKeyPressFilter([this](std::int16_t code) { return rules.TypeKey(code); });
+        field->SetDesignMaxLength(6);
         window.show();
         QApplication::setActiveWindow(&window);
         field->setFocus();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 
-    void press(const Press& p) {
+    void Press(const Press& p) {
         if (p.text != nullptr) {
             QTest::sendKeyEvent(QTest::Click, field, static_cast<Qt::Key>(p.key),
                                 QString::fromUtf16(p.text), p.mods);
@@ -139,7 +139,7 @@ TEST_P(FieldEditTest, KeepsWhatTheFilterAndTheKeysAllow) {
     QGuiApplication::clipboard()->setText(QString::fromUtf16(c.clipboard));
     f.field->setText(QString::fromUtf16(c.start));
     for (const Press& p : c.presses) {
-        f.press(p);
+        f.Press(p);
     }
     EXPECT_EQ(f.field->text(), QString::fromUtf16(c.expected));
 }
@@ -152,35 +152,35 @@ INSTANTIATE_TEST_SUITE_P(
                  u"",
                  {{Qt::Key_1}, {Qt::Key_A}, {Qt::Key_2}, {Qt::Key_Space}, {Qt::Key_3}},
                  u"123"},
-        EditCase{"CtrlVPastesNothing", u"1", u"99", {{Qt::Key_V, Ctrl}}, u"1"},
+        EditCase{"CtrlVPastesNothing", u"1", u"99", {{Qt::Key_V, kCtrl}}, u"1"},
         EditCase{"CtrlXCutsNothing",
                  u"12",
                  u"99",
-                 {{Qt::Key_Home}, {Qt::Key_End, Shift}, {Qt::Key_X, Ctrl}},
+                 {{Qt::Key_Home}, {Qt::Key_End, kShift}, {Qt::Key_X, kCtrl}},
                  u"12"},
         EditCase{
-            "CtrlZUndoesNothing", u"", u"", {{Qt::Key_1}, {Qt::Key_2}, {Qt::Key_Z, Ctrl}}, u"12"},
-        EditCase{"CtrlBackspaceDeletesNothing", u"12", u"", {{Qt::Key_Backspace, Ctrl}}, u"12"},
+            "CtrlZUndoesNothing", u"", u"", {{Qt::Key_1}, {Qt::Key_2}, {Qt::Key_Z, kCtrl}}, u"12"},
+        EditCase{"CtrlBackspaceDeletesNothing", u"12", u"", {{Qt::Key_Backspace, kCtrl}}, u"12"},
         EditCase{"EnterAndEscapeDoNothing", u"1", u"", {{Qt::Key_Return}, {Qt::Key_Escape}}, u"1"},
         EditCase{"BackspaceDeletesBeforeTheCaret", u"123", u"", {{Qt::Key_Backspace}}, u"12"},
         EditCase{
             "DeleteDeletesAfterTheCaret", u"123", u"", {{Qt::Key_Home}, {Qt::Key_Delete}}, u"23"},
         EditCase{"DigitGoesToTheCaret", u"13", u"", {{Qt::Key_Left}, {Qt::Key_2}}, u"123"},
         EditCase{
-            "ShiftInsertPastesEvenLetters", u"", u"12abc", {{Qt::Key_Insert, Shift}}, u"12abc"},
-        EditCase{"PasteIsCutToFit", u"", u"1234567", {{Qt::Key_Insert, Shift}}, u"123456"},
+            "ShiftInsertPastesEvenLetters", u"", u"12abc", {{Qt::Key_Insert, kShift}}, u"12abc"},
+        EditCase{"PasteIsCutToFit", u"", u"1234567", {{Qt::Key_Insert, kShift}}, u"123456"},
         EditCase{"ShiftDeleteCuts",
                  u"123",
                  u"",
-                 {{Qt::Key_Home}, {Qt::Key_Right, Shift}, {Qt::Key_Delete, Shift}},
+                 {{Qt::Key_Home}, {Qt::Key_Right, kShift}, {Qt::Key_Delete, kShift}},
                  u"23"},
         EditCase{"SeventhDigitRefused", u"123456", u"", {{Qt::Key_7}}, u"123456"},
         EditCase{"WideAndCjkCharactersSwallowed",
                  u"",
                  u"",
-                 {{Qt::Key_unknown, None, u"中"}, {Qt::Key_unknown, None, u"１"}},
+                 {{Qt::Key_unknown, kNone, u"中"}, {Qt::Key_unknown, kNone, u"１"}},
                  u""},
-        EditCase{"AltDigitDoesNotType", u"", u"", {{Qt::Key_5, Alt}}, u""}),
+        EditCase{"AltDigitDoesNotType", u"", u"", {{Qt::Key_5, kAlt}}, u""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextField, ClipboardSeesOnlyTheEditKeys) {
@@ -188,9 +188,9 @@ TEST(TextField, ClipboardSeesOnlyTheEditKeys) {
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     f.field->setText(QStringLiteral("42"));
     f.field->selectAll();
-    f.press({Qt::Key_C, Ctrl});
+    f.Press({Qt::Key_C, kCtrl});
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
-    f.press({Qt::Key_Insert, Ctrl});
+    f.Press({Qt::Key_Insert, kCtrl});
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("42"));
 }
 
@@ -203,26 +203,26 @@ TEST(TextField, LockedFieldTakesFocusAndSelectionButNoEdit) {
                                              {Qt::Key_Backspace},
                                              {Qt::Key_Home},
                                              {Qt::Key_Delete},
-                                             {Qt::Key_Insert, Shift},
-                                             {Qt::Key_V, Ctrl},
-                                             {Qt::Key_Delete, Shift}}) {
-        f.press(p);
+                                             {Qt::Key_Insert, kShift},
+                                             {Qt::Key_V, kCtrl},
+                                             {Qt::Key_Delete, kShift}}) {
+        f.Press(p);
     }
     EXPECT_EQ(f.field->text(), QStringLiteral("5136"));
     EXPECT_TRUE(f.field->hasFocus());
-    f.press({Qt::Key_End, Shift});
+    f.Press({Qt::Key_End, kShift});
     EXPECT_EQ(f.field->selectedText(), QStringLiteral("5136"));
 }
 
 TEST(TextField, FieldGetsTheCodeTheFilterReturns) {
     FieldFixture f;
-    f.field->setKeyPressFilter([](std::int16_t code) -> std::int16_t {
+    f.field->SetKeyPressFilter([](std::int16_t code) -> std::int16_t {
         return code == u'1' ? std::int16_t{u'7'} : code == u'x' ? std::int16_t{8} : code;
     });
     f.field->setText(QStringLiteral("12"));
-    f.press({Qt::Key_1});
+    f.Press({Qt::Key_1});
     EXPECT_EQ(f.field->text(), QStringLiteral("127"));
-    f.press({Qt::Key_X});
+    f.Press({Qt::Key_X});
     EXPECT_EQ(f.field->text(), QStringLiteral("12"));
 }
 
@@ -249,16 +249,16 @@ bool DrawsUnmerged(const TextField& field) {
 TEST(TextField, DrawsWithTheDesignFontAloneUntilACharacterIsMissing) {
     FieldFixture f;
     const QFont design = platform::DesignFont(u"微软雅黑", 10.5);
-    f.field->showText(QStringLiteral("42"));
-    f.field->setDesignFont(design);
+    f.field->ShowText(QStringLiteral("42"));
+    f.field->SetDesignFont(design);
     EXPECT_TRUE(DrawsUnmerged(*f.field));
     EXPECT_EQ(QFontInfo(f.field->font()).family(), QFontInfo(design).family());
     EXPECT_DOUBLE_EQ(f.field->font().pointSizeF(), 10.5);
 
-    f.field->showText(QStringLiteral("4") + kMissing);
+    f.field->ShowText(QStringLiteral("4") + kMissing);
     EXPECT_FALSE(DrawsUnmerged(*f.field)) << "fallback fonts draw what the design font lacks";
     EXPECT_DOUBLE_EQ(f.field->font().pointSizeF(), 10.5);
-    f.field->showText(QStringLiteral("42"));
+    f.field->ShowText(QStringLiteral("42"));
     EXPECT_TRUE(DrawsUnmerged(*f.field));
 
     // Text being composed counts too, until the composition ends.
@@ -273,28 +273,28 @@ TEST(TextField, DrawsWithTheDesignFontAloneUntilACharacterIsMissing) {
 
 TEST(TextField, ReportsUserEditsAndMovesButNotWhatItIsShown) {
     FieldFixture f;
-    QSignalSpy edited(f.field, &TextField::edited);
-    QSignalSpy moved(f.field, &TextField::selectionMoved);
+    QSignalSpy edited(f.field, &TextField::Edited);
+    QSignalSpy moved(f.field, &TextField::SelectionMoved);
 
-    f.field->showText(QStringLiteral("123"));
-    f.field->showSelection(1, 2);
+    f.field->ShowText(QStringLiteral("123"));
+    f.field->ShowSelection(1, 2);
     EXPECT_EQ(edited.count(), 0);
     EXPECT_EQ(moved.count(), 0);
     EXPECT_EQ(f.field->selectedText(), QStringLiteral("23"));
 
-    f.press({Qt::Key_Home});
+    f.Press({Qt::Key_Home});
     ASSERT_GE(moved.count(), 1);
     EXPECT_EQ(moved.last().at(1).toInt(), 0);
     EXPECT_EQ(moved.last().at(2).toInt(), 0);
-    f.press({Qt::Key_Right, Shift});
+    f.Press({Qt::Key_Right, kShift});
     EXPECT_EQ(moved.last().at(1).toInt(), 0);
     EXPECT_EQ(moved.last().at(2).toInt(), 1);
 
-    f.press({Qt::Key_9});
+    f.Press({Qt::Key_9});
     ASSERT_EQ(edited.count(), 1);
     EXPECT_EQ(edited.last().at(0).toInt(), 0);
     EXPECT_EQ(edited.last().at(1).toString(), QStringLiteral("923"));
-    f.press({Qt::Key_A});
+    f.Press({Qt::Key_A});
     EXPECT_EQ(edited.count(), 1);
 }
 
@@ -304,9 +304,9 @@ TEST(TextField, ReportsUserEditsAndMovesButNotWhatItIsShown) {
 TEST(TextField, ReportsTheEditBeforeTheCaretMoveItMade) {
     FieldFixture f;
     QStringList order;
-    QObject::connect(f.field, &TextField::edited,
+    QObject::connect(f.field, &TextField::Edited,
                      [&](int, const QString& text) { order << QStringLiteral("edited ") + text; });
-    QObject::connect(f.field, &TextField::selectionMoved, [&](int, int start, int length) {
+    QObject::connect(f.field, &TextField::SelectionMoved, [&](int, int start, int length) {
         order << QStringLiteral("moved %1 %2 in %3").arg(start).arg(length).arg(f.field->text());
     });
 
@@ -325,22 +325,22 @@ TEST(TextField, ReportsTheEditBeforeTheCaretMoveItMade) {
 
 TEST(TextField, ShowingWritesOnlyWhatDiffers) {
     FieldFixture f;
-    f.field->showText(QStringLiteral("1234"));
-    f.field->showSelection(3, 0);
-    f.press({Qt::Key_Left, Shift}); // selection 2..3 with the caret at its start
+    f.field->ShowText(QStringLiteral("1234"));
+    f.field->ShowSelection(3, 0);
+    f.Press({Qt::Key_Left, kShift}); // selection 2..3 with the caret at its start
     ASSERT_EQ(f.field->cursorPosition(), 2);
-    f.field->showText(QStringLiteral("1234"));
-    f.field->showSelection(2, 1);
+    f.field->ShowText(QStringLiteral("1234"));
+    f.field->ShowSelection(2, 1);
     EXPECT_EQ(f.field->cursorPosition(), 2) << "an equal selection is not rewritten";
-    f.press({Qt::Key_Left, Shift});
+    f.Press({Qt::Key_Left, kShift});
     EXPECT_EQ(f.field->selectedText(), QStringLiteral("23"));
 }
 
 TEST(TextField, ShownTextIsWholeAndTheLimitComesBack) {
     FieldFixture f;
-    f.field->showText(QStringLiteral("-1.028E+18x"));
+    f.field->ShowText(QStringLiteral("-1.028E+18x"));
     EXPECT_EQ(f.field->text(), QStringLiteral("-1.028E+18x"));
-    f.field->showText(QStringLiteral("1"));
+    f.field->ShowText(QStringLiteral("1"));
     EXPECT_EQ(f.field->maxLength(), 6);
 }
 
@@ -350,8 +350,8 @@ TEST(TextField, KeepsItsSelectionWhenAnotherControlTakesTheFocus) {
     f.field->setSelection(0, 2);
     f.other->setFocus(Qt::MouseFocusReason);
     ASSERT_TRUE(f.other->hasFocus());
-    EXPECT_EQ(f.field->selectionFrom(), 0);
-    EXPECT_EQ(f.field->selectionCount(), 2);
+    EXPECT_EQ(f.field->SelectionFrom(), 0);
+    EXPECT_EQ(f.field->SelectionCount(), 2);
 }
 
 } // namespace
@@ -363,7 +363,7 @@ namespace {
 TEST(TextField, EditMenuPastesAndShowsNoKeyHints) {
     FieldFixture f;
     QGuiApplication::clipboard()->setText(QStringLiteral("12345678"));
-    std::unique_ptr<QMenu> menu(f.field->createEditMenu());
+    std::unique_ptr<QMenu> menu(f.field->CreateEditMenu());
     QAction* paste = nullptr;
     for (QAction* action : menu->actions()) {
         EXPECT_FALSE(action->text().contains(QLatin1Char('\t'))) << action->text().toStdString();
@@ -372,7 +372,7 @@ TEST(TextField, EditMenuPastesAndShowsNoKeyHints) {
         }
     }
     ASSERT_NE(paste, nullptr);
-    QSignalSpy edited(f.field, &TextField::edited);
+    QSignalSpy edited(f.field, &TextField::Edited);
     paste->trigger();
     EXPECT_EQ(f.field->text(), QStringLiteral("123456")) << "cut to fit";
     EXPECT_EQ(edited.count(), 1);

@@ -20,19 +20,19 @@ using DrawingContext = std::uintptr_t;
 // the order the control expects (see ButtonSurface). Mouse coordinates are in twips.
 class SurfaceEvents {
 public:
-    virtual void surfaceMouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y) = 0;
-    virtual void surfaceMouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y) = 0;
-    virtual void surfaceMouseUp(std::int16_t Button, std::int16_t Shift, float X, float Y) = 0;
-    virtual void surfaceClick() = 0;
-    virtual void surfaceDblClick() = 0;
-    virtual void surfaceKeyDown(std::int16_t KeyCode, std::int16_t Shift) = 0;
-    virtual void surfaceKeyPress(std::int16_t KeyAscii) = 0;
-    virtual void surfaceKeyUp(std::int16_t KeyCode, std::int16_t Shift) = 0;
-    virtual void surfaceGotFocus() = 0;
-    virtual void surfaceLostFocus() = 0;
-    virtual void surfaceResize() = 0;
-    virtual void surfaceShow() = 0;
-    virtual void surfaceTimer() = 0; // a tick of the hover timer
+    virtual void SurfaceMouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y) = 0;
+    virtual void SurfaceMouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y) = 0;
+    virtual void SurfaceMouseUp(std::int16_t Button, std::int16_t Shift, float X, float Y) = 0;
+    virtual void SurfaceClick() = 0;
+    virtual void SurfaceDblClick() = 0;
+    virtual void SurfaceKeyDown(std::int16_t KeyCode, std::int16_t Shift) = 0;
+    virtual void SurfaceKeyPress(std::int16_t KeyAscii) = 0;
+    virtual void SurfaceKeyUp(std::int16_t KeyCode, std::int16_t Shift) = 0;
+    virtual void SurfaceGotFocus() = 0;
+    virtual void SurfaceLostFocus() = 0;
+    virtual void SurfaceResize() = 0;
+    virtual void SurfaceShow() = 0;
+    virtual void SurfaceTimer() = 0; // a tick of the hover timer
 
 protected:
     ~SurfaceEvents() = default;
@@ -49,51 +49,51 @@ class ButtonSurface {
 public:
     virtual ~ButtonSurface() = default;
 
-    void setEvents(SurfaceEvents* events) { events_ = events; }
+    void SetEvents(SurfaceEvents* events) { events_ = events; }
 
     // Drawing into the persistent image (positions and sizes in twips).
-    virtual void clear() = 0; // fill with the back colour, text position to (0, 0)
-    virtual void drawPicture(const Picture& picture, double x, double y, double width,
+    virtual void Clear() = 0; // fill with the back colour, text position to (0, 0)
+    virtual void DrawPicture(const Picture& picture, double x, double y, double width,
                              double height) = 0; // scaled, plain source copy
-    virtual double textWidth(const QString& text) const = 0;
-    virtual double textHeight(const QString& text) const = 0;
-    virtual void setTextPosition(double x, double y) = 0;
-    virtual double textX() const = 0;
-    virtual double textY() const = 0;
-    virtual void print(const QString& text) = 0; // font, fore colour and draw mode in force
+    virtual double TextWidth(const QString& text) const = 0;
+    virtual double TextHeight(const QString& text) const = 0;
+    virtual void SetTextPosition(double x, double y) = 0;
+    virtual double TextX() const = 0;
+    virtual double TextY() const = 0;
+    virtual void Print(const QString& text) = 0; // font, fore colour and draw mode in force
     // The platform's focus rectangle (a dotted outline inverting the pixels beneath) in the
     // surface's pixels; right and bottom are exclusive.
-    virtual void drawFocusRect(const QRect& pixels) = 0;
+    virtual void DrawFocusRect(const QRect& pixels) = 0;
 
     // Settings of the surface.
-    virtual std::int16_t enabled() const = 0; // 16-bit boolean
-    virtual void setEnabled(std::int16_t value) = 0;
-    virtual std::int32_t foreColor() const = 0;
-    virtual void setForeColor(std::int32_t value) = 0;
-    virtual QFont font() const = 0;
-    virtual void setFont(const QFont& font) = 0;
-    virtual std::int16_t drawMode() const = 0;
-    virtual void setDrawMode(std::int16_t value) = 0;
-    virtual std::int16_t backStyle() const = 0;
+    virtual std::int16_t Enabled() const = 0; // 16-bit boolean
+    virtual void SetEnabled(std::int16_t value) = 0;
+    virtual std::int32_t ForeColor() const = 0;
+    virtual void SetForeColor(std::int32_t value) = 0;
+    virtual QFont Font() const = 0;
+    virtual void SetFont(const QFont& font) = 0;
+    virtual std::int16_t DrawMode() const = 0;
+    virtual void SetDrawMode(std::int16_t value) = 0;
+    virtual std::int16_t BackStyle() const = 0;
     // Only 0 (transparent) and 1 (opaque) are taken; returns false and changes nothing
     // otherwise.
-    virtual bool setBackStyle(std::int16_t value) = 0;
-    virtual void setMaskPicture(PicturePtr picture) = 0;
-    virtual PicturePtr maskPicture() const = 0;
-    virtual PicturePtr image() const = 0; // the persistent image as a picture
-    virtual QString tag() const = 0;
-    virtual void setTag(const QString& tag) = 0;
+    virtual bool SetBackStyle(std::int16_t value) = 0;
+    virtual void SetMaskPicture(PicturePtr picture) = 0;
+    virtual PicturePtr MaskPicture() const = 0;
+    virtual PicturePtr Image() const = 0; // the persistent image as a picture
+    virtual QString Tag() const = 0;
+    virtual void SetTag(const QString& tag) = 0;
 
     // Size (raises Resize when it changes) and position, in twips.
-    virtual int width() const = 0;
-    virtual int height() const = 0;
-    virtual void setWidth(int twips) = 0;
-    virtual void setHeight(int twips) = 0;
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+    virtual void SetWidth(int twips) = 0;
+    virtual void SetHeight(int twips) = 0;
     // Both at once, as a container sets them: one Resize when either changes.
-    virtual void setSize(int widthTwips, int heightTwips) = 0;
-    virtual int left() const = 0;
-    virtual int top() const = 0;
-    virtual void setPosition(int leftTwips, int topTwips) = 0;
+    virtual void SetSize(int widthTwips, int heightTwips) = 0;
+    virtual int Left() const = 0;
+    virtual int Top() const = 0;
+    virtual void SetPosition(int leftTwips, int topTwips) = 0;
 
     virtual WindowHandle hwnd() const = 0;
     virtual DrawingContext hdc() const = 0;
@@ -101,21 +101,21 @@ public:
     // The platform around it.
     // Whether the surface's window is shown and exposed on screen: a window that is not can lie
     // under no cursor, and asking the window system where the cursor is costs a round trip.
-    virtual bool onScreen() const = 0;
-    virtual QPoint cursorPos() const = 0; // screen coordinates
-    virtual WindowHandle windowFromPoint(const QPoint& screen) const = 0;
-    virtual double twipsPerPixelX() const = 0;
-    virtual double twipsPerPixelY() const = 0;
+    virtual bool OnScreen() const = 0;
+    virtual QPoint CursorPos() const = 0; // screen coordinates
+    virtual WindowHandle WindowFromPoint(const QPoint& screen) const = 0;
+    virtual double TwipsPerPixelX() const = 0;
+    virtual double TwipsPerPixelY() const = 0;
 
     // The control's 50 ms hover timer.
-    virtual void setTimerEnabled(bool on) = 0;
-    virtual bool timerEnabled() const = 0;
+    virtual void SetTimerEnabled(bool on) = 0;
+    virtual bool TimerEnabled() const = 0;
 
     // The Qt widget behind the surface, or nullptr (the test fake).
-    virtual QWidget* widget() { return nullptr; }
+    virtual QWidget* Widget() { return nullptr; }
 
 protected:
-    SurfaceEvents* events() const { return events_; }
+    SurfaceEvents* Events() const { return events_; }
 
 private:
     SurfaceEvents* events_ = nullptr;

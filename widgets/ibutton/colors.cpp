@@ -4,8 +4,8 @@
 
 namespace drevalo {
 
-QColor toQColor(std::uint32_t value, const QPalette& palette) {
-    if (isSystemColor(value)) {
+QColor ToQColor(std::uint32_t value, const QPalette& palette) {
+    if (IsSystemColor(value)) {
         // The system colour indexes that have a counterpart in Qt's palette.
         switch (value & 0xFFu) {
         case 0x01:
@@ -47,13 +47,13 @@ QColor toQColor(std::uint32_t value, const QPalette& palette) {
     return QColor(int(value & 0xFFu), int((value >> 8) & 0xFFu), int((value >> 16) & 0xFFu));
 }
 
-QColor toQColor(std::uint32_t value) {
-    if (!isSystemColor(value))
+QColor ToQColor(std::uint32_t value) {
+    if (!IsSystemColor(value))
         return QColor(int(value & 0xFFu), int((value >> 8) & 0xFFu), int((value >> 16) & 0xFFu));
-    return toQColor(value, QGuiApplication::palette());
+    return ToQColor(value, QGuiApplication::palette());
 }
 
-std::uint32_t fromQColor(const QColor& color) {
+std::uint32_t FromQColor(const QColor& color) {
     const QColor c = color.toRgb();
     return std::uint32_t(c.red()) | (std::uint32_t(c.green()) << 8) |
            (std::uint32_t(c.blue()) << 16);

@@ -16,19 +16,19 @@ constexpr std::uint32_t kColorButtonText = 0x80000012u;       // QPalette::Butto
 constexpr std::uint32_t kColorRed = 0x000000FFu;
 constexpr std::uint32_t kColorMagenta = 0x00FF00FFu;
 
-constexpr bool isSystemColor(std::uint32_t value) {
+constexpr bool IsSystemColor(std::uint32_t value) {
     return (value & kSystemColorFlag) != 0;
 }
 
 // Resolves a stored colour. System colours come from the palette (the application's when none
 // is given); an unknown system index gives black.
-QColor toQColor(std::uint32_t value, const QPalette& palette);
-QColor toQColor(std::uint32_t value);
-inline QColor toQColor(std::int32_t value) {
-    return toQColor(static_cast<std::uint32_t>(value));
+QColor ToQColor(std::uint32_t value, const QPalette& palette);
+QColor ToQColor(std::uint32_t value);
+inline QColor ToQColor(std::int32_t value) {
+    return ToQColor(static_cast<std::uint32_t>(value));
 }
 
 // The stored form of a plain colour (alpha is dropped).
-std::uint32_t fromQColor(const QColor& color);
+std::uint32_t FromQColor(const QColor& color);
 
 } // namespace drevalo

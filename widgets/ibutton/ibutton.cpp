@@ -9,7 +9,7 @@ namespace drevalo {
 namespace {
 
 // Fractional values become integers by rounding to nearest, halves to the even neighbour.
-std::int32_t roundHalfEven(double value) {
+std::int32_t RoundHalfEven(double value) {
     if (!std::isfinite(value))
         return 0;
     const double r =
@@ -22,11 +22,11 @@ std::int32_t roundHalfEven(double value) {
 }
 
 // A 16-bit boolean as a property of that type takes it: any non-zero value is true.
-std::int16_t toBool16(std::int16_t value) {
+std::int16_t ToBool16(std::int16_t value) {
     return value != 0 ? kTrue16 : kFalse16;
 }
 
-std::int16_t notBool16(std::int16_t value) {
+std::int16_t NotBool16(std::int16_t value) {
     return static_cast<std::int16_t>(~value);
 }
 
@@ -40,23 +40,23 @@ constexpr std::int64_t kMaxFrames = 4096;
 } // namespace
 
 iButton::iButton(QWidget* host) : surface_(std::make_unique<QtButtonSurface>(host)) {
-    init();
+    Init();
 }
 
 iButton::iButton(std::unique_ptr<ButtonSurface> surface) : surface_(std::move(surface)) {
-    init();
+    Init();
 }
 
-void iButton::init() {
-    surface_->setEvents(this);
+void iButton::Init() {
+    surface_->SetEvents(this);
     // The hover timer runs from creation; its first tick with the pointer away stops it.
-    surface_->setTimerEnabled(true);
+    surface_->SetTimerEnabled(true);
     LoadFrames();
 }
 
 iButton::~iButton() {
-    surface_->setTimerEnabled(false);
-    surface_->setEvents(nullptr);
+    surface_->SetTimerEnabled(false);
+    surface_->SetEvents(nullptr);
     Frames_.clear();
     BackPicture_.reset();
 }
@@ -71,7 +71,7 @@ void iButton::cMouseAction(std::int32_t cAction, std::int16_t vComplePaint) {
 }
 
 std::int32_t iButton::GetState() const {
-    if (surface_->enabled() != kTrue16)
+    if (surface_->Enabled() != kTrue16)
         return StateDisabled;
     if (MouseIsDown_ != 0)
         return IsMouseOver() != 0 ? StatePressed : StateNormal;
@@ -80,23 +80,23 @@ std::int32_t iButton::GetState() const {
 
 std::int16_t iButton::IsMouseOver() const {
     const WindowHandle own = surface_->hwnd();
-    if (own == 0 || !surface_->onScreen())
+    if (own == 0 || !surface_->OnScreen())
         return kFalse16; // no window on screen to be under the cursor; nothing to ask
-    const WindowHandle under = surface_->windowFromPoint(surface_->cursorPos());
+    const WindowHandle under = surface_->WindowFromPoint(surface_->CursorPos());
     return under == own ? kTrue16 : kFalse16;
 }
 
 void iButton::DrawFocus() {
-    const int right = roundHalfEven(surface_->width() / surface_->twipsPerPixelX() - 3.0);
-    const int bottom = roundHalfEven(surface_->height() / surface_->twipsPerPixelY() - 3.0);
+    const int right = RoundHalfEven(surface_->Width() / surface_->TwipsPerPixelX() - 3.0);
+    const int bottom = RoundHalfEven(surface_->Height() / surface_->TwipsPerPixelY() - 3.0);
     if (right <= 3 || bottom <= 3)
         return; // an empty rectangle draws nothing
-    surface_->drawFocusRect(QRect(3, 3, right - 3, bottom - 3));
+    surface_->DrawFocusRect(QRect(3, 3, right - 3, bottom - 3));
 }
 
 // ---------------------------------------------------------------- input
 
-void iButton::surfaceMouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y) {
+void iButton::SurfaceMouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y) {
     if (MouseDown)
         MouseDown(Button, Shift, X, Y);
     LastButton_ = Button;
@@ -106,26 +106,26 @@ void iButton::surfaceMouseDown(std::int16_t Button, std::int16_t Shift, float X,
     }
 }
 
-void iButton::surfaceMouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y) {
+void iButton::SurfaceMouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y) {
     if (MouseMove)
         MouseMove(Button, Shift, X, Y);
     if (IsMouseOver() != 0 && MouseIn_ == 0) {
         cMouseAction(StateHover, kFalse16);
         MouseIn_ = kTrue16;
-        surface_->setTimerEnabled(true);
+        surface_->SetTimerEnabled(true);
         if (MouseOver)
             MouseOver();
     }
 }
 
-void iButton::surfaceMouseUp(std::int16_t Button, std::int16_t Shift, float X, float Y) {
+void iButton::SurfaceMouseUp(std::int16_t Button, std::int16_t Shift, float X, float Y) {
     if (MouseUp)
         MouseUp(Button, Shift, X, Y);
     if (Button != 1)
         return;
     if (IsMouseOver() != 0) {
         if (Style_ == 1)
-            Value_ = notBool16(Value_);
+            Value_ = NotBool16(Value_);
         cMouseAction(StateHover, kTrue16);
     } else {
         cMouseAction(StateNormal, kTrue16);
@@ -133,7 +133,7 @@ void iButton::surfaceMouseUp(std::int16_t Button, std::int16_t Shift, float X, f
     MouseIsDown_ = kFalse16;
 }
 
-void iButton::surfaceClick() {
+void iButton::SurfaceClick() {
     if (LastButton_ != 1)
         return;
     cMouseAction(GetState(), kTrue16);
@@ -141,7 +141,7 @@ void iButton::surfaceClick() {
         Click();
 }
 
-void iButton::surfaceDblClick() {
+void iButton::SurfaceDblClick() {
     // The second press of a double click arrives only as this notification.
     if (LastButton_ == 1)
         cMouseAction(StatePressed, kFalse16);
@@ -149,7 +149,7 @@ void iButton::surfaceDblClick() {
         DBClick();
 }
 
-void iButton::surfaceKeyDown(std::int16_t KeyCode, std::int16_t Shift) {
+void iButton::SurfaceKeyDown(std::int16_t KeyCode, std::int16_t Shift) {
     if (KeyDown)
         KeyDown(KeyCode, Shift);
     if (KeyCode == 13) {
@@ -161,12 +161,12 @@ void iButton::surfaceKeyDown(std::int16_t KeyCode, std::int16_t Shift) {
     }
 }
 
-void iButton::surfaceKeyPress(std::int16_t KeyAscii) {
+void iButton::SurfaceKeyPress(std::int16_t KeyAscii) {
     if (KeyPress)
         KeyPress(KeyAscii);
 }
 
-void iButton::surfaceKeyUp(std::int16_t KeyCode, std::int16_t Shift) {
+void iButton::SurfaceKeyUp(std::int16_t KeyCode, std::int16_t Shift) {
     if (KeyUP)
         KeyUP(KeyCode, Shift);
     if (KeyCode == 32)
@@ -177,7 +177,7 @@ void iButton::ActivateFromKeyboard() {
     // Enter at key down and Space at key up: toggle first, so Click sees the new Value; Click
     // comes last, since a handler may run a modal loop.
     if (Style_ == 1)
-        Value_ = notBool16(Value_);
+        Value_ = NotBool16(Value_);
     cMouseAction(GetState(), kTrue16);
     if (MouseIn_ == 0)
         DrawFocus();
@@ -185,24 +185,24 @@ void iButton::ActivateFromKeyboard() {
         Click();
 }
 
-void iButton::surfaceGotFocus() {
+void iButton::SurfaceGotFocus() {
     cMouseAction(GetState(), kTrue16);
     if (MouseIsDown_ == 0)
         DrawFocus();
 }
 
-void iButton::surfaceLostFocus() {
+void iButton::SurfaceLostFocus() {
     cMouseAction(GetState(), kTrue16);
 }
 
-void iButton::surfaceTimer() {
+void iButton::SurfaceTimer() {
     if (IsMouseOver() != 0) {
         if (MouseIsDown_ != 0)
             cMouseAction(StatePressed, kFalse16);
     } else if (MouseIsDown_ != 0) {
         cMouseAction(StateNormal, kFalse16); // keeps running, MouseIn stays
     } else {
-        surface_->setTimerEnabled(false);
+        surface_->SetTimerEnabled(false);
         MouseIn_ = kFalse16;
         if (MouseOut)
             MouseOut();
@@ -215,21 +215,21 @@ void iButton::surfaceTimer() {
 std::int32_t iButton::FrameWidth() const {
     if (!BackPicture_)
         return 0;
-    double w = double(std::int32_t(BackPicture_->widthHimetric())) / kHimetricPerPixel;
+    double w = double(std::int32_t(BackPicture_->WidthHimetric())) / kHimetricPerPixel;
     w = Style_ == 0 ? w / 5.0 : w / 10.0;
-    return roundHalfEven(w);
+    return RoundHalfEven(w);
 }
 
 std::int32_t iButton::FrameHeight() const {
     if (!BackPicture_)
         return 0;
-    return roundHalfEven(double(std::int32_t(BackPicture_->heightHimetric())) / kHimetricPerPixel);
+    return RoundHalfEven(double(std::int32_t(BackPicture_->HeightHimetric())) / kHimetricPerPixel);
 }
 
 PicturePtr iButton::BitmapToPicture(QImage bitmap) {
     if (bitmap.isNull())
         return nullptr; // no picture: the frame is none
-    return Picture::fromImage(std::move(bitmap));
+    return Picture::FromImage(std::move(bitmap));
 }
 
 PicturePtr iButton::CutFrame(const QImage& source, int x, int y, int width, int height) const {
@@ -252,10 +252,10 @@ bool iButton::LoadFrames() {
             return false; // no valid table for such a Style: the cut fails here
         Frames_.resize(std::size_t(last + 1));
         for (std::int64_t i = 0; i <= last; ++i)
-            Frames_[std::size_t(i)] = CutFrame(strip->image(), int(w * i), 0, w, h);
+            Frames_[std::size_t(i)] = CutFrame(strip->Image(), int(w * i), 0, w, h);
         if (AutoSize_ != 0 && w > 0 && h > 0) {
-            surface_->setWidth(w * kTwipsPerPixel); // each raises Resize, nested
-            surface_->setHeight(h * kTwipsPerPixel);
+            surface_->SetWidth(w * kTwipsPerPixel); // each raises Resize, nested
+            surface_->SetHeight(h * kTwipsPerPixel);
         }
         FramesReady_ = kTrue16;
     }
@@ -263,7 +263,7 @@ bool iButton::LoadFrames() {
     return true;
 }
 
-PicturePtr iButton::frame(std::size_t index) const {
+PicturePtr iButton::Frame(std::size_t index) const {
     return index < Frames_.size() ? Frames_[index] : nullptr;
 }
 
@@ -285,95 +285,95 @@ bool iButton::PaintFrame() {
         return false;
     if (!f)
         return true;
-    const double W = surface_->width();
-    const double H = surface_->height();
-    if (surface_->backStyle() != 0) {
-        surface_->drawPicture(*f, 0, 0, W, H);
+    const double w = surface_->Width();
+    const double h = surface_->Height();
+    if (surface_->BackStyle() != 0) {
+        surface_->DrawPicture(*f, 0, 0, w, h);
     } else if (AutoSize_ != 0) {
-        surface_->setMaskPicture(f);
-        surface_->drawPicture(*f, 0, 0, W, H);
+        surface_->SetMaskPicture(f);
+        surface_->DrawPicture(*f, 0, 0, w, h);
     } else {
         // Opaque for the span of one paint, so the mask is the frame stretched to the size.
-        surface_->setBackStyle(1);
-        surface_->drawPicture(*f, 0, 0, W, H);
-        surface_->setMaskPicture(surface_->image());
-        surface_->setBackStyle(0);
+        surface_->SetBackStyle(1);
+        surface_->DrawPicture(*f, 0, 0, w, h);
+        surface_->SetMaskPicture(surface_->Image());
+        surface_->SetBackStyle(0);
     }
     return true;
 }
 
 bool iButton::DrawButton(std::int32_t state) {
-    surface_->clear();
+    surface_->Clear();
     if (!PaintFrame())
         return false;
     if (Caption_.isEmpty())
         return true;
-    const double tw = surface_->textWidth(Caption_);
-    const double th = surface_->textHeight(Caption_);
-    const double W = surface_->width();
-    const double H = surface_->height();
-    const std::int32_t X = roundHalfEven(W / 2.0 - tw / 2.0);
-    const std::int32_t Y = roundHalfEven(H / 2.0 - th / 2.0);
+    const double tw = surface_->TextWidth(Caption_);
+    const double th = surface_->TextHeight(Caption_);
+    const double w = surface_->Width();
+    const double h = surface_->Height();
+    const std::int32_t x = RoundHalfEven(w / 2.0 - tw / 2.0);
+    const std::int32_t y = RoundHalfEven(h / 2.0 - th / 2.0);
     if (state == StatePressed)
-        surface_->setTextPosition(X + kTwipsPerPixel, Y + kTwipsPerPixel);
+        surface_->SetTextPosition(x + kTwipsPerPixel, y + kTwipsPerPixel);
     else
-        surface_->setTextPosition(X, Y);
-    surface_->print(Caption_);
+        surface_->SetTextPosition(x, y);
+    surface_->Print(Caption_);
     return true;
 }
 
 // ---------------------------------------------------------------- size and life
 
-void iButton::surfaceResize() {
+void iButton::SurfaceResize() {
     if (AutoSize_ != 0 && BackPicture_) {
-        surface_->setWidth(FrameWidth() * kTwipsPerPixel); // nested Resize on a change
-        surface_->setHeight(FrameHeight() * kTwipsPerPixel);
+        surface_->SetWidth(FrameWidth() * kTwipsPerPixel); // nested Resize on a change
+        surface_->SetHeight(FrameHeight() * kTwipsPerPixel);
     }
     cMouseAction(GetState(), kTrue16);
 }
 
-void iButton::surfaceShow() {
+void iButton::SurfaceShow() {
     // Cut the frames of the loaded picture once, at the first showing.
-    if (surface_->tag().isEmpty()) {
+    if (surface_->Tag().isEmpty()) {
         if (!LoadFrames())
             return;
-        surface_->setTag(QStringLiteral("1"));
+        surface_->SetTag(QStringLiteral("1"));
     }
 }
 
 void iButton::Move(int leftTwips, int topTwips, int widthTwips, int heightTwips) {
-    surface_->setPosition(leftTwips, topTwips);
-    surface_->setSize(widthTwips, heightTwips);
+    surface_->SetPosition(leftTwips, topTwips);
+    surface_->SetSize(widthTwips, heightTwips);
 }
 
 void iButton::Move(int leftTwips, int topTwips) {
-    surface_->setPosition(leftTwips, topTwips);
+    surface_->SetPosition(leftTwips, topTwips);
 }
 
-void iButton::setSize(int widthTwips, int heightTwips) {
-    surface_->setSize(widthTwips, heightTwips);
+void iButton::SetSize(int widthTwips, int heightTwips) {
+    surface_->SetSize(widthTwips, heightTwips);
 }
 
 int iButton::Left() const {
-    return surface_->left();
+    return surface_->Left();
 }
 int iButton::Top() const {
-    return surface_->top();
+    return surface_->Top();
 }
 int iButton::Width() const {
-    return surface_->width();
+    return surface_->Width();
 }
 int iButton::Height() const {
-    return surface_->height();
+    return surface_->Height();
 }
 
-QWidget* iButton::widget() const {
-    return surface_->widget();
+QWidget* iButton::Widget() const {
+    return surface_->Widget();
 }
 
 // ---------------------------------------------------------------- properties
 
-void iButton::notify(const char* name) {
+void iButton::Notify(const char* name) {
     if (PropertyChanged)
         PropertyChanged(QString::fromLatin1(name));
 }
@@ -385,44 +385,44 @@ DrawingContext iButton::hdc() const {
     return surface_->hdc();
 }
 PicturePtr iButton::Image() const {
-    return surface_->image();
+    return surface_->Image();
 }
 
 std::int16_t iButton::cDrawMode() const {
-    return surface_->drawMode();
+    return surface_->DrawMode();
 }
 void iButton::cDrawMode(std::int16_t vNewValue) {
-    surface_->setDrawMode(vNewValue);
+    surface_->SetDrawMode(vNewValue);
     if (DrawButton(GetState()))
-        notify("cDrawMode");
+        Notify("cDrawMode");
 }
 
 QFont iButton::cFont() const {
-    return surface_->font();
+    return surface_->Font();
 }
 void iButton::cFont(const QFont& vNewValue) {
-    surface_->setFont(vNewValue);
+    surface_->SetFont(vNewValue);
     if (DrawButton(GetState()))
-        notify("cFont");
+        Notify("cFont");
 }
 
 std::int32_t iButton::cForeColor() const {
-    return surface_->foreColor();
+    return surface_->ForeColor();
 }
 void iButton::cForeColor(std::int32_t vNewValue) {
-    surface_->setForeColor(vNewValue);
+    surface_->SetForeColor(vNewValue);
     if (DrawButton(GetState()))
-        notify("cForeColor");
+        Notify("cForeColor");
 }
 
 std::int16_t iButton::AutoSize() const {
     return AutoSize_;
 }
 void iButton::AutoSize(std::int16_t vNewValue) {
-    AutoSize_ = toBool16(vNewValue);
+    AutoSize_ = ToBool16(vNewValue);
     if (AutoSize_ != 0 && !LoadFrames())
         return;
-    notify("AutoSize");
+    Notify("AutoSize");
 }
 
 std::int16_t iButton::Value() const {
@@ -430,7 +430,7 @@ std::int16_t iButton::Value() const {
 }
 void iButton::Value(std::int16_t vNewValue) {
     if (Style_ == 1) {
-        Value_ = toBool16(vNewValue);
+        Value_ = ToBool16(vNewValue);
         cMouseAction(GetState(), kTrue16);
     } else {
         Value_ = kFalse16;
@@ -443,7 +443,7 @@ std::int32_t iButton::Style() const {
 void iButton::Style(std::int32_t vNewValue) {
     Style_ = vNewValue;
     if (LoadFrames())
-        notify("Style");
+        Notify("Style");
 }
 
 PicturePtr iButton::BackPicture() const {
@@ -452,29 +452,29 @@ PicturePtr iButton::BackPicture() const {
 void iButton::BackPicture(PicturePtr vNewValue) {
     BackPicture_ = std::move(vNewValue);
     if (LoadFrames())
-        notify("BackPicture");
+        Notify("BackPicture");
 }
 
 std::int16_t iButton::Enabled() const {
-    return surface_->enabled();
+    return surface_->Enabled();
 }
 void iButton::Enabled(std::int16_t vNewValue) {
-    surface_->setEnabled(toBool16(vNewValue));
+    surface_->SetEnabled(ToBool16(vNewValue));
     cMouseAction(GetState(), kTrue16);
-    notify("Enabled");
+    Notify("Enabled");
 }
 
 std::int32_t iButton::cBackStyle() const {
-    return surface_->backStyle();
+    return surface_->BackStyle();
 }
 bool iButton::cBackStyle(std::int32_t tValue) {
     if (tValue < std::numeric_limits<std::int16_t>::min() ||
         tValue > std::numeric_limits<std::int16_t>::max())
         return false;
-    if (!surface_->setBackStyle(static_cast<std::int16_t>(tValue)))
+    if (!surface_->SetBackStyle(static_cast<std::int16_t>(tValue)))
         return false;
     if (DrawButton(GetState()))
-        notify("cBackStyle");
+        Notify("cBackStyle");
     return true;
 }
 
@@ -484,7 +484,7 @@ QString iButton::Caption() const {
 void iButton::Caption(const QString& vNewValue) {
     Caption_ = vNewValue;
     if (DrawButton(GetState()))
-        notify("Caption");
+        Notify("Caption");
 }
 
 // ---------------------------------------------------------------- saved properties
@@ -494,67 +494,67 @@ PropertyLoadResult iButton::LoadProperties(const PropertyStore& store) {
         return PropertyLoadResult{false, QString::fromLatin1(key)};
     };
     // Values are stored only: nothing is cut or repainted while reading.
-    const auto picture = store.readPicture(QStringLiteral("BackPicture"), nullptr);
+    const auto picture = store.ReadPicture(QStringLiteral("BackPicture"), nullptr);
     if (!picture)
         return fail("BackPicture");
     BackPicture_ = *picture;
 
-    const auto enabled = store.readBool(QStringLiteral("Enabled"), Bool16(true));
+    const auto enabled = store.ReadBool(QStringLiteral("Enabled"), Bool16(true));
     if (!enabled)
         return fail("Enabled");
-    surface_->setEnabled(enabled->value);
+    surface_->SetEnabled(enabled->value);
 
-    const auto backStyle = store.readInt16(QStringLiteral("cBackStyle"), 1);
-    if (!backStyle || !surface_->setBackStyle(*backStyle))
+    const auto backStyle = store.ReadInt16(QStringLiteral("cBackStyle"), 1);
+    if (!backStyle || !surface_->SetBackStyle(*backStyle))
         return fail("cBackStyle");
 
-    const auto caption = store.readText(QStringLiteral("Caption"), QString());
+    const auto caption = store.ReadText(QStringLiteral("Caption"), QString());
     if (!caption)
         return fail("Caption");
     Caption_ = *caption;
 
-    const auto style = store.readInt32(QStringLiteral("Style"), 0);
+    const auto style = store.ReadInt32(QStringLiteral("Style"), 0);
     if (!style)
         return fail("Style");
     Style_ = *style;
 
-    const auto autoSize = store.readBool(QStringLiteral("AutoSize"), Bool16(true));
+    const auto autoSize = store.ReadBool(QStringLiteral("AutoSize"), Bool16(true));
     if (!autoSize)
         return fail("AutoSize");
     AutoSize_ = autoSize->value;
 
-    const auto foreColor = store.readInt32(QStringLiteral("cForeColor"), surface_->foreColor());
+    const auto foreColor = store.ReadInt32(QStringLiteral("cForeColor"), surface_->ForeColor());
     if (!foreColor)
         return fail("cForeColor");
-    surface_->setForeColor(*foreColor);
+    surface_->SetForeColor(*foreColor);
 
-    const auto font = store.readFont(QStringLiteral("cFont"), surface_->font());
+    const auto font = store.ReadFont(QStringLiteral("cFont"), surface_->Font());
     if (!font)
         return fail("cFont");
-    surface_->setFont(*font);
+    surface_->SetFont(*font);
 
-    const auto drawMode = store.readInt16(QStringLiteral("cDrawMode"), surface_->drawMode());
+    const auto drawMode = store.ReadInt16(QStringLiteral("cDrawMode"), surface_->DrawMode());
     if (!drawMode)
         return fail("cDrawMode");
-    surface_->setDrawMode(*drawMode);
+    surface_->SetDrawMode(*drawMode);
     return {};
 }
 
 void iButton::SaveProperties(PropertyStore& store) const {
-    store.write(QStringLiteral("BackPicture"), PropertyValue(BackPicture_),
+    store.Write(QStringLiteral("BackPicture"), PropertyValue(BackPicture_),
                 PropertyValue(PicturePtr()));
-    store.write(QStringLiteral("Enabled"), PropertyValue(Bool16(surface_->enabled())),
+    store.Write(QStringLiteral("Enabled"), PropertyValue(Bool16(surface_->Enabled())),
                 PropertyValue(Bool16(true)));
-    store.write(QStringLiteral("Style"), PropertyValue(std::int32_t(Style_)),
+    store.Write(QStringLiteral("Style"), PropertyValue(std::int32_t(Style_)),
                 PropertyValue(std::int32_t(0)));
-    store.write(QStringLiteral("cBackStyle"), PropertyValue(std::int16_t(surface_->backStyle())),
+    store.Write(QStringLiteral("cBackStyle"), PropertyValue(std::int16_t(surface_->BackStyle())),
                 PropertyValue(std::int16_t(1)));
-    store.write(QStringLiteral("Caption"), PropertyValue(Caption_), PropertyValue(QString()));
-    store.write(QStringLiteral("AutoSize"), PropertyValue(Bool16(AutoSize_)),
+    store.Write(QStringLiteral("Caption"), PropertyValue(Caption_), PropertyValue(QString()));
+    store.Write(QStringLiteral("AutoSize"), PropertyValue(Bool16(AutoSize_)),
                 PropertyValue(Bool16(true)));
-    store.write(QStringLiteral("cFont"), PropertyValue(surface_->font()));
-    store.write(QStringLiteral("cDrawMode"), PropertyValue(std::int16_t(surface_->drawMode())));
-    store.write(QStringLiteral("cForeColor"), PropertyValue(std::int32_t(surface_->foreColor())));
+    store.Write(QStringLiteral("cFont"), PropertyValue(surface_->Font()));
+    store.Write(QStringLiteral("cDrawMode"), PropertyValue(std::int16_t(surface_->DrawMode())));
+    store.Write(QStringLiteral("cForeColor"), PropertyValue(std::int32_t(surface_->ForeColor())));
 }
 
 } // namespace drevalo

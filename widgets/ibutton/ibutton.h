@@ -100,15 +100,15 @@ public:
     // strip, snaps back to the frame size).
     void Move(int leftTwips, int topTwips, int widthTwips, int heightTwips);
     void Move(int leftTwips, int topTwips);
-    void setSize(int widthTwips, int heightTwips);
+    void SetSize(int widthTwips, int heightTwips);
     int Left() const;
     int Top() const;
     int Width() const;
     int Height() const;
 
     // The surface widget (tooltips, accessible name, tab order); nullptr on a test surface.
-    QWidget* widget() const;
-    ButtonSurface& surface() const { return *surface_; }
+    QWidget* Widget() const;
+    ButtonSurface& Surface() const { return *surface_; }
 
     // Read-only views for hosts and tests.
     std::int32_t CurState() const { return CurState_; }
@@ -116,30 +116,30 @@ public:
     std::int16_t MouseIsDown() const { return MouseIsDown_; }
     std::int16_t LastButton() const { return LastButton_; }
     std::int16_t FramesReady() const { return FramesReady_; }
-    std::size_t frameCount() const { return Frames_.size(); }
-    PicturePtr frame(std::size_t index) const;
+    std::size_t FrameCount() const { return Frames_.size(); }
+    PicturePtr Frame(std::size_t index) const;
 
     // Frame size in pixels derived from the strip (0 without one).
     std::int32_t FrameWidth() const;
     std::int32_t FrameHeight() const;
 
 private:
-    void init();
+    void Init();
 
     // SurfaceEvents
-    void surfaceMouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y) override;
-    void surfaceMouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y) override;
-    void surfaceMouseUp(std::int16_t Button, std::int16_t Shift, float X, float Y) override;
-    void surfaceClick() override;
-    void surfaceDblClick() override;
-    void surfaceKeyDown(std::int16_t KeyCode, std::int16_t Shift) override;
-    void surfaceKeyPress(std::int16_t KeyAscii) override;
-    void surfaceKeyUp(std::int16_t KeyCode, std::int16_t Shift) override;
-    void surfaceGotFocus() override;
-    void surfaceLostFocus() override;
-    void surfaceResize() override;
-    void surfaceShow() override;
-    void surfaceTimer() override;
+    void SurfaceMouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y) override;
+    void SurfaceMouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y) override;
+    void SurfaceMouseUp(std::int16_t Button, std::int16_t Shift, float X, float Y) override;
+    void SurfaceClick() override;
+    void SurfaceDblClick() override;
+    void SurfaceKeyDown(std::int16_t KeyCode, std::int16_t Shift) override;
+    void SurfaceKeyPress(std::int16_t KeyAscii) override;
+    void SurfaceKeyUp(std::int16_t KeyCode, std::int16_t Shift) override;
+    void SurfaceGotFocus() override;
+    void SurfaceLostFocus() override;
+    void SurfaceResize() override;
+    void SurfaceShow() override;
+    void SurfaceTimer() override;
 
     // Enter's key down and Space's key up: the keyboard's click.
     void ActivateFromKeyboard();
@@ -153,7 +153,7 @@ private:
     bool FrameFor(std::int32_t state, PicturePtr& frame) const;
     bool DrawButton(std::int32_t state); // false when the frame lookup failed
     bool PaintFrame();
-    void notify(const char* name);
+    void Notify(const char* name);
 
     std::unique_ptr<ButtonSurface> surface_;
 

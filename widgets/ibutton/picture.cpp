@@ -6,14 +6,14 @@ namespace drevalo {
 
 Picture::Picture(QImage image) : image_(std::move(image)) {}
 
-std::shared_ptr<Picture> Picture::fromImage(QImage image) {
+std::shared_ptr<Picture> Picture::FromImage(QImage image) {
     // Detach from any shared QImage data so that the picture really owns its pixels.
     if (!image.isNull())
         image.detach();
     return std::shared_ptr<Picture>(new Picture(std::move(image)));
 }
 
-int Picture::pixelsToHimetric(int pixels) {
+int Picture::PixelsToHimetric(int pixels) {
     // Integer arithmetic, halves away from zero: (p * 2540 + 48) / 96 for p >= 0.
     const long long scaled = static_cast<long long>(pixels) * 2540;
     if (scaled >= 0)
@@ -21,7 +21,7 @@ int Picture::pixelsToHimetric(int pixels) {
     return -static_cast<int>((-scaled + 48) / 96);
 }
 
-QRectF Picture::twipsToPixels(double xTwips, double yTwips, double wTwips, double hTwips,
+QRectF Picture::TwipsToPixels(double xTwips, double yTwips, double wTwips, double hTwips,
                               double twipsPerPixel) {
     if (twipsPerPixel <= 0)
         twipsPerPixel = 15.0;
@@ -29,11 +29,11 @@ QRectF Picture::twipsToPixels(double xTwips, double yTwips, double wTwips, doubl
                   hTwips / twipsPerPixel);
 }
 
-void Picture::drawInto(QPainter& painter, double xTwips, double yTwips, double wTwips,
+void Picture::DrawInto(QPainter& painter, double xTwips, double yTwips, double wTwips,
                        double hTwips, double twipsPerPixel) const {
     if (image_.isNull())
         return;
-    const QRectF target = twipsToPixels(xTwips, yTwips, wTwips, hTwips, twipsPerPixel);
+    const QRectF target = TwipsToPixels(xTwips, yTwips, wTwips, hTwips, twipsPerPixel);
     if (target.width() <= 0 || target.height() <= 0)
         return;
     painter.save();

@@ -15,27 +15,27 @@ namespace drevalo {
 class Picture {
 public:
     // The image is taken by value: the picture owns an independent copy of the pixels.
-    static std::shared_ptr<Picture> fromImage(QImage image);
+    static std::shared_ptr<Picture> FromImage(QImage image);
 
     // p pixels report p * 2540 / 96 HIMETRIC, rounded to the nearest unit (halves away from
     // zero); the resolution recorded in the image file plays no part.
-    static int pixelsToHimetric(int pixels);
+    static int PixelsToHimetric(int pixels);
 
-    int widthHimetric() const { return pixelsToHimetric(image_.width()); }
-    int heightHimetric() const { return pixelsToHimetric(image_.height()); }
+    int WidthHimetric() const { return PixelsToHimetric(image_.width()); }
+    int HeightHimetric() const { return PixelsToHimetric(image_.height()); }
 
-    int widthPixels() const { return image_.width(); }
-    int heightPixels() const { return image_.height(); }
+    int WidthPixels() const { return image_.width(); }
+    int HeightPixels() const { return image_.height(); }
 
-    const QImage& image() const { return image_; }
+    const QImage& Image() const { return image_; }
 
     // Draws the whole picture into the rectangle (x, y, w, h) in twips, stretched in each
     // direction on its own, as a plain source copy (no blending with what lies beneath).
-    void drawInto(QPainter& painter, double xTwips, double yTwips, double wTwips, double hTwips,
+    void DrawInto(QPainter& painter, double xTwips, double yTwips, double wTwips, double hTwips,
                   double twipsPerPixel = 15.0) const;
 
     // The twips rectangle in the painter's logical pixels.
-    static QRectF twipsToPixels(double xTwips, double yTwips, double wTwips, double hTwips,
+    static QRectF TwipsToPixels(double xTwips, double yTwips, double wTwips, double hTwips,
                                 double twipsPerPixel = 15.0);
 
 private:

@@ -6,14 +6,14 @@
 namespace drevalo {
 namespace {
 
-bool sameKey(const QString& a, const QString& b) {
+bool SameKey(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 // The value as a whole number, when it is one (booleans as -1 / 0).
-std::optional<long long> asInteger(const PropertyValue& value) {
+std::optional<long long> AsInteger(const PropertyValue& value) {
     if (const auto* b = std::get_if<Bool16>(&value))
-        return b->isTrue() ? -1 : 0;
+        return b->IsTrue() ? -1 : 0;
     if (const auto* i = std::get_if<std::int16_t>(&value))
         return *i;
     if (const auto* i = std::get_if<std::int32_t>(&value))
@@ -38,8 +38,8 @@ std::optional<long long> asInteger(const PropertyValue& value) {
     return std::nullopt;
 }
 
-template <typename Int> std::optional<Int> asSized(const PropertyValue& value) {
-    const auto n = asInteger(value);
+template <typename Int> std::optional<Int> AsSized(const PropertyValue& value) {
+    const auto n = AsInteger(value);
     if (!n || *n < std::numeric_limits<Int>::min() || *n > std::numeric_limits<Int>::max())
         return std::nullopt;
     return static_cast<Int>(*n);
@@ -47,16 +47,16 @@ template <typename Int> std::optional<Int> asSized(const PropertyValue& value) {
 
 } // namespace
 
-const PropertyValue* PropertyStore::find(const QString& key) const {
+const PropertyValue* PropertyStore::Find(const QString& key) const {
     for (const Entry& e : entries_)
-        if (sameKey(e.key, key))
+        if (SameKey(e.key, key))
             return &e.value;
     return nullptr;
 }
 
-bool PropertyStore::remove(const QString& key) {
+bool PropertyStore::Remove(const QString& key) {
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-        if (sameKey(it->key, key)) {
+        if (SameKey(it->key, key)) {
             entries_.erase(it);
             return true;
         }
@@ -64,12 +64,12 @@ bool PropertyStore::remove(const QString& key) {
     return false;
 }
 
-void PropertyStore::write(const QString& key, const PropertyValue& value,
+void PropertyStore::Write(const QString& key, const PropertyValue& value,
                           const std::optional<PropertyValue>& defaultValue) {
     if (defaultValue && *defaultValue == value)
         return;
     for (Entry& e : entries_) {
-        if (sameKey(e.key, key)) {
+        if (SameKey(e.key, key)) {
             e.value = value;
             return;
         }
@@ -77,41 +77,41 @@ void PropertyStore::write(const QString& key, const PropertyValue& value,
     entries_.push_back(Entry{key, value});
 }
 
-std::optional<Bool16> PropertyStore::readBool(const QString& key, Bool16 defaultValue) const {
-    const PropertyValue* v = find(key);
+std::optional<Bool16> PropertyStore::ReadBool(const QString& key, Bool16 defaultValue) const {
+    const PropertyValue* v = Find(key);
     if (!v)
         return defaultValue;
-    const auto n = asInteger(*v);
+    const auto n = AsInteger(*v);
     if (!n)
         return std::nullopt;
     return Bool16(*n != 0);
 }
 
-std::optional<std::int16_t> PropertyStore::readInt16(const QString& key,
+std::optional<std::int16_t> PropertyStore::ReadInt16(const QString& key,
                                                      std::int16_t defaultValue) const {
-    const PropertyValue* v = find(key);
+    const PropertyValue* v = Find(key);
     if (!v)
         return defaultValue;
-    return asSized<std::int16_t>(*v);
+    return AsSized<std::int16_t>(*v);
 }
 
-std::optional<std::int32_t> PropertyStore::readInt32(const QString& key,
+std::optional<std::int32_t> PropertyStore::ReadInt32(const QString& key,
                                                      std::int32_t defaultValue) const {
-    const PropertyValue* v = find(key);
+    const PropertyValue* v = Find(key);
     if (!v)
         return defaultValue;
-    return asSized<std::int32_t>(*v);
+    return AsSized<std::int32_t>(*v);
 }
 
-std::optional<QString> PropertyStore::readText(const QString& key,
+std::optional<QString> PropertyStore::ReadText(const QString& key,
                                                const QString& defaultValue) const {
-    const PropertyValue* v = find(key);
+    const PropertyValue* v = Find(key);
     if (!v)
         return defaultValue;
     if (const auto* s = std::get_if<QString>(v))
         return *s;
     if (const auto* b = std::get_if<Bool16>(v))
-        return b->isTrue() ? QStringLiteral("True") : QStringLiteral("False");
+        return b->IsTrue() ? QStringLiteral("True") : QStringLiteral("False");
     if (const auto* i = std::get_if<std::int16_t>(v))
         return QString::number(*i);
     if (const auto* i = std::get_if<std::int32_t>(v))
@@ -119,9 +119,9 @@ std::optional<QString> PropertyStore::readText(const QString& key,
     return std::nullopt;
 }
 
-std::optional<PicturePtr> PropertyStore::readPicture(const QString& key,
+std::optional<PicturePtr> PropertyStore::ReadPicture(const QString& key,
                                                      const PicturePtr& defaultValue) const {
-    const PropertyValue* v = find(key);
+    const PropertyValue* v = Find(key);
     if (!v)
         return defaultValue;
     if (const auto* p = std::get_if<PicturePtr>(v))
@@ -129,8 +129,8 @@ std::optional<PicturePtr> PropertyStore::readPicture(const QString& key,
     return std::nullopt;
 }
 
-std::optional<QFont> PropertyStore::readFont(const QString& key, const QFont& defaultValue) const {
-    const PropertyValue* v = find(key);
+std::optional<QFont> PropertyStore::ReadFont(const QString& key, const QFont& defaultValue) const {
+    const PropertyValue* v = Find(key);
     if (!v)
         return defaultValue;
     if (const auto* f = std::get_if<QFont>(v))

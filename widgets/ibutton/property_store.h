@@ -18,7 +18,7 @@ struct Bool16 {
     constexpr Bool16() = default;
     constexpr explicit Bool16(std::int16_t v) : value(v) {}
     constexpr Bool16(bool b) : value(b ? std::int16_t(-1) : std::int16_t(0)) {} // NOLINT
-    constexpr bool isTrue() const { return value != 0; }
+    constexpr bool IsTrue() const { return value != 0; }
     friend constexpr bool operator==(Bool16 a, Bool16 b) { return a.value == b.value; }
 };
 
@@ -46,24 +46,24 @@ public:
 
     // Writing: stored (replacing any entry under the same key in any letter case) only when
     // no default is given or the value differs from it; an equal value removes nothing.
-    void write(const QString& key, const PropertyValue& value,
+    void Write(const QString& key, const PropertyValue& value,
                const std::optional<PropertyValue>& defaultValue = std::nullopt);
 
-    std::optional<Bool16> readBool(const QString& key, Bool16 defaultValue) const;
-    std::optional<std::int16_t> readInt16(const QString& key, std::int16_t defaultValue) const;
-    std::optional<std::int32_t> readInt32(const QString& key, std::int32_t defaultValue) const;
-    std::optional<QString> readText(const QString& key, const QString& defaultValue) const;
-    std::optional<PicturePtr> readPicture(const QString& key, const PicturePtr& defaultValue) const;
-    std::optional<QFont> readFont(const QString& key, const QFont& defaultValue) const;
+    std::optional<Bool16> ReadBool(const QString& key, Bool16 defaultValue) const;
+    std::optional<std::int16_t> ReadInt16(const QString& key, std::int16_t defaultValue) const;
+    std::optional<std::int32_t> ReadInt32(const QString& key, std::int32_t defaultValue) const;
+    std::optional<QString> ReadText(const QString& key, const QString& defaultValue) const;
+    std::optional<PicturePtr> ReadPicture(const QString& key, const PicturePtr& defaultValue) const;
+    std::optional<QFont> ReadFont(const QString& key, const QFont& defaultValue) const;
 
-    bool contains(const QString& key) const { return find(key) != nullptr; }
-    const PropertyValue* find(const QString& key) const;
-    bool remove(const QString& key);
-    void clear() { entries_.clear(); }
+    bool Contains(const QString& key) const { return Find(key) != nullptr; }
+    const PropertyValue* Find(const QString& key) const;
+    bool Remove(const QString& key);
+    void Clear() { entries_.clear(); }
 
-    const std::vector<Entry>& entries() const { return entries_; }
-    std::size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
+    const std::vector<Entry>& Entries() const { return entries_; }
+    std::size_t Size() const { return entries_.size(); }
+    bool Empty() const { return entries_.empty(); }
 
 private:
     std::vector<Entry> entries_;

@@ -19,13 +19,13 @@ namespace {
 
 constexpr double kTwips = 15.0;
 
-int twipsToPixels(int twips) {
+int TwipsToPixels(int twips) {
     const double px = std::nearbyint(twips / kTwips);
     return px < 0 ? 0 : int(px);
 }
 
 // Draw modes (1 to 16) as Qt raster operations; 13 is a plain copy, 11 draws nothing.
-bool compositionFor(std::int16_t drawMode, QPainter::CompositionMode& mode) {
+bool CompositionFor(std::int16_t drawMode, QPainter::CompositionMode& mode) {
     switch (drawMode) {
     case 1:
         mode = QPainter::RasterOp_ClearDestination;
@@ -77,7 +77,7 @@ bool compositionFor(std::int16_t drawMode, QPainter::CompositionMode& mode) {
     }
 }
 
-QStringList linesOf(const QString& text) {
+QStringList LinesOf(const QString& text) {
     QString t = text;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -85,7 +85,7 @@ QStringList linesOf(const QString& text) {
 }
 
 // Font metrics of the device the captions are drawn on (an image at the screen's dpi).
-QFontMetricsF metricsFor(const QFont& font) {
+QFontMetricsF MetricsFor(const QFont& font) {
     static const QImage device(1, 1, QImage::Format_RGB32);
     return QFontMetricsF(font, &device);
 }
@@ -94,7 +94,7 @@ QFontMetricsF metricsFor(const QFont& font) {
 
 // ------------------------------------------------------------------ input conversion
 
-std::int16_t toShiftMask(Qt::KeyboardModifiers modifiers) {
+std::int16_t ToShiftMask(Qt::KeyboardModifiers modifiers) {
     std::int16_t m = 0;
     if (modifiers & Qt::ShiftModifier)
         m |= 1;
@@ -105,7 +105,7 @@ std::int16_t toShiftMask(Qt::KeyboardModifiers modifiers) {
     return m;
 }
 
-std::int16_t toButtonMask(Qt::MouseButtons buttons) {
+std::int16_t ToButtonMask(Qt::MouseButtons buttons) {
     std::int16_t m = 0;
     if (buttons & Qt::LeftButton)
         m |= 1;
@@ -116,7 +116,7 @@ std::int16_t toButtonMask(Qt::MouseButtons buttons) {
     return m;
 }
 
-std::int16_t toKeyCode(const QKeyEvent& event) {
+std::int16_t ToKeyCode(const QKeyEvent& event) {
     const int key = event.key();
     const bool keypad = event.modifiers() & Qt::KeypadModifier;
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
@@ -222,7 +222,7 @@ SurfaceWidget::SurfaceWidget(QtButtonSurface& owner, QWidget* host) : QWidget(ho
 
 void SurfaceWidget::paintEvent(QPaintEvent*) {
     // The persistent image, as it stands; the control is never asked.
-    owner_.ensureImageMatchesWidget();
+    owner_.EnsureImageMatchesWidget();
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(QPointF(0, 0), owner_.image_);
@@ -233,15 +233,15 @@ void SurfaceWidget::resizeEvent(QResizeEvent*) {
     // sizes set through the surface have been told already.
     if (size() != owner_.knownSize_) {
         owner_.knownSize_ = size();
-        owner_.rebuildImage();
-        if (auto* l = owner_.listener())
-            l->surfaceResize();
+        owner_.RebuildImage();
+        if (auto* l = owner_.Listener())
+            l->SurfaceResize();
     }
 }
 
 void SurfaceWidget::showEvent(QShowEvent*) {
-    if (auto* l = owner_.listener())
-        l->surfaceShow();
+    if (auto* l = owner_.Listener())
+        l->SurfaceShow();
 }
 
 void SurfaceWidget::mousePressEvent(QMouseEvent* event) {
@@ -250,8 +250,8 @@ void SurfaceWidget::mousePressEvent(QMouseEvent* event) {
         afterDoubleClick_ = false;
     }
     const QPointF p = event->position();
-    if (auto* l = owner_.listener())
-        l->surfaceMouseDown(toButtonMask(event->button()), toShiftMask(event->modifiers()),
+    if (auto* l = owner_.Listener())
+        l->SurfaceMouseDown(ToButtonMask(event->button()), ToShiftMask(event->modifiers()),
                             float(p.x() * kTwips), float(p.y() * kTwips));
 }
 
@@ -267,12 +267,12 @@ void SurfaceWidget::mouseReleaseEvent(QMouseEvent* event) {
         afterDoubleClick_ = false;
     }
     QPointer<SurfaceWidget> alive(this);
-    if (auto* l = owner_.listener())
-        l->surfaceMouseUp(toButtonMask(event->button()), toShiftMask(event->modifiers()),
+    if (auto* l = owner_.Listener())
+        l->SurfaceMouseUp(ToButtonMask(event->button()), ToShiftMask(event->modifiers()),
                           float(p.x() * kTwips), float(p.y() * kTwips));
     if (click && alive)
-        if (auto* l = owner_.listener())
-            l->surfaceClick();
+        if (auto* l = owner_.Listener())
+            l->SurfaceClick();
 }
 
 void SurfaceWidget::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -284,37 +284,37 @@ void SurfaceWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     }
     primaryHeld_ = true;
     afterDoubleClick_ = true;
-    if (auto* l = owner_.listener())
-        l->surfaceDblClick();
+    if (auto* l = owner_.Listener())
+        l->SurfaceDblClick();
 }
 
 void SurfaceWidget::mouseMoveEvent(QMouseEvent* event) {
     const QPointF p = event->position();
-    if (auto* l = owner_.listener())
-        l->surfaceMouseMove(toButtonMask(event->buttons()), toShiftMask(event->modifiers()),
+    if (auto* l = owner_.Listener())
+        l->SurfaceMouseMove(ToButtonMask(event->buttons()), ToShiftMask(event->modifiers()),
                             float(p.x() * kTwips), float(p.y() * kTwips));
 }
 
 void SurfaceWidget::keyPressEvent(QKeyEvent* event) {
-    const std::int16_t code = toKeyCode(*event);
+    const std::int16_t code = ToKeyCode(*event);
     const QString text = event->text();
     QPointer<SurfaceWidget> alive(this);
     if (code != 0)
-        if (auto* l = owner_.listener())
-            l->surfaceKeyDown(code, toShiftMask(event->modifiers()));
+        if (auto* l = owner_.Listener())
+            l->SurfaceKeyDown(code, ToShiftMask(event->modifiers()));
     if (alive && !text.isEmpty())
-        if (auto* l = owner_.listener())
-            l->surfaceKeyPress(std::int16_t(text.at(0).unicode()));
+        if (auto* l = owner_.Listener())
+            l->SurfaceKeyPress(std::int16_t(text.at(0).unicode()));
 }
 
 void SurfaceWidget::keyReleaseEvent(QKeyEvent* event) {
     // X11 reports a held key as release/press pairs; a held key has one key up, at the end.
     if (event->isAutoRepeat())
         return;
-    const std::int16_t code = toKeyCode(*event);
+    const std::int16_t code = ToKeyCode(*event);
     if (code != 0)
-        if (auto* l = owner_.listener())
-            l->surfaceKeyUp(code, toShiftMask(event->modifiers()));
+        if (auto* l = owner_.Listener())
+            l->SurfaceKeyUp(code, ToShiftMask(event->modifiers()));
 }
 
 void SurfaceWidget::focusInEvent(QFocusEvent* event) {
@@ -324,8 +324,8 @@ void SurfaceWidget::focusInEvent(QFocusEvent* event) {
         (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason))
         return;
     hasFocus_ = true;
-    if (auto* l = owner_.listener())
-        l->surfaceGotFocus();
+    if (auto* l = owner_.Listener())
+        l->SurfaceGotFocus();
 }
 
 void SurfaceWidget::focusOutEvent(QFocusEvent* event) {
@@ -336,8 +336,8 @@ void SurfaceWidget::focusOutEvent(QFocusEvent* event) {
         window()->focusWidget() == this)
         return;
     hasFocus_ = false;
-    if (auto* l = owner_.listener())
-        l->surfaceLostFocus();
+    if (auto* l = owner_.Listener())
+        l->SurfaceLostFocus();
 }
 
 // ------------------------------------------------------------------ surface
@@ -347,13 +347,13 @@ QtButtonSurface::QtButtonSurface(QWidget* host)
       font_(widget_->font()) {
     timer_.setInterval(50);
     QObject::connect(&timer_, &QTimer::timeout, [this] {
-        if (auto* l = listener())
-            l->surfaceTimer();
+        if (auto* l = Listener())
+            l->SurfaceTimer();
     });
     // A surface whose widget went with its host draws nowhere and hovers nowhere.
     QObject::connect(widget_.data(), &QObject::destroyed, &timer_, [this] { timer_.stop(); });
     knownSize_ = widget_->size();
-    rebuildImage();
+    RebuildImage();
     // A control is visible with its host. A host that is not shown yet shows it with itself;
     // on a host already on screen it is shown from the event loop, once the container has
     // handed over the saved properties and the size, so that its first show cuts the frames.
@@ -371,24 +371,24 @@ QtButtonSurface::QtButtonSurface(QWidget* host)
 
 QtButtonSurface::~QtButtonSurface() {
     timer_.stop();
-    setEvents(nullptr);
+    SetEvents(nullptr);
     delete widget_.data();
 }
 
-QColor QtButtonSurface::backColor() const {
+QColor QtButtonSurface::BackColor() const {
     const QPalette pal = widget_ ? widget_->palette() : QGuiApplication::palette();
-    return toQColor(kColorWindowBackground, pal);
+    return ToQColor(kColorWindowBackground, pal);
 }
 
-void QtButtonSurface::record(Command command) {
-    ensureImageMatchesWidget();
-    render(image_, command);
+void QtButtonSurface::Record(Command command) {
+    EnsureImageMatchesWidget();
+    Render(image_, command);
     commands_.push_back(std::move(command));
     if (widget_)
         widget_->update();
 }
 
-void QtButtonSurface::render(QImage& target, const Command& c) const {
+void QtButtonSurface::Render(QImage& target, const Command& c) const {
     if (target.isNull())
         return;
     switch (c.kind) {
@@ -397,24 +397,24 @@ void QtButtonSurface::render(QImage& target, const Command& c) const {
         return;
     case Command::Kind::Picture: {
         QPainter p(&target);
-        c.picture->drawInto(p, c.twips.x(), c.twips.y(), c.twips.width(), c.twips.height(), kTwips);
+        c.picture->DrawInto(p, c.twips.x(), c.twips.y(), c.twips.width(), c.twips.height(), kTwips);
         return;
     }
     case Command::Kind::Text: {
         QPainter::CompositionMode mode;
-        if (!compositionFor(c.drawMode, mode))
+        if (!CompositionFor(c.drawMode, mode))
             return;
         QPainter p(&target);
         p.setCompositionMode(mode);
         p.setRenderHint(QPainter::TextAntialiasing, true);
         p.setFont(c.font);
         p.setPen(c.color);
-        const QFontMetricsF fm = metricsFor(c.font);
+        const QFontMetricsF fm = MetricsFor(c.font);
         // The text position snaps to whole pixels, so a caption is as sharp as the font allows
         // and the pressed offset is exactly one pixel.
         const double x = std::nearbyint(c.position.x() / kTwips);
         double y = std::nearbyint(c.position.y() / kTwips);
-        for (const QString& line : linesOf(c.text)) {
+        for (const QString& line : LinesOf(c.text)) {
             p.drawText(QPointF(x, y + fm.ascent()), line);
             y += fm.height();
         }
@@ -452,7 +452,7 @@ void QtButtonSurface::render(QImage& target, const Command& c) const {
     }
 }
 
-QImage QtButtonSurface::renderAll(qreal dpr) const {
+QImage QtButtonSurface::RenderAll(qreal dpr) const {
     const QSize logical = widget_ ? widget_->size() : knownSize_;
     const QSize device(int(std::ceil(logical.width() * dpr)),
                        int(std::ceil(logical.height() * dpr)));
@@ -460,18 +460,18 @@ QImage QtButtonSurface::renderAll(qreal dpr) const {
         return QImage();
     QImage img(device, QImage::Format_RGB32);
     img.setDevicePixelRatio(dpr);
-    img.fill(backColor());
+    img.fill(BackColor());
     for (const Command& c : commands_)
-        render(img, c);
+        Render(img, c);
     return img;
 }
 
-void QtButtonSurface::rebuildImage() {
+void QtButtonSurface::RebuildImage() {
     const qreal dpr = widget_ ? widget_->devicePixelRatioF() : 1.0;
-    image_ = renderAll(dpr);
+    image_ = RenderAll(dpr);
 }
 
-void QtButtonSurface::ensureImageMatchesWidget() {
+void QtButtonSurface::EnsureImageMatchesWidget() {
     if (!widget_)
         return;
     const qreal dpr = widget_->devicePixelRatioF();
@@ -479,51 +479,51 @@ void QtButtonSurface::ensureImageMatchesWidget() {
     const QSize expected(int(std::ceil(logical.width() * dpr)),
                          int(std::ceil(logical.height() * dpr)));
     if (image_.size() != expected || (!image_.isNull() && image_.devicePixelRatio() != dpr))
-        rebuildImage();
+        RebuildImage();
 }
 
-void QtButtonSurface::clear() {
+void QtButtonSurface::Clear() {
     commands_.clear();
     textX_ = 0;
     textY_ = 0;
-    Command c{Command::Kind::Clear, backColor(), {}, {}, {}, {}, {}, 13, {}};
-    record(std::move(c));
+    Command c{Command::Kind::Clear, BackColor(), {}, {}, {}, {}, {}, 13, {}};
+    Record(std::move(c));
 }
 
-void QtButtonSurface::drawPicture(const Picture& picture, double x, double y, double width,
+void QtButtonSurface::DrawPicture(const Picture& picture, double x, double y, double width,
                                   double height) {
     Command c{Command::Kind::Picture,
               {},
-              Picture::fromImage(picture.image()),
+              Picture::FromImage(picture.Image()),
               QRectF(x, y, width, height),
               {},
               {},
               {},
               13,
               {}};
-    record(std::move(c));
+    Record(std::move(c));
 }
 
-double QtButtonSurface::textWidth(const QString& text) const {
-    const QFontMetricsF fm = metricsFor(font_);
+double QtButtonSurface::TextWidth(const QString& text) const {
+    const QFontMetricsF fm = MetricsFor(font_);
     double w = 0;
-    for (const QString& line : linesOf(text))
+    for (const QString& line : LinesOf(text))
         w = std::max(w, fm.horizontalAdvance(line));
     return w * kTwips;
 }
 
-double QtButtonSurface::textHeight(const QString& text) const {
-    return metricsFor(font_).height() * double(linesOf(text).size()) * kTwips;
+double QtButtonSurface::TextHeight(const QString& text) const {
+    return MetricsFor(font_).height() * double(LinesOf(text).size()) * kTwips;
 }
 
-void QtButtonSurface::setTextPosition(double x, double y) {
+void QtButtonSurface::SetTextPosition(double x, double y) {
     textX_ = x;
     textY_ = y;
 }
 
-void QtButtonSurface::print(const QString& text) {
+void QtButtonSurface::Print(const QString& text) {
     Command c{Command::Kind::Text,
-              toQColor(std::uint32_t(foreColor_),
+              ToQColor(std::uint32_t(foreColor_),
                        widget_ ? widget_->palette() : QGuiApplication::palette()),
               {},
               {},
@@ -532,38 +532,38 @@ void QtButtonSurface::print(const QString& text) {
               font_,
               drawMode_,
               {}};
-    const double h = textHeight(text);
-    record(std::move(c));
+    const double h = TextHeight(text);
+    Record(std::move(c));
     // The next text goes below this one, at the left edge.
     textX_ = 0;
     textY_ += h;
 }
 
-void QtButtonSurface::drawFocusRect(const QRect& pixels) {
+void QtButtonSurface::DrawFocusRect(const QRect& pixels) {
     Command c{Command::Kind::Focus, {}, {}, {}, {}, {}, {}, 13, pixels};
-    record(std::move(c));
+    Record(std::move(c));
 }
 
-void QtButtonSurface::setEnabled(std::int16_t value) {
+void QtButtonSurface::SetEnabled(std::int16_t value) {
     enabled_ = value != 0 ? std::int16_t(-1) : std::int16_t(0);
     if (widget_)
         widget_->setEnabled(enabled_ != 0);
 }
 
-bool QtButtonSurface::setBackStyle(std::int16_t value) {
+bool QtButtonSurface::SetBackStyle(std::int16_t value) {
     if (value != 0 && value != 1)
         return false;
     backStyle_ = value;
-    applyMask();
+    ApplyMask();
     return true;
 }
 
-void QtButtonSurface::setMaskPicture(PicturePtr picture) {
+void QtButtonSurface::SetMaskPicture(PicturePtr picture) {
     maskPicture_ = std::move(picture);
-    applyMask();
+    ApplyMask();
 }
 
-void QtButtonSurface::applyMask() {
+void QtButtonSurface::ApplyMask() {
     if (!widget_)
         return;
     if (backStyle_ != 0) {
@@ -575,8 +575,8 @@ void QtButtonSurface::applyMask() {
     }
     // Visible only where the mask picture, at the top-left at its own size, is not magenta.
     QRegion region;
-    if (maskPicture_ && !maskPicture_->image().isNull()) {
-        const QImage rgb = maskPicture_->image().convertToFormat(QImage::Format_RGB32);
+    if (maskPicture_ && !maskPicture_->Image().isNull()) {
+        const QImage rgb = maskPicture_->Image().convertToFormat(QImage::Format_RGB32);
         const QImage bits = rgb.createMaskFromColor(qRgb(255, 0, 255), Qt::MaskInColor);
         region = QRegion(QBitmap::fromImage(bits));
     }
@@ -590,51 +590,51 @@ void QtButtonSurface::applyMask() {
     }
 }
 
-PicturePtr QtButtonSurface::image() const {
+PicturePtr QtButtonSurface::Image() const {
     // At one image pixel per logical pixel, the size the control works in.
     if (!image_.isNull() && image_.devicePixelRatio() == 1.0)
-        return Picture::fromImage(image_.copy());
-    return Picture::fromImage(renderAll(1.0));
+        return Picture::FromImage(image_.copy());
+    return Picture::FromImage(RenderAll(1.0));
 }
 
-int QtButtonSurface::width() const {
+int QtButtonSurface::Width() const {
     return (widget_ ? widget_->width() : knownSize_.width()) * 15;
 }
-int QtButtonSurface::height() const {
+int QtButtonSurface::Height() const {
     return (widget_ ? widget_->height() : knownSize_.height()) * 15;
 }
 
-void QtButtonSurface::applySize(int widthPixels, int heightPixels) {
+void QtButtonSurface::ApplySize(int widthPixels, int heightPixels) {
     const QSize size(widthPixels, heightPixels);
     if (!widget_ || size == widget_->size())
         return;
     knownSize_ = size; // told below, nested, whatever Qt does with its own resize event
     widget_->resize(size);
-    rebuildImage();
-    if (auto* l = listener())
-        l->surfaceResize();
+    RebuildImage();
+    if (auto* l = Listener())
+        l->SurfaceResize();
 }
 
-void QtButtonSurface::setWidth(int twips) {
-    applySize(twipsToPixels(twips), widget_ ? widget_->height() : 0);
+void QtButtonSurface::SetWidth(int twips) {
+    ApplySize(TwipsToPixels(twips), widget_ ? widget_->height() : 0);
 }
 
-void QtButtonSurface::setHeight(int twips) {
-    applySize(widget_ ? widget_->width() : 0, twipsToPixels(twips));
+void QtButtonSurface::SetHeight(int twips) {
+    ApplySize(widget_ ? widget_->width() : 0, TwipsToPixels(twips));
 }
 
-void QtButtonSurface::setSize(int widthTwips, int heightTwips) {
-    applySize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
+void QtButtonSurface::SetSize(int widthTwips, int heightTwips) {
+    ApplySize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
 }
 
-int QtButtonSurface::left() const {
+int QtButtonSurface::Left() const {
     return widget_ ? widget_->x() * 15 : 0;
 }
-int QtButtonSurface::top() const {
+int QtButtonSurface::Top() const {
     return widget_ ? widget_->y() * 15 : 0;
 }
 
-void QtButtonSurface::setPosition(int leftTwips, int topTwips) {
+void QtButtonSurface::SetPosition(int leftTwips, int topTwips) {
     if (widget_)
         widget_->move(int(std::nearbyint(leftTwips / kTwips)),
                       int(std::nearbyint(topTwips / kTwips)));
@@ -651,18 +651,18 @@ DrawingContext QtButtonSurface::hdc() const {
     return DrawingContext(reinterpret_cast<std::uintptr_t>(&image_));
 }
 
-bool QtButtonSurface::onScreen() const {
+bool QtButtonSurface::OnScreen() const {
     if (!widget_ || !widget_->isVisible())
         return false;
     const QWindow* window = widget_->window()->windowHandle();
     return window != nullptr && window->isExposed();
 }
 
-QPoint QtButtonSurface::cursorPos() const {
+QPoint QtButtonSurface::CursorPos() const {
     return QCursor::pos();
 }
 
-WindowHandle QtButtonSurface::windowFromPoint(const QPoint& screen) const {
+WindowHandle QtButtonSurface::WindowFromPoint(const QPoint& screen) const {
     // The deepest widget under the point, identified as hwnd() identifies a surface; none
     // where a foreign window lies over it.
     QWidget* w = QApplication::widgetAt(screen);
@@ -675,7 +675,7 @@ WindowHandle QtButtonSurface::windowFromPoint(const QPoint& screen) const {
     return WindowHandle(reinterpret_cast<std::uintptr_t>(w));
 }
 
-void QtButtonSurface::setTimerEnabled(bool on) {
+void QtButtonSurface::SetTimerEnabled(bool on) {
     if (on) {
         if (!timer_.isActive())
             timer_.start();

@@ -53,58 +53,58 @@ public:
     explicit QtButtonSurface(QWidget* host);
     ~QtButtonSurface() override;
 
-    void clear() override;
-    void drawPicture(const Picture& picture, double x, double y, double width,
+    void Clear() override;
+    void DrawPicture(const Picture& picture, double x, double y, double width,
                      double height) override;
-    double textWidth(const QString& text) const override;
-    double textHeight(const QString& text) const override;
-    void setTextPosition(double x, double y) override;
-    double textX() const override { return textX_; }
-    double textY() const override { return textY_; }
-    void print(const QString& text) override;
-    void drawFocusRect(const QRect& pixels) override;
+    double TextWidth(const QString& text) const override;
+    double TextHeight(const QString& text) const override;
+    void SetTextPosition(double x, double y) override;
+    double TextX() const override { return textX_; }
+    double TextY() const override { return textY_; }
+    void Print(const QString& text) override;
+    void DrawFocusRect(const QRect& pixels) override;
 
-    std::int16_t enabled() const override { return enabled_; }
-    void setEnabled(std::int16_t value) override;
-    std::int32_t foreColor() const override { return foreColor_; }
-    void setForeColor(std::int32_t value) override { foreColor_ = value; }
-    QFont font() const override { return font_; }
-    void setFont(const QFont& font) override { font_ = font; }
-    std::int16_t drawMode() const override { return drawMode_; }
-    void setDrawMode(std::int16_t value) override { drawMode_ = value; }
-    std::int16_t backStyle() const override { return backStyle_; }
-    bool setBackStyle(std::int16_t value) override;
-    void setMaskPicture(PicturePtr picture) override;
-    PicturePtr maskPicture() const override { return maskPicture_; }
-    PicturePtr image() const override;
-    QString tag() const override { return tag_; }
-    void setTag(const QString& tag) override { tag_ = tag; }
+    std::int16_t Enabled() const override { return enabled_; }
+    void SetEnabled(std::int16_t value) override;
+    std::int32_t ForeColor() const override { return foreColor_; }
+    void SetForeColor(std::int32_t value) override { foreColor_ = value; }
+    QFont Font() const override { return font_; }
+    void SetFont(const QFont& font) override { font_ = font; }
+    std::int16_t DrawMode() const override { return drawMode_; }
+    void SetDrawMode(std::int16_t value) override { drawMode_ = value; }
+    std::int16_t BackStyle() const override { return backStyle_; }
+    bool SetBackStyle(std::int16_t value) override;
+    void SetMaskPicture(PicturePtr picture) override;
+    PicturePtr MaskPicture() const override { return maskPicture_; }
+    PicturePtr Image() const override;
+    QString Tag() const override { return tag_; }
+    void SetTag(const QString& tag) override { tag_ = tag; }
 
-    int width() const override;
-    int height() const override;
-    void setWidth(int twips) override;
-    void setHeight(int twips) override;
-    void setSize(int widthTwips, int heightTwips) override;
-    int left() const override;
-    int top() const override;
-    void setPosition(int leftTwips, int topTwips) override;
+    int Width() const override;
+    int Height() const override;
+    void SetWidth(int twips) override;
+    void SetHeight(int twips) override;
+    void SetSize(int widthTwips, int heightTwips) override;
+    int Left() const override;
+    int Top() const override;
+    void SetPosition(int leftTwips, int topTwips) override;
 
     WindowHandle hwnd() const override;
     DrawingContext hdc() const override;
 
-    bool onScreen() const override;
-    QPoint cursorPos() const override;
-    WindowHandle windowFromPoint(const QPoint& screen) const override;
-    double twipsPerPixelX() const override { return 15.0; }
-    double twipsPerPixelY() const override { return 15.0; }
+    bool OnScreen() const override;
+    QPoint CursorPos() const override;
+    WindowHandle WindowFromPoint(const QPoint& screen) const override;
+    double TwipsPerPixelX() const override { return 15.0; }
+    double TwipsPerPixelY() const override { return 15.0; }
 
-    void setTimerEnabled(bool on) override;
-    bool timerEnabled() const override { return timer_.isActive(); }
+    void SetTimerEnabled(bool on) override;
+    bool TimerEnabled() const override { return timer_.isActive(); }
 
-    QWidget* widget() override { return widget_.data(); }
+    QWidget* Widget() override { return widget_.data(); }
 
     // The persistent image at the device pixel ratio (what the window shows).
-    const QImage& persistentImage() const { return image_; }
+    const QImage& PersistentImage() const { return image_; }
 
 private:
     friend class SurfaceWidget;
@@ -121,15 +121,15 @@ private:
         QRect focus; // Focus: pixels
     };
 
-    void record(Command command);
-    void render(QImage& target, const Command& command) const;
-    QImage renderAll(qreal dpr) const;
-    void rebuildImage();
-    void ensureImageMatchesWidget();
-    void applySize(int widthPixels, int heightPixels);
-    void applyMask();
-    QColor backColor() const;
-    SurfaceEvents* listener() const { return events(); }
+    void Record(Command command);
+    void Render(QImage& target, const Command& command) const;
+    QImage RenderAll(qreal dpr) const;
+    void RebuildImage();
+    void EnsureImageMatchesWidget();
+    void ApplySize(int widthPixels, int heightPixels);
+    void ApplyMask();
+    QColor BackColor() const;
+    SurfaceEvents* Listener() const { return Events(); }
 
     QPointer<SurfaceWidget> widget_;
     QTimer timer_;
@@ -151,8 +151,8 @@ private:
 };
 
 // Qt input in the form the control's notifications carry it.
-std::int16_t toKeyCode(const QKeyEvent& event);            // Windows virtual-key code, 0 when none
-std::int16_t toShiftMask(Qt::KeyboardModifiers modifiers); // 1 Shift, 2 Ctrl, 4 Alt
-std::int16_t toButtonMask(Qt::MouseButtons buttons);       // 1 primary, 2 secondary, 4 middle
+std::int16_t ToKeyCode(const QKeyEvent& event);            // Windows virtual-key code, 0 when none
+std::int16_t ToShiftMask(Qt::KeyboardModifiers modifiers); // 1 Shift, 2 Ctrl, 4 Alt
+std::int16_t ToButtonMask(Qt::MouseButtons buttons);       // 1 primary, 2 secondary, 4 middle
 
 } // namespace drevalo

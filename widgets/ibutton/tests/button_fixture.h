@@ -16,16 +16,16 @@ struct Fixture {
     FakeSurface* fake = nullptr;
     std::unique_ptr<iButton> button;
 
-    Fixture() { create(); }
+    Fixture() { Create(); }
 
-    void create() {
+    void Create() {
         auto surface = std::make_unique<FakeSurface>(log);
         fake = surface.get();
         button = std::make_unique<iButton>(std::move(surface));
-        hookEvents();
+        HookEvents();
     }
 
-    void hookEvents() {
+    void HookEvents() {
         iButton& b = *button;
         b.Click = [this] { log.push_back("Click"); };
         b.DBClick = [this] { log.push_back("DBClick"); };
@@ -54,27 +54,27 @@ struct Fixture {
 
     // The state of a window's button after start-up: saved properties with a strip, a size
     // from the container and the first show (which cuts the frames).
-    void loadStrip(int stripWidth = 175, int stripHeight = 35, std::int32_t style = 0) {
+    void LoadStrip(int stripWidth = 175, int stripHeight = 35, std::int32_t style = 0) {
         PropertyStore store;
-        store.write("backpicture", Picture::fromImage(columnStrip(stripWidth, stripHeight)));
-        store.write("style", std::int32_t(style));
-        store.write("caption", QString());
+        store.Write("backpicture", Picture::FromImage(ColumnStrip(stripWidth, stripHeight)));
+        store.Write("style", std::int32_t(style));
+        store.Write("caption", QString());
         button->LoadProperties(store);
-        button->setSize(600, 600);
-        fake->show();
+        button->SetSize(600, 600);
+        fake->Show();
         log.clear();
     }
 
     // Pointer onto the control and one move: MouseIn and the hover frame.
-    void hover() {
+    void Hover() {
         fake->pointerOver = true;
-        fake->move();
+        fake->Move();
     }
-    void pressInside() {
-        hover();
-        fake->press(1);
+    void PressInside() {
+        Hover();
+        fake->Press(1);
     }
-    std::vector<std::string> take() {
+    std::vector<std::string> Take() {
         std::vector<std::string> out;
         out.swap(log);
         return out;

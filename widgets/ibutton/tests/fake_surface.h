@@ -13,7 +13,7 @@ namespace drevalo::testing {
 
 // A strip whose column x has its own colour: red = x & 0xFF, green = x >> 8, blue = 77.
 // A picture cut from it tells the column it starts at through its first pixel.
-inline QImage columnStrip(int width, int height) {
+inline QImage ColumnStrip(int width, int height) {
     QImage img(width, height, QImage::Format_RGB32);
     for (int x = 0; x < width; ++x)
         for (int y = 0; y < height; ++y)
@@ -23,8 +23,8 @@ inline QImage columnStrip(int width, int height) {
 
 // "s<i>" when the picture starts at slot i of a strip with slots slotWidth wide, "x<col>" for
 // any other column, "blank" for pixels that are not from a strip.
-inline std::string pictureName(const Picture& picture, int slotWidth) {
-    const QImage& img = picture.image();
+inline std::string PictureName(const Picture& picture, int slotWidth) {
+    const QImage& img = picture.Image();
     if (img.isNull() || img.width() == 0 || img.height() == 0)
         return "empty";
     const QRgb p = img.pixel(0, 0);
@@ -52,138 +52,138 @@ public:
     double lineHeight = 270;
     std::vector<std::int16_t> backStyleHistory;
 
-    void press(std::int16_t button = 1, std::int16_t shift = 0) {
-        events()->surfaceMouseDown(button, shift, 15, 15);
+    void Press(std::int16_t button = 1, std::int16_t shift = 0) {
+        Events()->SurfaceMouseDown(button, shift, 15, 15);
     }
-    void release(std::int16_t button = 1, std::int16_t shift = 0) {
-        events()->surfaceMouseUp(button, shift, 15, 15);
+    void Release(std::int16_t button = 1, std::int16_t shift = 0) {
+        Events()->SurfaceMouseUp(button, shift, 15, 15);
     }
-    void move(std::int16_t button = 0) { events()->surfaceMouseMove(button, 0, 15, 15); }
-    void click() { events()->surfaceClick(); }
-    void dblClick() { events()->surfaceDblClick(); }
-    void keyDown(std::int16_t code, std::int16_t shift = 0) {
-        events()->surfaceKeyDown(code, shift);
+    void Move(std::int16_t button = 0) { Events()->SurfaceMouseMove(button, 0, 15, 15); }
+    void Click() { Events()->SurfaceClick(); }
+    void DblClick() { Events()->SurfaceDblClick(); }
+    void KeyDown(std::int16_t code, std::int16_t shift = 0) {
+        Events()->SurfaceKeyDown(code, shift);
     }
-    void keyPress(std::int16_t ascii) { events()->surfaceKeyPress(ascii); }
-    void keyUp(std::int16_t code, std::int16_t shift = 0) { events()->surfaceKeyUp(code, shift); }
-    void focusIn() { events()->surfaceGotFocus(); }
-    void focusOut() { events()->surfaceLostFocus(); }
-    void show() { events()->surfaceShow(); }
+    void KeyPress(std::int16_t ascii) { Events()->SurfaceKeyPress(ascii); }
+    void KeyUp(std::int16_t code, std::int16_t shift = 0) { Events()->SurfaceKeyUp(code, shift); }
+    void FocusIn() { Events()->SurfaceGotFocus(); }
+    void FocusOut() { Events()->SurfaceLostFocus(); }
+    void Show() { Events()->SurfaceShow(); }
     // One tick of the hover timer, when it runs.
-    void tick() {
+    void Tick() {
         if (timerOn_)
-            events()->surfaceTimer();
+            Events()->SurfaceTimer();
     }
 
     // ---- ButtonSurface
-    void clear() override {
+    void Clear() override {
         log_.push_back("clear");
         textX_ = textY_ = 0;
         lastDrawWasClear_ = true;
     }
-    void drawPicture(const Picture& picture, double x, double y, double w, double h) override {
-        const std::string name = pictureName(picture, slotWidth);
+    void DrawPicture(const Picture& picture, double x, double y, double w, double h) override {
+        const std::string name = PictureName(picture, slotWidth);
         if (lastDrawWasClear_ && !log_.empty() && log_.back() == "clear")
             log_.back() = "paint " + name;
         else
             log_.push_back("frame " + name);
         lastDrawWasClear_ = false;
         lastPictureRect = QRectF(x, y, w, h);
-        lastPictureSize = picture.image().size();
+        lastPictureSize = picture.Image().size();
     }
-    double textWidth(const QString& text) const override { return charWidth * text.size(); }
-    double textHeight(const QString&) const override { return lineHeight; }
-    void setTextPosition(double x, double y) override {
+    double TextWidth(const QString& text) const override { return charWidth * text.size(); }
+    double TextHeight(const QString&) const override { return lineHeight; }
+    void SetTextPosition(double x, double y) override {
         textX_ = x;
         textY_ = y;
     }
-    double textX() const override { return textX_; }
-    double textY() const override { return textY_; }
-    void print(const QString& text) override {
-        log_.push_back("text " + text.toStdString() + " @" + num(textX_) + "," + num(textY_));
+    double TextX() const override { return textX_; }
+    double TextY() const override { return textY_; }
+    void Print(const QString& text) override {
+        log_.push_back("text " + text.toStdString() + " @" + Num(textX_) + "," + Num(textY_));
         lastDrawWasClear_ = false;
     }
-    void drawFocusRect(const QRect& r) override {
+    void DrawFocusRect(const QRect& r) override {
         log_.push_back("focus " + std::to_string(r.left()) + "," + std::to_string(r.top()) + "-" +
                        std::to_string(r.left() + r.width()) + "," +
                        std::to_string(r.top() + r.height()));
         lastDrawWasClear_ = false;
     }
 
-    std::int16_t enabled() const override { return enabled_; }
-    void setEnabled(std::int16_t v) override { enabled_ = v; }
-    std::int32_t foreColor() const override { return foreColor_; }
-    void setForeColor(std::int32_t v) override { foreColor_ = v; }
-    QFont font() const override { return font_; }
-    void setFont(const QFont& f) override { font_ = f; }
-    std::int16_t drawMode() const override { return drawMode_; }
-    void setDrawMode(std::int16_t v) override { drawMode_ = v; }
-    std::int16_t backStyle() const override { return backStyle_; }
-    bool setBackStyle(std::int16_t v) override {
+    std::int16_t Enabled() const override { return enabled_; }
+    void SetEnabled(std::int16_t v) override { enabled_ = v; }
+    std::int32_t ForeColor() const override { return foreColor_; }
+    void SetForeColor(std::int32_t v) override { foreColor_ = v; }
+    QFont Font() const override { return font_; }
+    void SetFont(const QFont& f) override { font_ = f; }
+    std::int16_t DrawMode() const override { return drawMode_; }
+    void SetDrawMode(std::int16_t v) override { drawMode_ = v; }
+    std::int16_t BackStyle() const override { return backStyle_; }
+    bool SetBackStyle(std::int16_t v) override {
         if (v != 0 && v != 1)
             return false;
         backStyle_ = v;
         backStyleHistory.push_back(v);
         return true;
     }
-    void setMaskPicture(PicturePtr p) override {
+    void SetMaskPicture(PicturePtr p) override {
         mask_ = p;
-        log_.push_back(p ? "mask " + pictureName(*p, slotWidth) : std::string("mask none"));
+        log_.push_back(p ? "mask " + PictureName(*p, slotWidth) : std::string("mask none"));
         lastDrawWasClear_ = false;
     }
-    PicturePtr maskPicture() const override { return mask_; }
-    PicturePtr image() const override {
+    PicturePtr MaskPicture() const override { return mask_; }
+    PicturePtr Image() const override {
         // Stands for the persistent image: a picture the size of the surface.
         QImage img(std::max(1, width_ / 15), std::max(1, height_ / 15), QImage::Format_RGB32);
         img.fill(Qt::white);
-        return Picture::fromImage(img);
+        return Picture::FromImage(img);
     }
-    QString tag() const override { return tag_; }
-    void setTag(const QString& t) override { tag_ = t; }
+    QString Tag() const override { return tag_; }
+    void SetTag(const QString& t) override { tag_ = t; }
 
-    int width() const override { return width_; }
-    int height() const override { return height_; }
-    void setWidth(int twips) override { setSize(twips, height_); }
-    void setHeight(int twips) override { setSize(width_, twips); }
-    void setSize(int w, int h) override {
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
+    void SetWidth(int twips) override { SetSize(twips, height_); }
+    void SetHeight(int twips) override { SetSize(width_, twips); }
+    void SetSize(int w, int h) override {
         if (w == width_ && h == height_)
             return;
         width_ = w;
         height_ = h;
         ++resizes;
-        events()->surfaceResize();
+        Events()->SurfaceResize();
     }
-    int left() const override { return left_; }
-    int top() const override { return top_; }
-    void setPosition(int l, int t) override {
+    int Left() const override { return left_; }
+    int Top() const override { return top_; }
+    void SetPosition(int l, int t) override {
         left_ = l;
         top_ = t;
     }
 
     WindowHandle hwnd() const override { return 0x100; }
     DrawingContext hdc() const override { return 0x200; }
-    bool onScreen() const override { return shown; }
-    QPoint cursorPos() const override {
+    bool OnScreen() const override { return shown; }
+    QPoint CursorPos() const override {
         ++pointerQueries;
         return pointerOver ? QPoint(10, 10) : QPoint(900, 900);
     }
-    WindowHandle windowFromPoint(const QPoint& p) const override {
+    WindowHandle WindowFromPoint(const QPoint& p) const override {
         if (p == QPoint(10, 10))
             return covered ? 0x300 : 0x100;
         return 0x400; // the host window around the control
     }
-    double twipsPerPixelX() const override { return 15.0; }
-    double twipsPerPixelY() const override { return 15.0; }
+    double TwipsPerPixelX() const override { return 15.0; }
+    double TwipsPerPixelY() const override { return 15.0; }
 
-    void setTimerEnabled(bool on) override { timerOn_ = on; }
-    bool timerEnabled() const override { return timerOn_; }
+    void SetTimerEnabled(bool on) override { timerOn_ = on; }
+    bool TimerEnabled() const override { return timerOn_; }
 
     int resizes = 0;
     QRectF lastPictureRect;
     QSize lastPictureSize;
 
 private:
-    static std::string num(double v) {
+    static std::string Num(double v) {
         std::string s = std::to_string(v);
         s.erase(s.find_last_not_of('0') + 1);
         if (!s.empty() && s.back() == '.')

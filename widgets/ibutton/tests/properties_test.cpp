@@ -15,9 +15,9 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-std::vector<std::string> keysOf(const PropertyStore& store) {
+std::vector<std::string> KeysOf(const PropertyStore& store) {
     std::vector<std::string> keys;
-    for (const auto& e : store.entries())
+    for (const auto& e : store.Entries())
         keys.push_back(e.key.toStdString());
     return keys;
 }
@@ -27,21 +27,21 @@ TEST(SaveProperties, DefaultsWriteExactlyThreeEntries) {
     ASSERT_TRUE(f.button->LoadProperties(PropertyStore())); // reads AutoSize as true
     PropertyStore saved;
     f.button->SaveProperties(saved);
-    EXPECT_EQ(keysOf(saved), (std::vector<std::string>{"cFont", "cDrawMode", "cForeColor"}));
+    EXPECT_EQ(KeysOf(saved), (std::vector<std::string>{"cFont", "cDrawMode", "cForeColor"}));
 }
 
 TEST(SaveProperties, WithoutSavedPropertiesAutoSizeFalseIsWrittenToo) {
     Fixture f;
     PropertyStore saved;
     f.button->SaveProperties(saved);
-    EXPECT_EQ(keysOf(saved),
+    EXPECT_EQ(KeysOf(saved),
               (std::vector<std::string>{"AutoSize", "cFont", "cDrawMode", "cForeColor"}));
-    EXPECT_EQ(std::get<Bool16>(*saved.find("autosize")), Bool16(false));
+    EXPECT_EQ(std::get<Bool16>(*saved.Find("autosize")), Bool16(false));
 }
 
 TEST(SaveProperties, NineKeysInWritingOrderAndReadBack) {
     Fixture f;
-    const PicturePtr strip = Picture::fromImage(columnStrip(350, 35));
+    const PicturePtr strip = Picture::FromImage(ColumnStrip(350, 35));
     const QFont font(QStringLiteral("DejaVu Sans"), 11);
     f.button->BackPicture(strip);
     f.button->Style(1);
@@ -54,7 +54,7 @@ TEST(SaveProperties, NineKeysInWritingOrderAndReadBack) {
     f.button->Value(-1); // never saved
     PropertyStore saved;
     f.button->SaveProperties(saved);
-    EXPECT_EQ(keysOf(saved),
+    EXPECT_EQ(KeysOf(saved),
               (std::vector<std::string>{"BackPicture", "Enabled", "Style", "cBackStyle", "Caption",
                                         "AutoSize", "cFont", "cDrawMode", "cForeColor"}));
 
@@ -70,20 +70,20 @@ TEST(SaveProperties, NineKeysInWritingOrderAndReadBack) {
     EXPECT_EQ(g.button->cDrawMode(), 7);
     EXPECT_EQ(g.button->cForeColor(), 0xFF);
     EXPECT_EQ(g.button->Value(), 0);
-    EXPECT_EQ(g.button->frameCount(), 0u); // reading stores values only
+    EXPECT_EQ(g.button->FrameCount(), 0u); // reading stores values only
 }
 
 TEST(LoadProperties, KeysInAnyLetterCase) {
     Fixture f;
     PropertyStore store;
-    store.write("bAcKpIcTuRe", Picture::fromImage(columnStrip(175, 35)));
-    store.write("CAPTION", QStringLiteral("7"));
-    store.write("cforecolor", std::int32_t(kColorButtonText));
-    store.write("CDRAWMODE", std::int16_t(13));
-    store.write("_extentx", std::int32_t(926)); // the container's own, never read
+    store.Write("bAcKpIcTuRe", Picture::FromImage(ColumnStrip(175, 35)));
+    store.Write("CAPTION", QStringLiteral("7"));
+    store.Write("cforecolor", std::int32_t(kColorButtonText));
+    store.Write("CDRAWMODE", std::int16_t(13));
+    store.Write("_extentx", std::int32_t(926)); // the container's own, never read
     f.log.clear();
     ASSERT_TRUE(f.button->LoadProperties(store));
-    EXPECT_EQ(f.take(), Log{}); // nothing painted while reading
+    EXPECT_EQ(f.Take(), Log{}); // nothing painted while reading
     EXPECT_TRUE(f.button->BackPicture());
     EXPECT_EQ(f.button->Caption(), QStringLiteral("7"));
     EXPECT_EQ(f.button->cForeColor(), std::int32_t(kColorButtonText));
@@ -106,21 +106,21 @@ class LoadStopsAtBadKey : public ::testing::TestWithParam<BadKey> {};
 
 TEST_P(LoadStopsAtBadKey, EarlierKeysReadLaterKeysNot) {
     const BadKey& c = GetParam();
-    const PicturePtr strip = Picture::fromImage(columnStrip(175, 35));
+    const PicturePtr strip = Picture::FromImage(ColumnStrip(175, 35));
     const QFont font(QStringLiteral("DejaVu Sans"), 13);
     const char* order[] = {"BackPicture", "Enabled",    "cBackStyle", "Caption",  "Style",
                            "AutoSize",    "cForeColor", "cFont",      "cDrawMode"};
     PropertyStore store;
-    store.write("backpicture", strip);
-    store.write("enabled", Bool16(false));
-    store.write("cbackstyle", std::int16_t(0));
-    store.write("caption", QStringLiteral("Go"));
-    store.write("style", std::int32_t(1));
-    store.write("autosize", Bool16(false));
-    store.write("cforecolor", std::int32_t(0xFF));
-    store.write("cfont", font);
-    store.write("cdrawmode", std::int16_t(7));
-    store.write(c.key, c.bad);
+    store.Write("backpicture", strip);
+    store.Write("enabled", Bool16(false));
+    store.Write("cbackstyle", std::int16_t(0));
+    store.Write("caption", QStringLiteral("Go"));
+    store.Write("style", std::int32_t(1));
+    store.Write("autosize", Bool16(false));
+    store.Write("cforecolor", std::int32_t(0xFF));
+    store.Write("cfont", font);
+    store.Write("cdrawmode", std::int16_t(7));
+    store.Write(c.key, c.bad);
 
     Fixture f;
     f.button->AutoSize(-1);
@@ -163,8 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LoadProperties, BackStyleTheSurfaceRefusesFailsAtThatKey) {
     Fixture f;
     PropertyStore store;
-    store.write("cBackStyle", std::int16_t(5));
-    store.write("Caption", QStringLiteral("never"));
+    store.Write("cBackStyle", std::int16_t(5));
+    store.Write("Caption", QStringLiteral("never"));
     const PropertyLoadResult r = f.button->LoadProperties(store);
     EXPECT_EQ(r.failedKey, QStringLiteral("cBackStyle"));
     EXPECT_EQ(f.button->Caption(), QString());
@@ -172,97 +172,97 @@ TEST(LoadProperties, BackStyleTheSurfaceRefusesFailsAtThatKey) {
 
 TEST(PropertyStore, WritesOnlyWhatDiffersAndReadsWithDefaults) {
     PropertyStore s;
-    s.write("Caption", QString(), QString()); // equal to the default: left out
-    s.write("Style", std::int32_t(0));        // no default: always stored
-    s.write("STYLE", std::int32_t(1));        // same key in another case: replaced
-    ASSERT_EQ(s.size(), 1u);
-    EXPECT_EQ(s.entries()[0].key, QStringLiteral("Style"));
-    EXPECT_EQ(s.readInt32("style", 0), 1);
-    EXPECT_EQ(s.readText("caption", QStringLiteral("dflt")), QStringLiteral("dflt"));
+    s.Write("Caption", QString(), QString()); // equal to the default: left out
+    s.Write("Style", std::int32_t(0));        // no default: always stored
+    s.Write("STYLE", std::int32_t(1));        // same key in another case: replaced
+    ASSERT_EQ(s.Size(), 1u);
+    EXPECT_EQ(s.Entries()[0].key, QStringLiteral("Style"));
+    EXPECT_EQ(s.ReadInt32("style", 0), 1);
+    EXPECT_EQ(s.ReadText("caption", QStringLiteral("dflt")), QStringLiteral("dflt"));
 }
 
 TEST(PropertyStore, Conversions) {
     PropertyStore s;
-    s.write("b", Bool16(true));
-    s.write("n", std::int32_t(70000));
-    s.write("one", std::int16_t(1));
-    s.write("t", QStringLiteral(" 42 "));
-    s.write("hex", QStringLiteral("&H80000012"));
-    s.write("f", QFont());
-    EXPECT_EQ(s.readInt16("b", 0), std::int16_t(-1));
-    EXPECT_EQ(s.readInt16("n", 0), std::nullopt); // does not fit in 16 bits
-    EXPECT_EQ(s.readInt32("n", 0), 70000);
-    EXPECT_EQ(s.readBool("one", Bool16(false)), Bool16(true));
-    EXPECT_EQ(s.readInt16("t", 0), std::int16_t(42));
-    EXPECT_EQ(s.readInt32("hex", 0), std::int32_t(kColorButtonText));
-    EXPECT_EQ(s.readText("n", QString()), QStringLiteral("70000"));
-    EXPECT_EQ(s.readText("f", QString()), std::nullopt);
-    EXPECT_EQ(s.readFont("t", QFont()), std::nullopt);
-    EXPECT_EQ(s.readPicture("f", nullptr), std::nullopt);
+    s.Write("b", Bool16(true));
+    s.Write("n", std::int32_t(70000));
+    s.Write("one", std::int16_t(1));
+    s.Write("t", QStringLiteral(" 42 "));
+    s.Write("hex", QStringLiteral("&H80000012"));
+    s.Write("f", QFont());
+    EXPECT_EQ(s.ReadInt16("b", 0), std::int16_t(-1));
+    EXPECT_EQ(s.ReadInt16("n", 0), std::nullopt); // does not fit in 16 bits
+    EXPECT_EQ(s.ReadInt32("n", 0), 70000);
+    EXPECT_EQ(s.ReadBool("one", Bool16(false)), Bool16(true));
+    EXPECT_EQ(s.ReadInt16("t", 0), std::int16_t(42));
+    EXPECT_EQ(s.ReadInt32("hex", 0), std::int32_t(kColorButtonText));
+    EXPECT_EQ(s.ReadText("n", QString()), QStringLiteral("70000"));
+    EXPECT_EQ(s.ReadText("f", QString()), std::nullopt);
+    EXPECT_EQ(s.ReadFont("t", QFont()), std::nullopt);
+    EXPECT_EQ(s.ReadPicture("f", nullptr), std::nullopt);
 }
 
 // ---- setters
 
 TEST(Setters, ValueOnlyOnAToggleAndNoNotice) {
     Fixture f;
-    f.loadStrip(350, 35, 1);
+    f.LoadStrip(350, 35, 1);
     f.button->Value(1); // any non-zero value is true
     EXPECT_EQ(f.button->Value(), -1);
-    EXPECT_EQ(f.take(), Log{"paint s4"});
+    EXPECT_EQ(f.Take(), Log{"paint s4"});
     f.button->Style(0); // keeps Value, which now shows nothing
     EXPECT_EQ(f.button->Value(), -1);
-    f.take();
+    f.Take();
     f.button->Value(-1);
     EXPECT_EQ(f.button->Value(), 0);
-    EXPECT_EQ(f.take(), Log{});
+    EXPECT_EQ(f.Take(), Log{});
 }
 
 TEST(Setters, AutoSizeFalseNeitherCutsNorSizes) {
     Fixture f;
-    f.loadStrip();
+    f.LoadStrip();
     f.button->AutoSize(0);
-    EXPECT_EQ(f.take(), Log{"notice AutoSize"});
-    f.button->setSize(900, 900);
-    f.take();
+    EXPECT_EQ(f.Take(), Log{"notice AutoSize"});
+    f.button->SetSize(900, 900);
+    f.Take();
     f.button->AutoSize(-1); // cuts again and sizes to one frame
     EXPECT_EQ(f.button->Width(), 525);
-    EXPECT_EQ(f.take().back(), "notice AutoSize");
+    EXPECT_EQ(f.Take().back(), "notice AutoSize");
 }
 
 TEST(Setters, StyleAndBackPictureCutAgain) {
     Fixture f;
-    f.loadStrip(350, 35, 0);
-    EXPECT_EQ(f.button->frameCount(), 4u);
+    f.LoadStrip(350, 35, 0);
+    EXPECT_EQ(f.button->FrameCount(), 4u);
     f.button->Style(1);
-    EXPECT_EQ(f.button->frameCount(), 8u);
+    EXPECT_EQ(f.button->FrameCount(), 8u);
     EXPECT_EQ(f.button->FrameWidth(), 35);
-    EXPECT_EQ(f.take().back(), "notice Style");
-    f.button->BackPicture(Picture::fromImage(columnStrip(700, 70)));
+    EXPECT_EQ(f.Take().back(), "notice Style");
+    f.button->BackPicture(Picture::FromImage(ColumnStrip(700, 70)));
     EXPECT_EQ(f.button->FrameWidth(), 70);
     EXPECT_EQ(f.button->Width(), 1050);
-    EXPECT_EQ(f.take().back(), "notice BackPicture");
+    EXPECT_EQ(f.Take().back(), "notice BackPicture");
 }
 
 TEST(Setters, NegativeStyleLeavesNoValidTableAndNoNotice) {
     Fixture f;
-    f.loadStrip();
+    f.LoadStrip();
     f.button->Style(-1);
-    EXPECT_EQ(f.button->frameCount(), 0u);
-    EXPECT_EQ(f.take(), Log{});
+    EXPECT_EQ(f.button->FrameCount(), 0u);
+    EXPECT_EQ(f.Take(), Log{});
 }
 
 TEST(Colors, StoredFormAndSystemColours) {
-    EXPECT_EQ(toQColor(std::uint32_t(kColorRed)), QColor(255, 0, 0));
-    EXPECT_EQ(toQColor(std::uint32_t(0x00123456)), QColor(0x56, 0x34, 0x12));
-    EXPECT_EQ(fromQColor(QColor(255, 0, 255)), kColorMagenta);
+    EXPECT_EQ(ToQColor(std::uint32_t(kColorRed)), QColor(255, 0, 0));
+    EXPECT_EQ(ToQColor(std::uint32_t(0x00123456)), QColor(0x56, 0x34, 0x12));
+    EXPECT_EQ(FromQColor(QColor(255, 0, 255)), kColorMagenta);
     QPalette pal;
     pal.setColor(QPalette::Base, QColor(1, 2, 3));
     pal.setColor(QPalette::Text, QColor(4, 5, 6));
     pal.setColor(QPalette::ButtonText, QColor(7, 8, 9));
-    EXPECT_EQ(toQColor(kColorWindowBackground, pal), QColor(1, 2, 3));
-    EXPECT_EQ(toQColor(kColorWindowText, pal), QColor(4, 5, 6));
-    EXPECT_EQ(toQColor(kColorButtonText, pal), QColor(7, 8, 9));
-    EXPECT_EQ(toQColor(std::int32_t(kColorButtonText)),
+    EXPECT_EQ(ToQColor(kColorWindowBackground, pal), QColor(1, 2, 3));
+    EXPECT_EQ(ToQColor(kColorWindowText, pal), QColor(4, 5, 6));
+    EXPECT_EQ(ToQColor(kColorButtonText, pal), QColor(7, 8, 9));
+    EXPECT_EQ(ToQColor(std::int32_t(kColorButtonText)),
               QGuiApplication::palette().color(QPalette::ButtonText));
 }
 
@@ -276,10 +276,10 @@ TEST(Picture, HimetricIgnoresTheRecordedResolution) {
         QImage img(c.pixels, 3, QImage::Format_RGB32);
         img.setDotsPerMeterX(2835); // 72 dpi in the file
         img.setDotsPerMeterY(2835);
-        const PicturePtr p = Picture::fromImage(img);
-        EXPECT_EQ(p->widthHimetric(), c.himetric) << c.pixels;
+        const PicturePtr p = Picture::FromImage(img);
+        EXPECT_EQ(p->WidthHimetric(), c.himetric) << c.pixels;
         if (c.pixels > 0) {
-            EXPECT_EQ(p->heightHimetric(), 79); // 3 pixels
+            EXPECT_EQ(p->HeightHimetric(), 79); // 3 pixels
         }
     }
 }

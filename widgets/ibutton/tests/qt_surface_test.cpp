@@ -27,19 +27,19 @@ const QRgb kMagenta = qRgb(255, 0, 255);
 const QRgb kHostGreen = qRgb(0, 128, 0);
 
 // A five-slot strip, 35 x 35 frames; paint(x, y, slot) gives each pixel.
-template <typename F> PicturePtr strip(F paint) {
+template <typename F> PicturePtr Strip(F paint) {
     QImage img(175, 35, QImage::Format_RGB32);
     for (int x = 0; x < 175; ++x)
         for (int y = 0; y < 35; ++y)
             img.setPixel(x, y, paint(x % 35, y, x / 35));
-    return Picture::fromImage(img);
+    return Picture::FromImage(img);
 }
 
-PicturePtr slotColourStrip() {
-    return strip([](int, int, int s) { return kSlot[s]; });
+PicturePtr SlotColourStrip() {
+    return Strip([](int, int, int s) { return kSlot[s]; });
 }
-PicturePtr whiteStrip() {
-    return strip([](int, int, int) { return kWhite; });
+PicturePtr WhiteStrip() {
+    return Strip([](int, int, int) { return kWhite; });
 }
 
 struct QtFixture {
@@ -78,42 +78,42 @@ struct QtFixture {
         };
 
         PropertyStore store;
-        store.write("backpicture", picture);
-        store.write("cbackstyle", backStyle);
-        store.write("caption", caption);
-        store.write("cforecolor", std::int32_t(0x000000));
+        store.Write("backpicture", picture);
+        store.Write("cbackstyle", backStyle);
+        store.Write("caption", caption);
+        store.Write("cforecolor", std::int32_t(0x000000));
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setPixelSize(14);
-        store.write("cfont", font);
-        store.write("cdrawmode", std::int16_t(13));
+        store.Write("cfont", font);
+        store.Write("cdrawmode", std::int16_t(13));
         EXPECT_TRUE(button->LoadProperties(store));
         button->Move(300, 300, 1000, 1000); // 20, 20 pixels; AutoSize snaps to 35 x 35
         host.show();
     }
 
-    QtButtonSurface& surface() { return static_cast<QtButtonSurface&>(button->surface()); }
-    QWidget& widget() { return *button->widget(); }
-    QImage image() { return surface().persistentImage().convertToFormat(QImage::Format_RGB32); }
-    QImage shown() { return widget().grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QtButtonSurface& Surface() { return static_cast<QtButtonSurface&>(button->Surface()); }
+    QWidget& Widget() { return *button->Widget(); }
+    QImage Image() { return Surface().PersistentImage().convertToFormat(QImage::Format_RGB32); }
+    QImage Shown() { return Widget().grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
-    void send(QEvent::Type type, QPointF at, Qt::MouseButton b, Qt::MouseButtons held) {
-        QMouseEvent e(type, at, widget().mapToGlobal(at), b, held, Qt::NoModifier);
-        QApplication::sendEvent(&widget(), &e);
+    void Send(QEvent::Type type, QPointF at, Qt::MouseButton b, Qt::MouseButtons held) {
+        QMouseEvent e(type, at, Widget().mapToGlobal(at), b, held, Qt::NoModifier);
+        QApplication::sendEvent(&Widget(), &e);
     }
-    void key(QEvent::Type type, int k, const QString& text, bool autoRepeat = false) {
+    void Key(QEvent::Type type, int k, const QString& text, bool autoRepeat = false) {
         QKeyEvent e(type, k, Qt::NoModifier, text, autoRepeat);
-        QApplication::sendEvent(&widget(), &e);
+        QApplication::sendEvent(&Widget(), &e);
     }
 };
 
 // The pixel at a logical position of an image kept at a device pixel ratio.
-QRgb at(const QImage& img, int x, int y) {
+QRgb At(const QImage& img, int x, int y) {
     const qreal dpr = img.devicePixelRatio();
     return img.pixel(int(x * dpr), int(y * dpr));
 }
 
 // The bounding box of the pixels that are not white.
-QRect inkBox(const QImage& img) {
+QRect InkBox(const QImage& img) {
     QRect box;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
@@ -123,30 +123,30 @@ QRect inkBox(const QImage& img) {
 }
 
 TEST(QtSurface, EachStateShowsItsSlotAndTheWindowShowsThePersistentImage) {
-    QtFixture f(slotColourStrip());
+    QtFixture f(SlotColourStrip());
     EXPECT_EQ(f.button->Width(), 525);
-    EXPECT_EQ(f.widget().size(), QSize(35, 35));
-    EXPECT_EQ(f.widget().pos(), QPoint(20, 20));
+    EXPECT_EQ(f.Widget().size(), QSize(35, 35));
+    EXPECT_EQ(f.Widget().pos(), QPoint(20, 20));
     for (int state : {0, 1, 2, 3}) {
         SCOPED_TRACE(state);
         f.button->cMouseAction(state, -1);
-        const QImage img = f.image();
-        const QImage shown = f.shown();
+        const QImage img = f.Image();
+        const QImage shown = f.Shown();
         for (const QPoint p : {QPoint(0, 0), QPoint(17, 17), QPoint(34, 34)}) {
-            EXPECT_EQ(at(img, p.x(), p.y()), kSlot[state]);
-            EXPECT_EQ(at(shown, p.x(), p.y()), kSlot[state]);
+            EXPECT_EQ(At(img, p.x(), p.y()), kSlot[state]);
+            EXPECT_EQ(At(shown, p.x(), p.y()), kSlot[state]);
         }
     }
 }
 
 TEST(QtSurface, CaptionMovesOnePixelRightAndDownWhenPressed) {
-    QtFixture f(whiteStrip(), 1, QStringLiteral("X"));
+    QtFixture f(WhiteStrip(), 1, QStringLiteral("X"));
     f.button->cMouseAction(1, -1);
-    const QRect hover = inkBox(f.image());
+    const QRect hover = InkBox(f.Image());
     f.button->cMouseAction(2, -1);
-    const QRect pressed = inkBox(f.image());
+    const QRect pressed = InkBox(f.Image());
     ASSERT_FALSE(hover.isEmpty());
-    const int px = int(f.surface().persistentImage().devicePixelRatio());
+    const int px = int(f.Surface().PersistentImage().devicePixelRatio());
     EXPECT_EQ(pressed, hover.translated(px, px));
     // Centred: the ink lies about the middle of the 35-pixel button.
     EXPECT_NEAR(hover.center().x(), 17 * px, 3 * px);
@@ -154,67 +154,67 @@ TEST(QtSurface, CaptionMovesOnePixelRightAndDownWhenPressed) {
 }
 
 TEST(QtSurface, FocusRectangleInvertsDottedAndVanishesAtTheNextRepaint) {
-    QtFixture f(whiteStrip());
-    f.key(QEvent::KeyPress, Qt::Key_Return, QStringLiteral("\r"));
+    QtFixture f(WhiteStrip());
+    f.Key(QEvent::KeyPress, Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_EQ(f.log, (std::vector<std::string>{"KeyDown 13", "Click", "KeyPress 13"}));
-    const QImage img = f.image();
+    const QImage img = f.Image();
     const QRgb black = qRgb(0, 0, 0);
     // Left 3, top 3, right and bottom 35 - 3 = 32 (exclusive): every other border pixel.
-    EXPECT_EQ(at(img, 3, 3), black);
-    EXPECT_EQ(at(img, 4, 3), kWhite);
-    EXPECT_EQ(at(img, 5, 3), black);
-    EXPECT_EQ(at(img, 3, 5), black);
-    EXPECT_EQ(at(img, 31, 31), black);
-    EXPECT_EQ(at(img, 32, 32), kWhite);
-    EXPECT_EQ(at(img, 2, 2), kWhite);
-    EXPECT_EQ(at(img, 17, 17), kWhite);
-    EXPECT_EQ(at(f.shown(), 3, 3), black);
+    EXPECT_EQ(At(img, 3, 3), black);
+    EXPECT_EQ(At(img, 4, 3), kWhite);
+    EXPECT_EQ(At(img, 5, 3), black);
+    EXPECT_EQ(At(img, 3, 5), black);
+    EXPECT_EQ(At(img, 31, 31), black);
+    EXPECT_EQ(At(img, 32, 32), kWhite);
+    EXPECT_EQ(At(img, 2, 2), kWhite);
+    EXPECT_EQ(At(img, 17, 17), kWhite);
+    EXPECT_EQ(At(f.Shown(), 3, 3), black);
     f.button->cMouseAction(0, -1);
-    EXPECT_EQ(at(f.image(), 3, 3), kWhite);
-    EXPECT_EQ(at(f.shown(), 3, 3), kWhite);
+    EXPECT_EQ(At(f.Image(), 3, 3), kWhite);
+    EXPECT_EQ(At(f.Shown(), 3, 3), kWhite);
 }
 
 TEST(QtSurface, MagentaIsSeeThroughUnderTransparentBackStyle) {
     // Left half of every frame magenta, right half the slot colour.
-    QtFixture f(strip([](int x, int, int s) { return x < 17 ? kMagenta : kSlot[s]; }), 0);
+    QtFixture f(Strip([](int x, int, int s) { return x < 17 ? kMagenta : kSlot[s]; }), 0);
     EXPECT_EQ(f.button->cBackStyle(), 0);
-    const QRegion mask = f.widget().mask();
+    const QRegion mask = f.Widget().mask();
     EXPECT_FALSE(mask.contains(QPoint(5, 17)));
     EXPECT_TRUE(mask.contains(QPoint(25, 17)));
     const QImage host = f.host.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(at(host, 20 + 5, 20 + 17), kHostGreen);
-    EXPECT_EQ(at(host, 20 + 25, 20 + 17), kSlot[0]);
+    EXPECT_EQ(At(host, 20 + 5, 20 + 17), kHostGreen);
+    EXPECT_EQ(At(host, 20 + 25, 20 + 17), kSlot[0]);
     // Opaque again: the whole rectangle shows.
     ASSERT_TRUE(f.button->cBackStyle(1));
-    EXPECT_TRUE(f.widget().mask().isEmpty());
+    EXPECT_TRUE(f.Widget().mask().isEmpty());
 }
 
 TEST(QtSurface, QtMouseOrderBecomesPressReleaseClickDoubleClickRelease) {
-    QtFixture f(whiteStrip());
+    QtFixture f(WhiteStrip());
     const QPointF at(2, 3);
-    f.send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-    f.send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-    f.send(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
-    f.send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    f.Send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    f.Send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    f.Send(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+    f.Send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
     // A press released outside the control is no click.
-    f.send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-    f.send(QEvent::MouseButtonRelease, QPointF(90, 3), Qt::LeftButton, Qt::NoButton);
+    f.Send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    f.Send(QEvent::MouseButtonRelease, QPointF(90, 3), Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(f.log, (std::vector<std::string>{"MouseDown 1 30,45", "MouseUp 1", "Click", "DBClick",
                                                "MouseUp 1", "MouseDown 1 30,45", "MouseUp 1"}));
 }
 
 TEST(QtSurface, HeldSpaceHasOneKeyUpAtTheEnd) {
-    QtFixture f(whiteStrip());
-    f.key(QEvent::KeyPress, Qt::Key_Space, QStringLiteral(" "));
-    f.key(QEvent::KeyRelease, Qt::Key_Space, QStringLiteral(" "), true);
-    f.key(QEvent::KeyPress, Qt::Key_Space, QStringLiteral(" "), true);
-    f.key(QEvent::KeyRelease, Qt::Key_Space, QStringLiteral(" "));
+    QtFixture f(WhiteStrip());
+    f.Key(QEvent::KeyPress, Qt::Key_Space, QStringLiteral(" "));
+    f.Key(QEvent::KeyRelease, Qt::Key_Space, QStringLiteral(" "), true);
+    f.Key(QEvent::KeyPress, Qt::Key_Space, QStringLiteral(" "), true);
+    f.Key(QEvent::KeyRelease, Qt::Key_Space, QStringLiteral(" "));
     EXPECT_EQ(f.log, (std::vector<std::string>{"KeyDown 32", "KeyPress 32", "KeyDown 32",
                                                "KeyPress 32", "KeyUP 32", "Click"}));
 }
 
 TEST(QtSurface, FocusFromWindowActivationAndPopupsIsOneGainAndOneLoss) {
-    QtFixture f(whiteStrip());
+    QtFixture f(WhiteStrip());
     int gained = 0, lost = 0;
     const auto focus = [&](QWidget& w, QEvent::Type type, Qt::FocusReason reason) {
         QFocusEvent e(type, reason);
@@ -225,34 +225,34 @@ TEST(QtSurface, FocusFromWindowActivationAndPopupsIsOneGainAndOneLoss) {
         int& in;
         int& out;
         Counter(int& i, int& o) : in(i), out(o) {}
-        void surfaceMouseDown(std::int16_t, std::int16_t, float, float) override {}
-        void surfaceMouseMove(std::int16_t, std::int16_t, float, float) override {}
-        void surfaceMouseUp(std::int16_t, std::int16_t, float, float) override {}
-        void surfaceClick() override {}
-        void surfaceDblClick() override {}
-        void surfaceKeyDown(std::int16_t, std::int16_t) override {}
-        void surfaceKeyPress(std::int16_t) override {}
-        void surfaceKeyUp(std::int16_t, std::int16_t) override {}
-        void surfaceGotFocus() override { ++in; }
-        void surfaceLostFocus() override { ++out; }
-        void surfaceResize() override {}
-        void surfaceShow() override {}
-        void surfaceTimer() override {}
+        void SurfaceMouseDown(std::int16_t, std::int16_t, float, float) override {}
+        void SurfaceMouseMove(std::int16_t, std::int16_t, float, float) override {}
+        void SurfaceMouseUp(std::int16_t, std::int16_t, float, float) override {}
+        void SurfaceClick() override {}
+        void SurfaceDblClick() override {}
+        void SurfaceKeyDown(std::int16_t, std::int16_t) override {}
+        void SurfaceKeyPress(std::int16_t) override {}
+        void SurfaceKeyUp(std::int16_t, std::int16_t) override {}
+        void SurfaceGotFocus() override { ++in; }
+        void SurfaceLostFocus() override { ++out; }
+        void SurfaceResize() override {}
+        void SurfaceShow() override {}
+        void SurfaceTimer() override {}
     } counter(gained, lost);
-    f.surface().setEvents(&counter);
-    f.widget().setFocus(Qt::OtherFocusReason);
-    focus(f.widget(), QEvent::FocusIn, Qt::ActiveWindowFocusReason); // the first focus counts
-    focus(f.widget(), QEvent::FocusOut, Qt::PopupFocusReason);
-    focus(f.widget(), QEvent::FocusIn, Qt::PopupFocusReason);
-    focus(f.widget(), QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-    focus(f.widget(), QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    f.Surface().SetEvents(&counter);
+    f.Widget().setFocus(Qt::OtherFocusReason);
+    focus(f.Widget(), QEvent::FocusIn, Qt::ActiveWindowFocusReason); // the first focus counts
+    focus(f.Widget(), QEvent::FocusOut, Qt::PopupFocusReason);
+    focus(f.Widget(), QEvent::FocusIn, Qt::PopupFocusReason);
+    focus(f.Widget(), QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    focus(f.Widget(), QEvent::FocusIn, Qt::ActiveWindowFocusReason);
     EXPECT_EQ(gained, 1);
     EXPECT_EQ(lost, 0);
-    focus(f.widget(), QEvent::FocusOut, Qt::TabFocusReason);
-    focus(f.widget(), QEvent::FocusIn, Qt::MouseFocusReason);
+    focus(f.Widget(), QEvent::FocusOut, Qt::TabFocusReason);
+    focus(f.Widget(), QEvent::FocusIn, Qt::MouseFocusReason);
     EXPECT_EQ(gained, 2);
     EXPECT_EQ(lost, 1);
-    f.surface().setEvents(nullptr);
+    f.Surface().SetEvents(nullptr);
 }
 
 TEST(QtSurface, KeyCodesShiftAndButtonMasks) {
@@ -267,12 +267,12 @@ TEST(QtSurface, KeyCodesShiftAndButtonMasks) {
                          Case{Qt::Key_Escape, {}, 27}, Case{Qt::Key_F1, {}, 112},
                          Case{Qt::Key_Delete, {}, 46}, Case{Qt::Key_Left, {}, 37}}) {
         const QKeyEvent e(QEvent::KeyPress, c.key, c.mods);
-        EXPECT_EQ(toKeyCode(e), c.code) << c.key;
+        EXPECT_EQ(ToKeyCode(e), c.code) << c.key;
     }
-    EXPECT_EQ(toShiftMask(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier), 7);
-    EXPECT_EQ(toShiftMask(Qt::KeypadModifier), 0);
-    EXPECT_EQ(toButtonMask(Qt::LeftButton | Qt::RightButton | Qt::MiddleButton), 7);
-    EXPECT_EQ(toButtonMask(Qt::RightButton), 2);
+    EXPECT_EQ(ToShiftMask(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier), 7);
+    EXPECT_EQ(ToShiftMask(Qt::KeypadModifier), 0);
+    EXPECT_EQ(ToButtonMask(Qt::LeftButton | Qt::RightButton | Qt::MiddleButton), 7);
+    EXPECT_EQ(ToButtonMask(Qt::RightButton), 2);
 }
 
 TEST(QtSurface, DrawModesUseRasterOperations) {
@@ -283,21 +283,21 @@ TEST(QtSurface, DrawModesUseRasterOperations) {
     for (const Case c : {Case{13, false}, Case{7, true}, Case{11, false}}) {
         SCOPED_TRACE(c.mode);
         // White text on a white frame: invisible when copied, black where XOR-ed.
-        QtFixture f(whiteStrip(), 1, QStringLiteral("X"));
+        QtFixture f(WhiteStrip(), 1, QStringLiteral("X"));
         f.button->cForeColor(0xFFFFFF);
         f.button->cDrawMode(c.mode);
-        EXPECT_EQ(inkBox(f.image()).isEmpty(), !c.inked);
+        EXPECT_EQ(InkBox(f.Image()).isEmpty(), !c.inked);
     }
 }
 
 TEST(QtSurface, MouseOutArrivesAfterCreationWithoutMouseOver) {
-    QtFixture f(whiteStrip());
-    EXPECT_TRUE(f.surface().timerEnabled());
+    QtFixture f(WhiteStrip());
+    EXPECT_TRUE(f.Surface().TimerEnabled());
     QDeadlineTimer deadline(10000);
     while (f.log.empty() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(f.log, std::vector<std::string>{"MouseOut"});
-    EXPECT_FALSE(f.surface().timerEnabled());
+    EXPECT_FALSE(f.Surface().TimerEnabled());
 }
 
 TEST(QtSurface, ButtonAddedToAShownHostCutsItsFramesAtItsFirstShow) {
@@ -306,29 +306,29 @@ TEST(QtSurface, ButtonAddedToAShownHostCutsItsFramesAtItsFirstShow) {
     host.show();
     iButton b(&host);
     PropertyStore store;
-    store.write("backpicture", slotColourStrip());
+    store.Write("backpicture", SlotColourStrip());
     ASSERT_TRUE(b.LoadProperties(store));
     b.Move(0, 0, 600, 600);
-    EXPECT_EQ(b.frameCount(), 0u);
+    EXPECT_EQ(b.FrameCount(), 0u);
     QCoreApplication::processEvents(); // the show is queued behind the container's set-up
-    EXPECT_TRUE(b.widget()->isVisible());
-    EXPECT_EQ(b.frameCount(), 4u);
+    EXPECT_TRUE(b.Widget()->isVisible());
+    EXPECT_EQ(b.FrameCount(), 4u);
     EXPECT_EQ(b.Width(), 525);
 }
 
 TEST(QtSurface, HiDpiImageAtTheDevicePixelRatio) {
-    QtFixture f(slotColourStrip(), 1, QStringLiteral("X"));
+    QtFixture f(SlotColourStrip(), 1, QStringLiteral("X"));
     f.button->cMouseAction(2, -1);
-    const qreal dpr = f.widget().devicePixelRatioF();
+    const qreal dpr = f.Widget().devicePixelRatioF();
     if (qEnvironmentVariable("QT_SCALE_FACTOR") == QLatin1String("2")) {
         EXPECT_EQ(dpr, 2.0);
     }
-    const QImage& img = f.surface().persistentImage();
+    const QImage& img = f.Surface().PersistentImage();
     EXPECT_EQ(img.devicePixelRatio(), dpr);
     EXPECT_EQ(img.size(), (QSizeF(35, 35) * dpr).toSize());
     EXPECT_EQ(img.pixel(1, 1), kSlot[2]);
     // The control's picture of it stays in logical pixels.
-    EXPECT_EQ(f.button->Image()->image().size(), QSize(35, 35));
+    EXPECT_EQ(f.button->Image()->Image().size(), QSize(35, 35));
     EXPECT_EQ(f.button->Width(), 525);
 }
 

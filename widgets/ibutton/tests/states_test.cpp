@@ -30,16 +30,16 @@ void PrintTo(const Row& c, std::ostream* os) {
     *os << c.name;
 }
 
-void nothing(Fixture&) {}
-void hover(Fixture& f) {
-    f.hover();
+void Nothing(Fixture&) {}
+void Hover(Fixture& f) {
+    f.Hover();
 }
-void pressInside(Fixture& f) {
-    f.pressInside();
+void PressInside(Fixture& f) {
+    f.PressInside();
 }
-void idleAway(Fixture& f) {
+void IdleAway(Fixture& f) {
     f.fake->pointerOver = false;
-    f.fake->tick(); // the first tick after creation stops the timer
+    f.fake->Tick(); // the first tick after creation stops the timer
 }
 
 class TransitionTable : public ::testing::TestWithParam<Row> {};
@@ -47,23 +47,23 @@ class TransitionTable : public ::testing::TestWithParam<Row> {};
 TEST_P(TransitionTable, StepsInOrder) {
     const Row& row = GetParam();
     Fixture f;
-    f.loadStrip(row.style == 1 ? 350 : 175, 35, row.style);
+    f.LoadStrip(row.style == 1 ? 350 : 175, 35, row.style);
     row.arrange(f);
     f.log.clear();
     row.act(f);
-    EXPECT_EQ(f.take(), row.expected);
+    EXPECT_EQ(f.Take(), row.expected);
     EXPECT_EQ(f.button->MouseIn(), row.mouseIn);
     EXPECT_EQ(f.button->MouseIsDown(), row.mouseIsDown);
     EXPECT_EQ(f.button->Value(), row.value);
-    EXPECT_EQ(f.fake->timerEnabled(), row.timer);
+    EXPECT_EQ(f.fake->TimerEnabled(), row.timer);
 }
 
 const Row kRows[] = {
     // Mouse press
     {"PressPrimary",
      0,
-     hover,
-     [](Fixture& f) { f.fake->press(1); },
+     Hover,
+     [](Fixture& f) { f.fake->Press(1); },
      {"MouseDown 1", "paint s2"},
      -1,
      -1,
@@ -71,8 +71,8 @@ const Row kRows[] = {
      true},
     {"PressSecondary",
      0,
-     hover,
-     [](Fixture& f) { f.fake->press(2); },
+     Hover,
+     [](Fixture& f) { f.fake->Press(2); },
      {"MouseDown 2"},
      -1,
      0,
@@ -81,16 +81,16 @@ const Row kRows[] = {
     {"PressHostSetsButton0",
      0,
      [](Fixture& f) {
-         f.hover();
+         f.Hover();
          f.button->MouseDown = [&f](std::int16_t& b, std::int16_t&, float&, float&) {
              f.log.push_back("MouseDown " + std::to_string(b));
              b = 0;
          };
      },
      [](Fixture& f) {
-         f.fake->press(1);
-         f.fake->release(1);
-         f.fake->click();
+         f.fake->Press(1);
+         f.fake->Release(1);
+         f.fake->Click();
      },
      {"MouseDown 1", "MouseUp 1", "paint s1"},
      -1,
@@ -101,25 +101,25 @@ const Row kRows[] = {
     {"MoveEnters",
      0,
      [](Fixture& f) {
-         idleAway(f);
+         IdleAway(f);
          f.fake->pointerOver = true;
      },
-     [](Fixture& f) { f.fake->move(); },
+     [](Fixture& f) { f.fake->Move(); },
      {"MouseMove", "paint s1", "MouseOver"},
      -1,
      0,
      0,
      true},
-    {"MoveWhileIn", 0, hover, [](Fixture& f) { f.fake->move(); }, {"MouseMove"}, -1, 0, 0, true},
-    {"MoveAway", 0, idleAway, [](Fixture& f) { f.fake->move(); }, {"MouseMove"}, 0, 0, 0, false},
+    {"MoveWhileIn", 0, Hover, [](Fixture& f) { f.fake->Move(); }, {"MouseMove"}, -1, 0, 0, true},
+    {"MoveAway", 0, IdleAway, [](Fixture& f) { f.fake->Move(); }, {"MouseMove"}, 0, 0, 0, false},
     {"MoveUnderCoveringWindow",
      0,
      [](Fixture& f) {
-         idleAway(f);
+         IdleAway(f);
          f.fake->pointerOver = true;
          f.fake->covered = true;
      },
-     [](Fixture& f) { f.fake->move(); },
+     [](Fixture& f) { f.fake->Move(); },
      {"MouseMove"},
      0,
      0,
@@ -128,8 +128,8 @@ const Row kRows[] = {
     // Mouse release
     {"ReleaseOver",
      0,
-     pressInside,
-     [](Fixture& f) { f.fake->release(1); },
+     PressInside,
+     [](Fixture& f) { f.fake->Release(1); },
      {"MouseUp 1", "paint s1"},
      -1,
      0,
@@ -137,10 +137,10 @@ const Row kRows[] = {
      true},
     {"ReleaseOutside",
      0,
-     pressInside,
+     PressInside,
      [](Fixture& f) {
          f.fake->pointerOver = false;
-         f.fake->release(1);
+         f.fake->Release(1);
      },
      {"MouseUp 1", "paint s0"},
      -1,
@@ -150,10 +150,10 @@ const Row kRows[] = {
     {"ReleaseSecondaryKeepsPrimaryHeld",
      0,
      [](Fixture& f) {
-         f.pressInside();
-         f.fake->press(2);
+         f.PressInside();
+         f.fake->Press(2);
      },
-     [](Fixture& f) { f.fake->release(2); },
+     [](Fixture& f) { f.fake->Release(2); },
      {"MouseUp 2"},
      -1,
      -1,
@@ -162,13 +162,13 @@ const Row kRows[] = {
     {"ReleaseHostSetsButton2",
      0,
      [](Fixture& f) {
-         f.pressInside();
+         f.PressInside();
          f.button->MouseUp = [&f](std::int16_t& b, std::int16_t&, float&, float&) {
              f.log.push_back("MouseUp " + std::to_string(b));
              b = 2;
          };
      },
-     [](Fixture& f) { f.fake->release(1); },
+     [](Fixture& f) { f.fake->Release(1); },
      {"MouseUp 1"},
      -1,
      -1,
@@ -176,8 +176,8 @@ const Row kRows[] = {
      true},
     {"ToggleReleaseOver",
      1,
-     pressInside,
-     [](Fixture& f) { f.fake->release(1); },
+     PressInside,
+     [](Fixture& f) { f.fake->Release(1); },
      {"MouseUp 1", "paint s5"},
      -1,
      0,
@@ -185,10 +185,10 @@ const Row kRows[] = {
      true},
     {"ToggleReleaseOutside",
      1,
-     pressInside,
+     PressInside,
      [](Fixture& f) {
          f.fake->pointerOver = false;
-         f.fake->release(1);
+         f.fake->Release(1);
      },
      {"MouseUp 1", "paint s0"},
      -1,
@@ -199,10 +199,10 @@ const Row kRows[] = {
     {"ClickAfterPrimary",
      0,
      [](Fixture& f) {
-         f.pressInside();
-         f.fake->release(1);
+         f.PressInside();
+         f.fake->Release(1);
      },
-     [](Fixture& f) { f.fake->click(); },
+     [](Fixture& f) { f.fake->Click(); },
      {"paint s1", "Click"},
      -1,
      0,
@@ -211,11 +211,11 @@ const Row kRows[] = {
     {"ClickAfterSecondary",
      0,
      [](Fixture& f) {
-         f.hover();
-         f.fake->press(2);
-         f.fake->release(2);
+         f.Hover();
+         f.fake->Press(2);
+         f.fake->Release(2);
      },
-     [](Fixture& f) { f.fake->click(); },
+     [](Fixture& f) { f.fake->Click(); },
      {},
      -1,
      0,
@@ -224,11 +224,11 @@ const Row kRows[] = {
     {"DblClickAfterPrimary",
      0,
      [](Fixture& f) {
-         f.pressInside();
-         f.fake->release(1);
-         f.fake->click();
+         f.PressInside();
+         f.fake->Release(1);
+         f.fake->Click();
      },
-     [](Fixture& f) { f.fake->dblClick(); },
+     [](Fixture& f) { f.fake->DblClick(); },
      {"paint s2", "DBClick"},
      -1,
      0,
@@ -237,11 +237,11 @@ const Row kRows[] = {
     {"DblClickAfterSecondary",
      0,
      [](Fixture& f) {
-         f.hover();
-         f.fake->press(2);
-         f.fake->release(2);
+         f.Hover();
+         f.fake->Press(2);
+         f.fake->Release(2);
      },
-     [](Fixture& f) { f.fake->dblClick(); },
+     [](Fixture& f) { f.fake->DblClick(); },
      {"DBClick"},
      -1,
      0,
@@ -250,8 +250,8 @@ const Row kRows[] = {
     // Keys
     {"EnterAway",
      0,
-     nothing,
-     [](Fixture& f) { f.fake->keyDown(13); },
+     Nothing,
+     [](Fixture& f) { f.fake->KeyDown(13); },
      {"KeyDown 13", "paint s0", kFocus, "Click"},
      0,
      0,
@@ -259,8 +259,8 @@ const Row kRows[] = {
      true},
     {"EnterWithMouseIn",
      0,
-     hover,
-     [](Fixture& f) { f.fake->keyDown(13); },
+     Hover,
+     [](Fixture& f) { f.fake->KeyDown(13); },
      {"KeyDown 13", "paint s1", "Click"},
      -1,
      0,
@@ -268,8 +268,8 @@ const Row kRows[] = {
      true},
     {"EnterToggle",
      1,
-     nothing,
-     [](Fixture& f) { f.fake->keyDown(13); },
+     Nothing,
+     [](Fixture& f) { f.fake->KeyDown(13); },
      {"KeyDown 13", "paint s4", kFocus, "Click"},
      0,
      0,
@@ -277,8 +277,8 @@ const Row kRows[] = {
      true},
     {"SpaceDownAway",
      0,
-     nothing,
-     [](Fixture& f) { f.fake->keyDown(32); },
+     Nothing,
+     [](Fixture& f) { f.fake->KeyDown(32); },
      {"KeyDown 32", "paint s2", kFocus},
      0,
      0,
@@ -286,8 +286,8 @@ const Row kRows[] = {
      true},
     {"SpaceDownWithMouseIn",
      0,
-     hover,
-     [](Fixture& f) { f.fake->keyDown(32); },
+     Hover,
+     [](Fixture& f) { f.fake->KeyDown(32); },
      {"KeyDown 32", "paint s2"},
      -1,
      0,
@@ -295,8 +295,8 @@ const Row kRows[] = {
      true},
     {"SpaceUpAway",
      0,
-     [](Fixture& f) { f.fake->keyDown(32); },
-     [](Fixture& f) { f.fake->keyUp(32); },
+     [](Fixture& f) { f.fake->KeyDown(32); },
+     [](Fixture& f) { f.fake->KeyUp(32); },
      {"KeyUP 32", "paint s0", kFocus, "Click"},
      0,
      0,
@@ -305,10 +305,10 @@ const Row kRows[] = {
     {"SpaceUpToggleWithMouseIn",
      1,
      [](Fixture& f) {
-         f.hover();
-         f.fake->keyDown(32);
+         f.Hover();
+         f.fake->KeyDown(32);
      },
-     [](Fixture& f) { f.fake->keyUp(32); },
+     [](Fixture& f) { f.fake->KeyUp(32); },
      {"KeyUP 32", "paint s5", "Click"},
      -1,
      0,
@@ -316,18 +316,18 @@ const Row kRows[] = {
      true},
     {"OtherKeyDown",
      0,
-     nothing,
-     [](Fixture& f) { f.fake->keyDown(65); },
+     Nothing,
+     [](Fixture& f) { f.fake->KeyDown(65); },
      {"KeyDown 65"},
      0,
      0,
      0,
      true},
-    {"OtherKeyUp", 0, nothing, [](Fixture& f) { f.fake->keyUp(65); }, {"KeyUP 65"}, 0, 0, 0, true},
+    {"OtherKeyUp", 0, Nothing, [](Fixture& f) { f.fake->KeyUp(65); }, {"KeyUP 65"}, 0, 0, 0, true},
     {"Character",
      0,
-     nothing,
-     [](Fixture& f) { f.fake->keyPress(13); },
+     Nothing,
+     [](Fixture& f) { f.fake->KeyPress(13); },
      {"KeyPress 13"},
      0,
      0,
@@ -341,7 +341,7 @@ const Row kRows[] = {
              k = 13;
          };
      },
-     [](Fixture& f) { f.fake->keyDown(65); },
+     [](Fixture& f) { f.fake->KeyDown(65); },
      {"KeyDown 65", "paint s0", kFocus, "Click"},
      0,
      0,
@@ -360,9 +360,9 @@ const Row kRows[] = {
          };
      },
      [](Fixture& f) {
-         f.fake->keyDown(13);
-         f.fake->keyDown(32);
-         f.fake->keyUp(32);
+         f.fake->KeyDown(13);
+         f.fake->KeyDown(32);
+         f.fake->KeyUp(32);
      },
      {"KeyDown 13", "KeyDown 32", "KeyUP 32"},
      0,
@@ -372,8 +372,8 @@ const Row kRows[] = {
     // Focus
     {"FocusGained",
      0,
-     nothing,
-     [](Fixture& f) { f.fake->focusIn(); },
+     Nothing,
+     [](Fixture& f) { f.fake->FocusIn(); },
      {"paint s0", kFocus},
      0,
      0,
@@ -381,18 +381,18 @@ const Row kRows[] = {
      true},
     {"FocusGainedWhilePressed",
      0,
-     pressInside,
-     [](Fixture& f) { f.fake->focusIn(); },
+     PressInside,
+     [](Fixture& f) { f.fake->FocusIn(); },
      {"paint s2"},
      -1,
      -1,
      0,
      true},
-    {"FocusLost", 0, hover, [](Fixture& f) { f.fake->focusOut(); }, {"paint s1"}, -1, 0, 0, true},
+    {"FocusLost", 0, Hover, [](Fixture& f) { f.fake->FocusOut(); }, {"paint s1"}, -1, 0, 0, true},
     // Setters of the table
     {"EnabledFalse",
      0,
-     hover,
+     Hover,
      [](Fixture& f) { f.button->Enabled(0); },
      {"paint s3", "notice Enabled"},
      -1,
@@ -401,25 +401,25 @@ const Row kRows[] = {
      true},
     {"ValueOnToggle",
      1,
-     nothing,
+     Nothing,
      [](Fixture& f) { f.button->Value(-1); },
      {"paint s4"},
      0,
      0,
      -1,
      true},
-    {"ValueOnPush", 0, nothing, [](Fixture& f) { f.button->Value(-1); }, {}, 0, 0, 0, true},
+    {"ValueOnPush", 0, Nothing, [](Fixture& f) { f.button->Value(-1); }, {}, 0, 0, 0, true},
     // Hover tick
-    {"TickOverNotDown", 0, hover, [](Fixture& f) { f.fake->tick(); }, {}, -1, 0, 0, true},
+    {"TickOverNotDown", 0, Hover, [](Fixture& f) { f.fake->Tick(); }, {}, -1, 0, 0, true},
     {"TickOverDown",
      0,
      [](Fixture& f) {
-         f.pressInside();
+         f.PressInside();
          f.fake->pointerOver = false;
-         f.fake->tick();
+         f.fake->Tick();
          f.fake->pointerOver = true;
      },
-     [](Fixture& f) { f.fake->tick(); },
+     [](Fixture& f) { f.fake->Tick(); },
      {"paint s2"},
      -1,
      -1,
@@ -428,10 +428,10 @@ const Row kRows[] = {
     {"TickAwayDown",
      0,
      [](Fixture& f) {
-         f.pressInside();
+         f.PressInside();
          f.fake->pointerOver = false;
      },
-     [](Fixture& f) { f.fake->tick(); },
+     [](Fixture& f) { f.fake->Tick(); },
      {"paint s0"},
      -1,
      -1,
@@ -440,10 +440,10 @@ const Row kRows[] = {
     {"TickAwayIdle",
      0,
      [](Fixture& f) {
-         f.hover();
+         f.Hover();
          f.fake->pointerOver = false;
      },
-     [](Fixture& f) { f.fake->tick(); },
+     [](Fixture& f) { f.fake->Tick(); },
      {"MouseOut", "paint s0"},
      0,
      0,
@@ -452,11 +452,11 @@ const Row kRows[] = {
     {"TickAfterReleaseOutside",
      0,
      [](Fixture& f) {
-         f.pressInside();
+         f.PressInside();
          f.fake->pointerOver = false;
-         f.fake->release(1);
+         f.fake->Release(1);
      },
-     [](Fixture& f) { f.fake->tick(); },
+     [](Fixture& f) { f.fake->Tick(); },
      {"MouseOut"},
      0,
      0,
@@ -465,11 +465,11 @@ const Row kRows[] = {
     {"TickAwayWhileDisabled",
      0,
      [](Fixture& f) {
-         f.hover();
+         f.Hover();
          f.button->Enabled(0);
          f.fake->pointerOver = false;
      },
-     [](Fixture& f) { f.fake->tick(); },
+     [](Fixture& f) { f.fake->Tick(); },
      {"MouseOut", "paint s0"},
      0,
      0,
@@ -480,7 +480,7 @@ const Row kRows[] = {
 INSTANTIATE_TEST_SUITE_P(Rows, TransitionTable, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<Row>& info) { return info.param.name; });
 
-Log events(const Log& log) {
+Log Events(const Log& log) {
     Log out;
     for (const std::string& e : log)
         if (e.rfind("paint", 0) != 0 && e.rfind("clear", 0) != 0 && e.rfind("text", 0) != 0)
@@ -492,16 +492,16 @@ TEST(DoubleClick, OneClickAndValueBackWhereItWas) {
     for (const std::int32_t style : {0, 1}) {
         SCOPED_TRACE(style);
         Fixture f;
-        f.loadStrip(style == 1 ? 350 : 175, 35, style);
-        f.hover();
+        f.LoadStrip(style == 1 ? 350 : 175, 35, style);
+        f.Hover();
         f.log.clear();
         // The platform's order: press, release, click, double click, release.
-        f.fake->press(1);
-        f.fake->release(1);
-        f.fake->click();
+        f.fake->Press(1);
+        f.fake->Release(1);
+        f.fake->Click();
         const std::int16_t afterFirst = f.button->Value();
-        f.fake->dblClick();
-        f.fake->release(1);
+        f.fake->DblClick();
+        f.fake->Release(1);
         const Log expected = {"MouseDown 1",
                               "paint s2",
                               "MouseUp 1",
@@ -512,7 +512,7 @@ TEST(DoubleClick, OneClickAndValueBackWhereItWas) {
                               "DBClick",
                               "MouseUp 1",
                               "paint s1"};
-        EXPECT_EQ(f.take(), expected);
+        EXPECT_EQ(f.Take(), expected);
         EXPECT_EQ(afterFirst, style == 1 ? -1 : 0);
         EXPECT_EQ(f.button->Value(), 0);
         EXPECT_EQ(f.button->MouseIsDown(), 0);
@@ -521,48 +521,48 @@ TEST(DoubleClick, OneClickAndValueBackWhereItWas) {
 
 TEST(Toggle, ClickHandlerSeesTheNewValueOnEveryPath) {
     Fixture f;
-    f.loadStrip(350, 35, 1);
+    f.LoadStrip(350, 35, 1);
     std::vector<std::int16_t> seen;
     f.button->Click = [&] { seen.push_back(f.button->Value()); };
-    f.pressInside();
-    f.fake->release(1);
-    f.fake->click();     // -1
-    f.fake->keyDown(13); // 0
-    f.fake->keyDown(32);
-    f.fake->keyUp(32); // -1
+    f.PressInside();
+    f.fake->Release(1);
+    f.fake->Click();     // -1
+    f.fake->KeyDown(13); // 0
+    f.fake->KeyDown(32);
+    f.fake->KeyUp(32); // -1
     EXPECT_EQ(seen, (std::vector<std::int16_t>{-1, 0, -1}));
 }
 
 TEST(Keys, HeldSpaceRepaintsPressedAtEveryRepeatAndClicksOnceAtRelease) {
     Fixture f;
-    f.loadStrip();
-    f.hover();
+    f.LoadStrip();
+    f.Hover();
     f.log.clear();
-    f.fake->keyDown(32);
-    f.fake->keyDown(32);
-    f.fake->keyDown(32);
-    f.fake->keyUp(32);
-    EXPECT_EQ(f.take(), (Log{"KeyDown 32", "paint s2", "KeyDown 32", "paint s2", "KeyDown 32",
+    f.fake->KeyDown(32);
+    f.fake->KeyDown(32);
+    f.fake->KeyDown(32);
+    f.fake->KeyUp(32);
+    EXPECT_EQ(f.Take(), (Log{"KeyDown 32", "paint s2", "KeyDown 32", "paint s2", "KeyDown 32",
                              "paint s2", "KeyUP 32", "paint s1", "Click"}));
 }
 
 TEST(Creation, MouseOutAtTheFirstTickWithoutMouseOver) {
     Fixture f; // the log holds everything since creation
-    EXPECT_TRUE(f.fake->timerEnabled());
+    EXPECT_TRUE(f.fake->TimerEnabled());
     f.fake->pointerOver = false;
-    f.fake->tick();
-    EXPECT_EQ(events(f.log), Log{"MouseOut"});
-    EXPECT_FALSE(f.fake->timerEnabled());
+    f.fake->Tick();
+    EXPECT_EQ(Events(f.log), Log{"MouseOut"});
+    EXPECT_FALSE(f.fake->TimerEnabled());
     EXPECT_EQ(f.button->MouseIn(), 0);
 }
 
 TEST(Creation, PointerRestingOverKeepsTheTimerRunning) {
     Fixture f;
     f.fake->pointerOver = true;
-    f.fake->tick();
-    f.fake->tick();
-    EXPECT_TRUE(f.fake->timerEnabled());
-    EXPECT_EQ(events(f.log), Log{});
+    f.fake->Tick();
+    f.fake->Tick();
+    EXPECT_TRUE(f.fake->TimerEnabled());
+    EXPECT_EQ(Events(f.log), Log{});
 }
 
 // A window not on screen (not shown yet, or not exposed) is under no cursor, and the window
@@ -572,40 +572,40 @@ TEST(Creation, SurfaceOffScreenIsNeverUnderTheCursor) {
     f.fake->shown = false;
     f.fake->pointerOver = true;
     f.fake->pointerQueries = 0;
-    f.fake->tick();
-    EXPECT_EQ(events(f.log), Log{"MouseOut"});
-    EXPECT_FALSE(f.fake->timerEnabled());
+    f.fake->Tick();
+    EXPECT_EQ(Events(f.log), Log{"MouseOut"});
+    EXPECT_FALSE(f.fake->TimerEnabled());
     EXPECT_EQ(f.fake->pointerQueries, 0);
 
-    f.take();
+    f.Take();
     f.fake->shown = true;
-    f.hover();
-    EXPECT_EQ(events(f.log), (Log{"MouseMove", "MouseOver"}));
+    f.Hover();
+    EXPECT_EQ(Events(f.log), (Log{"MouseMove", "MouseOver"}));
     EXPECT_GT(f.fake->pointerQueries, 0);
 }
 
 TEST(Press, DragOutAndReleaseOutside) {
     Fixture f;
-    f.loadStrip();
-    f.pressInside();
+    f.LoadStrip();
+    f.PressInside();
     f.fake->pointerOver = false;
-    f.fake->tick();
-    f.fake->release(1);
-    f.fake->tick();
-    f.fake->tick();
-    EXPECT_EQ(f.take(), (Log{"MouseMove", "paint s1", "MouseOver", "MouseDown 1", "paint s2",
+    f.fake->Tick();
+    f.fake->Release(1);
+    f.fake->Tick();
+    f.fake->Tick();
+    EXPECT_EQ(f.Take(), (Log{"MouseMove", "paint s1", "MouseOver", "MouseDown 1", "paint s2",
                              "paint s0", "MouseUp 1", "paint s0", "MouseOut"}));
     EXPECT_EQ(f.button->Value(), 0);
-    EXPECT_FALSE(f.fake->timerEnabled());
+    EXPECT_FALSE(f.fake->TimerEnabled());
 }
 
 TEST(CMouseAction, PaintsOnChangeOrWhenForced) {
     Fixture f;
-    f.loadStrip();
+    f.LoadStrip();
     f.button->cMouseAction(1, 0);
     f.button->cMouseAction(1, 0);
     f.button->cMouseAction(1, -1);
-    EXPECT_EQ(f.take(), (Log{"paint s1", "paint s1"}));
+    EXPECT_EQ(f.Take(), (Log{"paint s1", "paint s1"}));
     EXPECT_EQ(f.button->CurState(), 1);
 }
 
