@@ -8,7 +8,7 @@
 namespace drevalo {
 namespace {
 
-constexpr int MaxFastDigits = 15;
+constexpr int kMaxFastDigits = 15;
 
 bool IsDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
@@ -99,7 +99,7 @@ StrictResult ParseStrict(std::u16string_view text, char16_t sep) {
     }
 
     // Fast path: plain digits that fit 15 places convert exactly by integer arithmetic.
-    if (end - i <= static_cast<std::size_t>(MaxFastDigits) && i < end) {
+    if (end - i <= static_cast<std::size_t>(kMaxFastDigits) && i < end) {
         std::uint64_t value = 0;
         std::size_t j = i;
         while (j < end && IsDigit(text[j]))
@@ -186,7 +186,7 @@ double LenientValue(std::u16string_view text) {
     }
 
     // Fast path: nothing but digits, at most 15 of them.
-    if (n - i <= static_cast<std::size_t>(MaxFastDigits) && i < n) {
+    if (n - i <= static_cast<std::size_t>(kMaxFastDigits) && i < n) {
         std::uint64_t value = 0;
         std::size_t j = i;
         while (j < n && IsDigit(text[j]))

@@ -11,7 +11,7 @@ namespace {
 
 // Integers below this have at most 15 digits, so they are exact doubles and
 // rounding them to 15 significant digits changes nothing.
-constexpr double PlainIntegerBound = 1e15;
+constexpr double kPlainIntegerBound = 1e15;
 
 } // namespace
 
@@ -30,7 +30,7 @@ void NumberTextInto(double v, char16_t sep, ShortText& out) {
         return;
     }
 
-    if (std::fabs(v) < PlainIntegerBound && v == std::trunc(v)) {
+    if (std::fabs(v) < kPlainIntegerBound && v == std::trunc(v)) {
         out.AppendInteger(static_cast<std::int64_t>(v));
         return;
     }
@@ -99,7 +99,7 @@ std::u16string NumberText(double v, char16_t sep) {
 }
 
 bool DisplayTextInto(double v, char16_t sep, ShortText& out) {
-    if (std::fabs(v) < PlainIntegerBound && v == std::trunc(v)) {
+    if (std::fabs(v) < kPlainIntegerBound && v == std::trunc(v)) {
         // Plain integer text, which the lenient read-back returns exactly.
         out.Clear();
         out.AppendInteger(static_cast<std::int64_t>(v)); // -0 gives "0" as well

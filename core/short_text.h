@@ -11,7 +11,7 @@ namespace drevalo {
 
 class ShortText {
 public:
-    static constexpr std::size_t Capacity = 32;
+    static constexpr std::size_t kCapacity = 32;
 
     std::u16string_view View() const { return {data_, size_}; }
     std::size_t Size() const { return size_; }
@@ -22,7 +22,7 @@ public:
     void AppendInteger(std::int64_t value);
 
 private:
-    char16_t data_[Capacity];
+    char16_t data_[kCapacity];
     std::uint8_t size_ = 0;
 };
 

@@ -9,18 +9,18 @@
 namespace drevalo {
 namespace {
 
-constexpr double MegabytesPerGigabyte = 1024.0;
-constexpr double Fat32Step = 4.0;
-constexpr double One = 1.0;
+constexpr double kMegabytesPerGigabyte = 1024.0;
+constexpr double kFat32Step = 4.0;
+constexpr double kOne = 1.0;
 
 } // namespace
 
 std::optional<double> Fat32Megabytes(double x) {
-    double t = x - One;
-    t = t * Fat32Step;
+    double t = x - kOne;
+    t = t * kFat32Step;
     if (!std::isfinite(t))
         return std::nullopt;
-    double r = x * MegabytesPerGigabyte;
+    double r = x * kMegabytesPerGigabyte;
     r = r + t;
     if (!std::isfinite(r))
         return std::nullopt;
@@ -28,14 +28,14 @@ std::optional<double> Fat32Megabytes(double x) {
 }
 
 std::optional<double> NtfsMegabytes(double x) {
-    double q = x * MegabytesPerGigabyte;
+    double q = x * kMegabytesPerGigabyte;
     q = q / CylinderMb;
-    q = q + One;
+    q = q + kOne;
     if (!std::isfinite(q))
         return std::nullopt; // inf and nan both propagate to here
     const double n = std::trunc(q);
     double v = n * CylinderMb;
-    v = v + One;
+    v = v + kOne;
     if (!std::isfinite(v))
         return std::nullopt;
     return std::trunc(v);

@@ -16,8 +16,8 @@ namespace {
 using test::A;
 using test::U;
 
-constexpr double Inf = std::numeric_limits<double>::infinity();
-const std::nullopt_t None = std::nullopt;
+constexpr double kInf = std::numeric_limits<double>::infinity();
+const std::nullopt_t kNone = std::nullopt;
 
 TEST(StrictValue, Forms) {
     struct Case {
@@ -40,28 +40,28 @@ TEST(StrictValue, Forms) {
         {"1e-400", u'.', 0}, // the nearest double
         {"0e999999999999", u'.', 0},
         {"1,5", u',', 1.5},
-        {"", u'.', None},
-        {"   ", u'.', None},
-        {".", u'.', None},
-        {"-", u'.', None},
-        {"1.2.3", u'.', None},
-        {"1-2", u'.', None},
-        {"--5", u'.', None},
-        {"5 5", u'.', None},
-        {"5a", u'.', None},
-        {"1e", u'.', None},
-        {"1e+", u'.', None},
-        {"e5", u'.', None},
-        {"1,5", u'.', None},
-        {"1.5", u',', None},
-        {"1,000.5", u'.', None},
-        {"0x10", u'.', None},
-        {"inf", u'.', None},
-        {"nan", u'.', None},
-        {"5\n", u'.', None},
-        {"1e309", u'.', None},
-        {"-1e309", u'.', None},
-        {"1000000000000000000000000000000000000000e270", u'.', None},
+        {"", u'.', kNone},
+        {"   ", u'.', kNone},
+        {".", u'.', kNone},
+        {"-", u'.', kNone},
+        {"1.2.3", u'.', kNone},
+        {"1-2", u'.', kNone},
+        {"--5", u'.', kNone},
+        {"5 5", u'.', kNone},
+        {"5a", u'.', kNone},
+        {"1e", u'.', kNone},
+        {"1e+", u'.', kNone},
+        {"e5", u'.', kNone},
+        {"1,5", u'.', kNone},
+        {"1.5", u',', kNone},
+        {"1,000.5", u'.', kNone},
+        {"0x10", u'.', kNone},
+        {"inf", u'.', kNone},
+        {"nan", u'.', kNone},
+        {"5\n", u'.', kNone},
+        {"1e309", u'.', kNone},
+        {"-1e309", u'.', kNone},
+        {"1000000000000000000000000000000000000000e270", u'.', kNone},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -98,11 +98,11 @@ TEST(LenientValue, Prefixes) {
         {"1E+15", 1e15},
         {"0x10", 0},
         {"\r5", 0},
-        {"1e309", Inf},
-        {"-1e309", -Inf},
+        {"1e309", kInf},
+        {"-1e309", -kInf},
         {"1e-400", 0},
         {"12345678901234567890", 1.2345678901234567e19},
-        {"1.79769313486232E+308", Inf},
+        {"1.79769313486232E+308", kInf},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -145,8 +145,8 @@ TEST(NumberText, Forms) {
         {-1.5e-7, u'.', "-1.5E-07"},
         {5e-324, u'.', "4.94065645841247E-324"},
         // not finite
-        {Inf, u'.', "inf"},
-        {-Inf, u'.', "-inf"},
+        {kInf, u'.', "inf"},
+        {-kInf, u'.', "-inf"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(A(std::u16string_view(NumberText(c.v, c.sep))), c.text) << c.v;

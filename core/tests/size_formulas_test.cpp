@@ -22,8 +22,8 @@ std::optional<std::string> A(const std::optional<std::u16string>& text) {
     return A(std::u16string_view(*text));
 }
 
-constexpr double Inf = std::numeric_limits<double>::infinity();
-const std::nullopt_t None = std::nullopt;
+constexpr double kInf = std::numeric_limits<double>::infinity();
+const std::nullopt_t kNone = std::nullopt;
 
 // Field 0 text -> field 1, field 2, over the FAT32 limit, anything to copy.
 struct SizeCase {
@@ -49,23 +49,23 @@ TEST(SizeTexts, WorkedAndPastedValues) {
         {"1000", "1027996", "1024003", true, true},
         {"16065", "16514816", "16450568", true, true},
         {"999999", "1027998968", "1023998977", true, true},
-        {"", None, None, false, false},
+        {"", kNone, kNone, false, false},
         // pasted text
         {"-5", "-5144", "-5105", false, true},
         {"1.5", "1538", "1538", false, true},
-        {"40abc", None, None, true, true},
-        {"abc", None, None, false, true},
-        {"12abc", None, None, false, true},
-        {"   ", None, None, false, true},
+        {"40abc", kNone, kNone, true, true},
+        {"abc", kNone, kNone, false, true},
+        {"12abc", kNone, kNone, false, true},
+        {"   ", kNone, kNone, false, true},
         {" 7 ", "7192", "7170", false, true},
         {"0.001", "-2.972", "8", false, true},
         {"1e15", "1.028E+18", "1.024E+18", true, true},
-        {"1e309", None, None, true, true},
-        {"-1e309", None, None, false, true},
-        {"1e306", None, None, true, true}, // x * 1024 overflows in both formulas
-        {"1.75e305", None, "1.792E+308", true, true},
+        {"1e309", kNone, kNone, true, true},
+        {"-1e309", kNone, kNone, false, true},
+        {"1e306", kNone, kNone, true, true}, // x * 1024 overflows in both formulas
+        {"1.75e305", kNone, "1.792E+308", true, true},
         // the FAT32 value rounds to 15 digits above the largest double
-        {"1.7487287304108128e305", None, "1.79069821994067E+308", true, true},
+        {"1.7487287304108128e305", kNone, "1.79069821994067E+308", true, true},
     };
     for (const SizeCase& c : cases) {
         SCOPED_TRACE(c.size);
@@ -76,9 +76,9 @@ TEST(SizeTexts, WorkedAndPastedValues) {
         EXPECT_EQ(CanCopy(text), c.canCopy);
         SizeTexts both;
         SizeTextsInto(text, u'.', both);
-        EXPECT_EQ(both.fat32Status == SizeStatus::Ok ? std::optional(A(both.fat32.View())) : None,
+        EXPECT_EQ(both.fat32Status == SizeStatus::Ok ? std::optional(A(both.fat32.View())) : kNone,
                   c.fat32);
-        EXPECT_EQ(both.ntfsStatus == SizeStatus::Ok ? std::optional(A(both.ntfs.View())) : None,
+        EXPECT_EQ(both.ntfsStatus == SizeStatus::Ok ? std::optional(A(both.ntfs.View())) : kNone,
                   c.ntfs);
     }
 }
@@ -159,9 +159,9 @@ TEST(SizeTexts, CommaSeparator) {
         std::optional<std::string> fat32, ntfs;
     } const cases[] = {
         {"1,5", "1538", "1538"},
-        {"1.5", None, None},  // the period is not this locale's separator
-        {"0,001", "-2", "8"}, // -2,972 read back up to the comma
-        {"1e15", "1", "1"},   // 1,028E+18 and 1,024E+18 read back up to the comma
+        {"1.5", kNone, kNone}, // the period is not this locale's separator
+        {"0,001", "-2", "8"},  // -2,972 read back up to the comma
+        {"1e15", "1", "1"},    // 1,028E+18 and 1,024E+18 read back up to the comma
         {"100000000000", "102799999999996", "102400000000003"},
         {"1000000000000", "1", "1"}, // 1,028E+15 and 1,024E+15
         {"5", "5136", "5123"},
@@ -180,7 +180,7 @@ TEST(Formulas, StepsAndFailures) {
     EXPECT_EQ(Fat32Megabytes(-5), -5144);
     EXPECT_EQ(NtfsMegabytes(-5), -5105); // both truncations toward zero
     EXPECT_EQ(NtfsMegabytes(16065), 16450568);
-    for (double bad : {Inf, -Inf, std::nan(""), DBL_MAX, -DBL_MAX}) {
+    for (double bad : {kInf, -kInf, std::nan(""), DBL_MAX, -DBL_MAX}) {
         EXPECT_FALSE(Fat32Megabytes(bad)) << bad;
         EXPECT_FALSE(NtfsMegabytes(bad)) << bad;
     }
