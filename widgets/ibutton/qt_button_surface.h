@@ -150,9 +150,4 @@ private:
     double textY_ = 0;
 };
 
-// Qt input in the form the control's notifications carry it.
-std::int16_t ToKeyCode(const QKeyEvent& event);            // Windows virtual-key code, 0 when none
-std::int16_t ToShiftMask(Qt::KeyboardModifiers modifiers); // 1 Shift, 2 Ctrl, 4 Alt
-std::int16_t ToButtonMask(Qt::MouseButtons buttons);       // 1 primary, 2 secondary, 4 middle
-
 } // namespace drevalo
