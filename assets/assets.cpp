@@ -80,23 +80,37 @@ QPoint CursorHotspot(const QByteArray& cursorFile) {
 }
 
 QImage Background() {
-    static const QImage image = ReadImage(kBackgroundPath);
-    return image;
+    return Background(1);
 }
 
 QImage Background(qreal devicePixelRatio) {
-    // The doubled picture is decoded only once a denser screen asks for it: most screens
-    // never do, and it is the largest asset.
-    if (devicePixelRatio > 1) {
-        static const QImage dense = [] {
-            QImage image = ReadImage(kBackground2xPath);
+    return Background(devicePixelRatio, QStringLiteral("zh_CN"));
+}
+
+QImage Background(qreal devicePixelRatio, const QString& languageCode) {
+    // Each picture is decoded on first use and kept: a window asks for one language, and the
+    // doubled picture, the largest, only once a denser screen wants it (most never do).
+    static QMap<QString, QImage> decoded;
+    const bool dense = devicePixelRatio > 1;
+    const QString key = languageCode + (dense ? QStringLiteral("@2x") : QString());
+    auto found = decoded.constFind(key);
+    if (found == decoded.constEnd()) {
+        // The design's own, Chinese, background keeps the plain name.
+        const QString stem = languageCode == QLatin1String("zh_CN")
+                                 ? QStringLiteral(":/drevalo/background")
+                                 : QStringLiteral(":/drevalo/background-") + languageCode;
+        QImage image =
+            ReadImage(stem + (dense ? QStringLiteral("@2x.rgb32") : QStringLiteral(".rgb32")));
+        if (!image.isNull() && dense)
             image.setDevicePixelRatio(2);
-            return image;
-        }();
-        if (!dense.isNull())
-            return dense;
+        found = decoded.insert(key, image);
     }
-    return Background();
+    if (!found->isNull())
+        return *found;
+    if (dense)
+        return Background(1, languageCode);
+    return languageCode == QLatin1String("zh_CN") ? QImage()
+                                                  : Background(1, QStringLiteral("zh_CN"));
 }
 
 std::shared_ptr<Picture> DigitStrip() {

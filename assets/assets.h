@@ -42,6 +42,12 @@ QImage Background();
 // cannot be decoded, Background().
 QImage Background(qreal devicePixelRatio);
 
+// The background of a window speaking the language with the given code ("zh_CN", "en", "de",
+// as in the names of the translation files), whose size label and link line are painted in
+// that language; for the device pixel ratio as above. A language without a picture of its
+// own gets the design's Chinese one, which Background() also gives.
+QImage Background(qreal devicePixelRatio, const QString& languageCode);
+
 // Skin strips, five slots each: the keypad keys (175 x 35), the copy and clear
 // buttons (350 x 35), the minimize and the close button (140 x 28 each).
 std::shared_ptr<Picture> DigitStrip();

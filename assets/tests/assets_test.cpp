@@ -119,6 +119,10 @@ TEST_P(JpegFile, IsBaselineJfifAt72DpiWithThreeEightBitComponents) {
 INSTANTIATE_TEST_SUITE_P(
     Assets, JpegFile,
     testing::Values(JpegCase{"background.jpg", 320, 240}, JpegCase{"background@2x.jpg", 640, 480},
+                    JpegCase{"background-en.jpg", 320, 240},
+                    JpegCase{"background-en@2x.jpg", 640, 480},
+                    JpegCase{"background-de.jpg", 320, 240},
+                    JpegCase{"background-de@2x.jpg", 640, 480},
                     JpegCase{"strip-digit.jpg", 175, 35}, JpegCase{"strip-wide.jpg", 350, 35},
                     JpegCase{"strip-minimize.jpg", 140, 28}, JpegCase{"strip-close.jpg", 140, 28}),
     [](const auto& info) {
@@ -230,11 +234,13 @@ TEST(Strip, PressedGlyphIsShiftedOnePixelRightAndDown) {
 
 // ---- background ------------------------------------------------------------
 
-// Both densities: the outline is one design pixel (s device pixels) wide and
-// the fields' places are white, in design pixels times s.
+// Every language, both densities: the outline is one design pixel (s device
+// pixels) wide and the fields' places are white, in design pixels times s.
 TEST(Background, OutlineIsBlackAndTextFieldsLieOnWhite) {
     for (const auto& [file, s] :
-         {std::pair{"background.jpg", 1}, std::pair{"background@2x.jpg", 2}}) {
+         {std::pair{"background.jpg", 1}, std::pair{"background@2x.jpg", 2},
+          std::pair{"background-en.jpg", 1}, std::pair{"background-en@2x.jpg", 2},
+          std::pair{"background-de.jpg", 1}, std::pair{"background-de@2x.jpg", 2}}) {
         SCOPED_TRACE(file);
         const QImage img =
             QImage(kSource + "/assets/" + file).convertToFormat(QImage::Format_RGB32);
@@ -271,35 +277,39 @@ TEST(Background, OutlineIsBlackAndTextFieldsLieOnWhite) {
 // fall on pixels; a title, label or link line one design pixel off would
 // differ more.
 TEST(Background, DenseCopyShowsTheSameArtworkInTheSamePlaces) {
-    const QImage design =
-        QImage(kSource + "/assets/background.jpg").convertToFormat(QImage::Format_RGB32);
-    const QImage dense =
-        QImage(kSource + "/assets/background@2x.jpg").convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(dense.size(), design.size() * 2);
-    using Channel = int (*)(QRgb);
-    // Each pixel of `small` at (x + dx, y) against the mean of the 2 x 2 block
-    // of (x, y) in the dense picture, per channel.
-    auto meanDifference = [&](const QImage& small, const QRect& r, int dx) {
-        double sum = 0;
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            for (int x = r.left(); x <= r.right(); ++x) {
-                const QRgb p = small.pixel(x + dx, y);
-                const QRgb q[] = {dense.pixel(2 * x, 2 * y), dense.pixel(2 * x + 1, 2 * y),
-                                  dense.pixel(2 * x, 2 * y + 1), dense.pixel(2 * x + 1, 2 * y + 1)};
-                for (Channel channel : {Channel(qRed), Channel(qGreen), Channel(qBlue)}) {
-                    const int m =
-                        (channel(q[0]) + channel(q[1]) + channel(q[2]) + channel(q[3])) / 4;
-                    sum += std::abs(channel(p) - m);
+    for (const char* stem : {"background", "background-en", "background-de"}) {
+        SCOPED_TRACE(stem);
+        const QImage design =
+            QImage(kSource + "/assets/" + stem + ".jpg").convertToFormat(QImage::Format_RGB32);
+        const QImage dense =
+            QImage(kSource + "/assets/" + stem + "@2x.jpg").convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(dense.size(), design.size() * 2);
+        using Channel = int (*)(QRgb);
+        // Each pixel of `small` at (x + dx, y) against the mean of the 2 x 2 block
+        // of (x, y) in the dense picture, per channel.
+        auto meanDifference = [&](const QImage& small, const QRect& r, int dx) {
+            double sum = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x) {
+                    const QRgb p = small.pixel(x + dx, y);
+                    const QRgb q[] = {dense.pixel(2 * x, 2 * y), dense.pixel(2 * x + 1, 2 * y),
+                                      dense.pixel(2 * x, 2 * y + 1),
+                                      dense.pixel(2 * x + 1, 2 * y + 1)};
+                    for (Channel channel : {Channel(qRed), Channel(qGreen), Channel(qBlue)}) {
+                        const int m =
+                            (channel(q[0]) + channel(q[1]) + channel(q[2]) + channel(q[3])) / 4;
+                        sum += std::abs(channel(p) - m);
+                    }
                 }
-            }
-        return sum / (3.0 * r.width() * r.height());
-    };
-    EXPECT_LT(meanDifference(design, QRect(1, 1, 318, 238), 0), 3.0) << "whole picture";
-    for (const QRect& r :
-         {QRect(6, 6, 237, 17), QRect(22, 56, 148, 25), QRect(192, 221, 110, 13)}) {
-        const double same = meanDifference(design, r, 0);
-        EXPECT_LT(same, meanDifference(design, r, 1)) << r.x() << "," << r.y();
-        EXPECT_LT(same, meanDifference(design, r, -1)) << r.x() << "," << r.y();
+            return sum / (3.0 * r.width() * r.height());
+        };
+        EXPECT_LT(meanDifference(design, QRect(1, 1, 318, 238), 0), 3.0) << "whole picture";
+        for (const QRect& r :
+             {QRect(6, 6, 237, 17), QRect(22, 56, 148, 25), QRect(192, 221, 110, 13)}) {
+            const double same = meanDifference(design, r, 0);
+            EXPECT_LT(same, meanDifference(design, r, 1)) << r.x() << "," << r.y();
+            EXPECT_LT(same, meanDifference(design, r, -1)) << r.x() << "," << r.y();
+        }
     }
 }
 
@@ -438,6 +448,12 @@ TEST(Resources, PicturesAreTheCommittedFilesPixelForPixel) {
     const std::pair<const char*, QImage> cases[] = {
         {"background.jpg", Background()},
         {"background@2x.jpg", Background(2)},
+        {"background.jpg", Background(1, "zh_CN")},
+        {"background-en.jpg", Background(1, "en")},
+        {"background-en@2x.jpg", Background(2, "en")},
+        {"background-de.jpg", Background(1, "de")},
+        {"background-de@2x.jpg", Background(2, "de")},
+        {"background.jpg", Background(1, "fr")}, // no picture of its own: the design's
         {"strip-digit.jpg", DigitStrip()->Image()},
         {"strip-wide.jpg", WideStrip()->Image()},
         {"strip-minimize.jpg", MinimizeStrip()->Image()},

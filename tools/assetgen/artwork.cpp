@@ -1,12 +1,14 @@
 #include "tools/assetgen/artwork.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QStringList>
 
 #include <algorithm>
 #include <array>
@@ -261,9 +263,76 @@ void PaintFieldBox(QPainter& p, int top) {
     p.drawRect(outer.adjusted(3, 3, -3, -3));
 }
 
+// Whether a text is written in Han characters rather than in the Latin alphabet.
+bool IsHan(const QString& text) {
+    for (const QChar c : text)
+        if (c.script() == QChar::Script_Han)
+            return true;
+    return false;
+}
+
+// The link line's pixel size: the design's 12 where the words fit their 110 columns; smaller
+// for a translation that needs it, as long as it stays readable.
+int LinkPixelSize(const Fonts& fonts, const QString& link) {
+    for (int px = 12; px >= 10; --px)
+        if (InkBox(PixelFont(fonts.sans, px), link).width() <= 110)
+            return px;
+    return 12; // does not fit: the fit check says so
+}
+
 } // namespace
 
-QImage PaintBackground(const Fonts& fonts, int scale) {
+// The design's words, marked for Qt's translation tools.
+constexpr const char* kSizeLabel = QT_TRANSLATE_NOOP("Background", "整数");
+constexpr const char* kLinkLine = QT_TRANSLATE_NOOP("Background", "欢迎访问作者的博客");
+
+BackgroundWords TranslatedBackgroundWords() {
+    return {QCoreApplication::translate("Background", kSizeLabel),
+            QCoreApplication::translate("Background", kLinkLine)};
+}
+
+QString CheckWordsFit(const QImage& background, const QImage& plain, int scale) {
+    const struct {
+        const char* what;
+        QRect place; // in design pixels
+        QRect search;
+    } words[] = {
+        {"label", QRect(QPoint(22, 56), QPoint(55, 80)), QRect(QPoint(17, 54), QPoint(147, 82))},
+        {"link line", QRect(QPoint(192, 221), QPoint(301, 233)),
+         QRect(QPoint(150, 212), QPoint(318, 238))},
+    };
+    QString faults;
+    for (const auto& w : words) {
+        const QRect search(w.search.topLeft() * scale, w.search.size() * scale);
+        QRect ink;
+        for (int y = search.top(); y <= search.bottom(); ++y)
+            for (int x = search.left(); x <= search.right(); ++x) {
+                const QRgb a = background.pixel(x, y), b = plain.pixel(x, y);
+                const int d =
+                    std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
+                if (d > 24)
+                    ink |= QRect(x, y, 1, 1);
+            }
+        const QRect place(w.place.topLeft() * scale, w.place.size() * scale);
+        if (ink.isEmpty() || !place.contains(ink))
+            faults += QStringLiteral("%1 at scale %2 inks columns %3 to %4, rows %5 to %6 "
+                                     "(its place: columns %7 to %8, rows %9 to %10); ")
+                          .arg(QString::fromLatin1(w.what))
+                          .arg(scale)
+                          .arg(ink.left())
+                          .arg(ink.right())
+                          .arg(ink.top())
+                          .arg(ink.bottom())
+                          .arg(place.left())
+                          .arg(place.right())
+                          .arg(place.top())
+                          .arg(place.bottom());
+    }
+    return faults;
+}
+
+QImage PaintBackground(const Fonts& fonts, const BackgroundWords& words, int scale) {
     QImage img = OpaqueImage(320 * scale, 240 * scale);
     PaintSky(img, scale);
     // Everything below is laid out in design pixels; the painter draws it at
@@ -277,20 +346,24 @@ QImage PaintBackground(const Fonts& fonts, int scale) {
         PaintTitle(p, fonts);
 
         const QFont cjkLabel = PixelFont(fonts.sans, 14);
-        // The widest label, FAT32, must end by column 55; all Latin labels
-        // share its size so the three rows read alike.
-        // Tracking keeps the small bold capitals apart; the largest size that
-        // still fits wins, tracking giving way before size does.
+        // The widest label, FAT32 (or a wider translated size label), must end
+        // by column 55; all Latin labels share its size so the three rows read
+        // alike. Tracking keeps the small bold capitals apart; the largest size
+        // that still fits wins, tracking giving way before size does.
+        QStringList latinLabels{QStringLiteral("FAT32")};
+        if (!words.sizeLabel.isEmpty() && !IsHan(words.sizeLabel))
+            latinLabels.append(words.sizeLabel);
         QFont latinLabel;
         for (int px = 14; px >= 9; --px) {
             bool fits = false;
             for (double spacing : {1.0, 0.5, 0.0}) {
                 latinLabel = PixelFont(fonts.sans, px, true);
                 latinLabel.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
-                if (InkBox(latinLabel, "FAT32").width() <= 34) {
-                    fits = true;
+                fits = std::all_of(latinLabels.begin(), latinLabels.end(), [&](const QString& l) {
+                    return InkBox(latinLabel, l).width() <= 34;
+                });
+                if (fits)
                     break;
-                }
             }
             if (fits)
                 break;
@@ -301,25 +374,35 @@ QImage PaintBackground(const Fonts& fonts, int scale) {
             bool cjk;
             const char* unit;
         };
-        const std::array<Box, 3> boxes{
-            {{53, "整数", true, "GB"}, {98, "FAT32", false, "MB"}, {147, "NTFS", false, "MB"}}};
+        // The size label is the design's Chinese or its translation; a Latin one is set like
+        // FAT32 and NTFS below it.
+        const std::array<Box, 3> boxes{{{53, nullptr, IsHan(words.sizeLabel), "GB"},
+                                        {98, "FAT32", false, "MB"},
+                                        {147, "NTFS", false, "MB"}}};
         for (const Box& b : boxes) {
             PaintFieldBox(p, b.top);
             const double centreY = b.top + 15.5; // middle of the white interior
-            DrawLabel(p, b.cjk ? cjkLabel : latinLabel, QString::fromUtf8(b.label), kLabelBlue, 22,
-                      0, centreY);
+            const QString label = b.label ? QString::fromUtf8(b.label) : words.sizeLabel;
+            if (!label.isEmpty())
+                DrawLabel(p, b.cjk ? cjkLabel : latinLabel, label, kLabelBlue, 22, 0, centreY);
             DrawLabel(p, latinLabel, QString::fromUtf8(b.unit), kLabelBlue, -1, 159, centreY);
         }
 
         // The link line: an invitation to the maker's web log, underlined as a link.
-        const QFont linkFont = PixelFont(fonts.sans, 12);
-        const QString link = QString::fromUtf8("欢迎访问作者的博客");
-        const QRect ink = InkBox(linkFont, link);
-        p.setFont(linkFont);
-        p.setPen(kLinkBlue);
-        const double baseX = std::round(192 + (110 - ink.width()) / 2 - ink.left());
-        const double baseY = std::round(221 - ink.top());
-        DrawText(p, QPointF(baseX, baseY), link);
+        const QString& link = words.linkLine;
+        if (!link.isEmpty()) {
+            const QFont linkFont = PixelFont(fonts.sans, LinkPixelSize(fonts, link));
+            const QRect ink = InkBox(linkFont, link);
+            p.setFont(linkFont);
+            p.setPen(kLinkBlue);
+            const double baseX = std::round(192 + (110 - ink.width()) / 2 - ink.left());
+            // The Chinese line hangs from row 221; a Latin one, whose capitals rise higher at
+            // twice the density, sits centred in rows 221 to 233.
+            const double baseY = IsHan(link)
+                                     ? std::round(221 - ink.top())
+                                     : std::round(227.5 - (ink.top() + ink.bottom() + 1) / 2.0);
+            DrawText(p, QPointF(baseX, baseY), link);
+        }
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 152, 255, 150));
         p.drawRect(QRectF(192, 233, 110, 1));

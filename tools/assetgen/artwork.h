@@ -19,9 +19,26 @@ struct Fonts {
     QString title;   // Latin face of the title (used bold)
 };
 
+// The words painted into the background: the label of the size field (the design's 整数)
+// and the link line (欢迎访问作者的博客).
+struct BackgroundWords {
+    QString sizeLabel;
+    QString linkLine;
+};
+
+// The design's Chinese words, or their translation where the application has one installed.
+BackgroundWords TranslatedBackgroundWords();
+
 // The window's background at `scale` times its 320 x 240 design size: the
-// same artwork, painted at that density rather than enlarged.
-QImage PaintBackground(const Fonts& fonts, int scale = 1);
+// same artwork, painted at that density rather than enlarged. Empty words leave
+// their place plain (the fit check paints a picture without them to compare).
+QImage PaintBackground(const Fonts& fonts, const BackgroundWords& words, int scale = 1);
+
+// Where the painted words of `background` (painted at `scale`) fall outside their places,
+// the label in columns 22 to 55 and rows 56 to 80, the link line in columns 192 to 301 and
+// rows 221 to 233, told by comparing it with `plain`, the same picture without the words.
+// Empty when both fit.
+QString CheckWordsFit(const QImage& background, const QImage& plain, int scale);
 
 // Key faces: five slots of frameWidth x frameHeight. `widePressed` selects the
 // slightly brighter pressed gradient of the copy and clear buttons.

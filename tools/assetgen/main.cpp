@@ -3,9 +3,12 @@
 // `regenerate-assets` target. Output is byte-for-byte reproducible: fixed
 // font files, no time stamps, fixed JPEG quality and integer DCT.
 //
-//   drevalo-assetgen [--assets] [--preview] [--inspect DIR] SOURCE_DIR
+//   drevalo-assetgen [--assets] [--preview] [--inspect DIR] [--check-fit] SOURCE_DIR
 //
-// --assets   writes assets/*.jpg (background@2x.jpg too), app.ico, link.cur and the hicolor PNGs
+// --assets   writes assets/*.jpg (background@2x.jpg too), app.ico, link.cur and the hicolor PNGs;
+//            one background (at 1x and 2x) per language the window speaks
+// --check-fit paints the backgrounds of every language and checks that the painted words stay
+//            in their places, writing nothing (--assets checks the same before writing)
 // --preview  writes docs/preview.png and docs/preview@2x.png from assets/
 // --inspect  writes enlarged copies of every picture into DIR, for review
 // With neither --assets nor --preview, both are done.
@@ -26,10 +29,14 @@
 #include "tools/assetgen/jpegwriter.h"
 #include "tools/assetgen/preview.h"
 #include "tools/assetgen/winformats.h"
+#include "translations/language.h"
 
 namespace {
 
 using namespace drevalo::assetgen;
+using drevalo::InstallTranslations;
+using drevalo::Language;
+using drevalo::LanguageCode;
 
 // The backdrop is soft and forgiving; the strips are not: their slots start
 // mid-block (28 and 35 are not multiples of 8), so only near-lossless
@@ -106,12 +113,46 @@ QByteArray AppIcon() {
     return EncodeIco(images);
 }
 
+// One background per language, with its words: the design's Chinese one keeps the plain
+// name. Each at 1x and, for displays at 1.5 and 2 times, the same artwork painted at twice
+// the density, so the painted title, labels and link line stay crisp.
+struct Background {
+    QString file;
+    QImage picture;
+};
+
+QList<Background> PaintBackgrounds(const Fonts& fonts) {
+    QList<Background> out;
+    QString faults;
+    for (const Language language : {Language::Chinese, Language::English, Language::German}) {
+        if (!InstallTranslations(language))
+            throw std::runtime_error("no translation built in for " +
+                                     LanguageCode(language).toStdString());
+        const BackgroundWords words = TranslatedBackgroundWords();
+        const QString stem = language == Language::Chinese
+                                 ? QStringLiteral("background")
+                                 : QStringLiteral("background-") + LanguageCode(language);
+        for (const int scale : {1, 2}) {
+            QImage picture = PaintBackground(fonts, words, scale);
+            const QString fault =
+                CheckWordsFit(picture, PaintBackground(fonts, BackgroundWords{}, scale), scale);
+            if (!fault.isEmpty())
+                faults += QStringLiteral("%1 (\"%2\", \"%3\"): %4\n")
+                              .arg(LanguageCode(language), words.sizeLabel, words.linkLine, fault);
+            out.append({stem + (scale == 2 ? "@2x.jpg" : ".jpg"), std::move(picture)});
+        }
+    }
+    InstallTranslations(Language::Chinese);
+    if (!faults.isEmpty())
+        throw std::runtime_error("painted words do not fit (choose shorter ones):\n" +
+                                 faults.toStdString());
+    return out;
+}
+
 void WriteAssets(const QString& root, const Fonts& fonts) {
     const QString dir = root + "/assets";
-    WriteFile(dir + "/background.jpg", Jpeg(PaintBackground(fonts), kBackgroundQuality));
-    // For displays at 1.5 and 2 times: the same artwork painted at twice the
-    // density, so the painted title, labels and link line stay crisp.
-    WriteFile(dir + "/background@2x.jpg", Jpeg(PaintBackground(fonts, 2), kBackgroundQuality));
+    for (const Background& b : PaintBackgrounds(fonts))
+        WriteFile(dir + "/" + b.file, Jpeg(b.picture, kBackgroundQuality));
     WriteFile(dir + "/strip-digit.jpg", Jpeg(PaintKeyStrip(35, 35, false)));
     WriteFile(dir + "/strip-wide.jpg", Jpeg(PaintKeyStrip(70, 35, true)));
     WriteFile(dir + "/strip-minimize.jpg", Jpeg(PaintMinimizeStrip()));
@@ -149,9 +190,10 @@ void WriteInspection(const QString& root, const QString& dir) {
     const struct {
         const char* file;
         int factor;
-    } items[] = {{"strip-digit.jpg", 6},  {"strip-wide.jpg", 4}, {"strip-minimize.jpg", 8},
-                 {"strip-close.jpg", 8},  {"link.cur", 12},      {"background.jpg", 3},
-                 {"background@2x.jpg", 2}};
+    } items[] = {{"strip-digit.jpg", 6},   {"strip-wide.jpg", 4},      {"strip-minimize.jpg", 8},
+                 {"strip-close.jpg", 8},   {"link.cur", 12},           {"background.jpg", 3},
+                 {"background@2x.jpg", 2}, {"background-en.jpg", 3},   {"background-en@2x.jpg", 2},
+                 {"background-de.jpg", 3}, {"background-de@2x.jpg", 2}};
     for (const auto& item : items) {
         const QImage img(a + item.file);
         if (img.isNull())
@@ -168,7 +210,7 @@ void WriteInspection(const QString& root, const QString& dir) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    bool assets = false, previews = false;
+    bool assets = false, previews = false, checkFit = false;
     QString inspectDir, root;
     const QStringList args = app.arguments().mid(1);
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -176,6 +218,8 @@ int main(int argc, char** argv) {
             assets = true;
         } else if (args[i] == "--preview") {
             previews = true;
+        } else if (args[i] == "--check-fit") {
+            checkFit = true;
         } else if (args[i] == "--inspect" && i + 1 < args.size()) {
             inspectDir = args[++i];
         } else if (!args[i].startsWith("--") && root.isEmpty()) {
@@ -185,15 +229,20 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (root.isEmpty()) {
-        std::fprintf(stderr,
-                     "usage: drevalo-assetgen [--assets] [--preview] [--inspect DIR] SOURCE_DIR\n");
+    if (root.isEmpty() && !checkFit) {
+        std::fprintf(stderr, "usage: drevalo-assetgen [--assets] [--preview] [--inspect DIR] "
+                             "[--check-fit] SOURCE_DIR\n");
         return 2;
     }
-    if (!assets && !previews && inspectDir.isEmpty())
+    if (!assets && !previews && inspectDir.isEmpty() && !checkFit)
         assets = previews = true;
     try {
         const Fonts fonts = LoadFonts();
+        if (checkFit) {
+            const qsizetype count = PaintBackgrounds(fonts).size();
+            std::printf("the painted words of %lld backgrounds fit their places\n",
+                        static_cast<long long>(count));
+        }
         if (assets)
             WriteAssets(root, fonts);
         if (previews)

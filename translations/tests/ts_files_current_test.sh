@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The shipped .ts files are what lupdate makes of the sources, and every entry is finished:
+# lupdate runs over the sources into scratch copies, which must come out byte for byte as
+# shipped, with no entry unfinished, obsolete or vanished.
+#
+#   ts_files_current_test.sh LUPDATE SCRATCH 'OPTION;...' 'SHIPPED.ts;...' SOURCE...
+set -euo pipefail
+lupdate=$1 scratch=$2
+IFS=';' read -r -a options <<<"$3"
+IFS=';' read -r -a shipped <<<"$4"
+shift 4
+
+rm -rf "$scratch"
+mkdir -p "$scratch"
+copies=()
+for ts in "${shipped[@]}"; do
+    [[ -f $ts ]] || { echo "FAIL: $ts is missing"; exit 1; }
+    cp "$ts" "$scratch/"
+    copies+=("$scratch/$(basename "$ts")")
+done
+"$lupdate" "${options[@]}" "$@" -ts "${copies[@]}" >"$scratch/lupdate.log" 2>&1 ||
+    { cat "$scratch/lupdate.log"; echo "FAIL: lupdate failed"; exit 1; }
+
+status=0
+for ts in "${shipped[@]}"; do
+    copy=$scratch/$(basename "$ts")
+    if ! cmp -s "$ts" "$copy"; then
+        echo "FAIL: $(basename "$ts") is not what lupdate makes of the sources" \
+             "(build the update_translations target, then translate what it marks):"
+        diff -u "$ts" "$copy" | head -n 40
+        status=1
+    fi
+    for kind in unfinished obsolete vanished; do
+        if grep -q "type=\"$kind\"" "$copy"; then
+            echo "FAIL: $(basename "$ts") has $kind entries:"
+            grep -B3 "type=\"$kind\"" "$copy" | grep '<source>' | head -n 20
+            status=1
+        fi
+    done
+done
+((status == 0)) && echo "PASS: ${#shipped[@]} .ts files current and finished"
+exit $status
