@@ -1,9 +1,6 @@
 #!/usr/bin/env bash
-# Install what is missing, build, and start Drevalo.
+# Install what building and running need, build the program into build/, and start the window.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
-"$root/scripts/setup.sh"
-if [[ -x "$root/build/drevalo" ]]; then
-    exec "$root/build/drevalo" "$@"
-fi
-exec "$root/build/drevalo-calc" --help
+"$root/scripts/setup.sh" run
+exec "$root/build/drevalo" "$@"

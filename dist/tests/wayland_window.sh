@@ -6,6 +6,9 @@
 set -euo pipefail
 drevalo=$1 app_id=$2 scale=$3 want_w=$4 want_h=$5
 
+# weston is one of the development tools (scripts/packages-dev.txt), not needed by ./test.sh.
+command -v weston >/dev/null || { echo "SKIP: weston is not installed"; exit 77; }
+
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/drevalo-wayland.XXXXXX")
 chmod 700 "$scratch"
 pids=()

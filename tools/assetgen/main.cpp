@@ -47,7 +47,7 @@ constexpr int kStripQuality = 100;
 QString RegisterFont(const QString& file, const QString& family) {
     if (!QFileInfo::exists(file))
         throw std::runtime_error("font file missing: " + file.toStdString() +
-                                 " (install the packages in scripts/packages.txt)");
+                                 " (scripts/install-packages.sh test installs it)");
     const int id = QFontDatabase::addApplicationFont(file);
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
     if (!families.contains(family))
