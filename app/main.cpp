@@ -3,6 +3,7 @@
 #include "app/graphical_session.h"
 #include "assets/assets.h"
 #include "core/locale_separator.h"
+#include "ui/downscaled_painting.h"
 #include "ui/form1.h"
 #include "ui/platform.h"
 
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
         QApplication::installTranslator(&qtbase);
     }
 
+    drevalo::InstallDownscaledPainting(app);
     drevalo::platform::InstallFontSubstitutions();
     drevalo::Form1 form(drevalo::UserDecimalSeparator());
     form.show();

@@ -348,15 +348,21 @@ QImage QtButtonSurface::RenderAll(qreal dpr) const {
     return img;
 }
 
+// The persistent image's density: the screen's, but never below one pixel per logical pixel,
+// since QPainter draws no finer than that (below 1 the window scales the finished picture).
+static qreal ImageRatioOf(const QWidget* widget) {
+    return widget ? std::max(1.0, widget->devicePixelRatioF()) : 1.0;
+}
+
 void QtButtonSurface::RebuildImage() {
-    const qreal dpr = widget_ ? widget_->devicePixelRatioF() : 1.0;
+    const qreal dpr = ImageRatioOf(widget_);
     image_ = RenderAll(dpr);
 }
 
 void QtButtonSurface::EnsureImageMatchesWidget() {
     if (!widget_)
         return;
-    const qreal dpr = widget_->devicePixelRatioF();
+    const qreal dpr = ImageRatioOf(widget_);
     const QSize logical = widget_->size();
     const QSize expected(int(std::ceil(logical.width() * dpr)),
                          int(std::ceil(logical.height() * dpr)));
