@@ -31,12 +31,12 @@ protected:
         case QEvent::UpdateRequest:
         case QEvent::Expose:
             if (QWidget* top = TopLevelOf(object); top != nullptr && Small(top)) {
-                renderTree(top);
+                RenderTree(top);
             }
             return false;
         case QEvent::Paint:
             if (object->isWidgetType()) {
-                return paintPicture(static_cast<QWidget*>(object),
+                return PaintPicture(static_cast<QWidget*>(object),
                                     static_cast<QPaintEvent*>(event)->region());
             }
             return false;
@@ -66,7 +66,7 @@ private:
 
     // The widget and every widget inside it that is not a window of its own, each at its
     // logical size without its children.
-    void renderTree(QWidget* top) {
+    void RenderTree(QWidget* top) {
         QList<QWidget*> widgets{top};
         for (QWidget* child : top->findChildren<QWidget*>()) {
             if (child->window() == top) {
@@ -90,7 +90,7 @@ private:
         }
     }
 
-    bool paintPicture(QWidget* widget, const QRegion& region) {
+    bool PaintPicture(QWidget* widget, const QRegion& region) {
         if (widget == rendering_ || !Small(widget)) {
             return false; // a picture being made, or a screen Qt paints at its own size
         }
