@@ -430,9 +430,11 @@ void Form1::setVisible(bool visible) {
     if (visible && !centred_) {
         centred_ = true;
         if (QScreen* display = screen() != nullptr ? screen() : QGuiApplication::primaryScreen()) {
+            // Along an axis where the window does not fit, its top-left corner stays on the
+            // screen: close, minimize and copy must be within reach.
             const QRect area = display->availableGeometry();
-            move(area.x() + (area.width() - width()) / 2,
-                 area.y() + (area.height() - height()) / 2);
+            move(area.x() + std::max(0, (area.width() - width()) / 2),
+                 area.y() + std::max(0, (area.height() - height()) / 2));
         }
     }
     QWidget::setVisible(visible);

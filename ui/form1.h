@@ -63,7 +63,8 @@ public:
     void Label1_Click();
 
     // Centres the window on its screen the first time it is shown, before it is mapped, so the
-    // window manager and Qt agree on its place from the start.
+    // window manager and Qt agree on its place from the start; on a screen too small for it, its
+    // top-left corner is kept in the screen's available area.
     void setVisible(bool visible) override;
 
 protected:
