@@ -3,15 +3,14 @@
 #include "app/graphical_session.h"
 #include "assets/assets.h"
 #include "core/locale_separator.h"
+#include "translations/language.h"
 #include "ui/downscaled_painting.h"
 #include "ui/form1.h"
 #include "ui/platform.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QStringList>
-#include <QTranslator>
 
 #include <cstdio>
 #include <string>
@@ -37,12 +36,10 @@ int main(int argc, char** argv) {
                      qPrintable(extra.join(QLatin1Char(' '))));
     }
 
-    // The fields' own edit menu speaks the desktop's language when Qt has a translation for it.
-    QTranslator qtbase;
-    if (qtbase.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                    QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QApplication::installTranslator(&qtbase);
-    }
+    // The window speaks the first of the user's UI languages that it knows (LANGUAGE, LC_ALL,
+    // LC_MESSAGES, LANG, as Qt reads them), else English; Qt's own words, such as the fields'
+    // edit menu, follow the same choice, so the window never mixes two languages.
+    drevalo::InstallTranslations(drevalo::ChooseLanguage(QLocale::system().uiLanguages()));
 
     drevalo::InstallDownscaledPainting(app);
     drevalo::platform::InstallFontSubstitutions();

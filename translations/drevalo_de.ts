@@ -12,4 +12,42 @@
         <translation>Zum Blog des Autors</translation>
     </message>
 </context>
+<context>
+    <name>drevalo::Form1</name>
+    <message>
+        <source>访问%1？</source>
+        <translation>%1 besuchen?</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>最小化</source>
+        <translation>Minimieren</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Leeren</translation>
+    </message>
+</context>
+<context>
+    <name>drevalo::Form2</name>
+    <message>
+        <source>数据一</source>
+        <translation>Größe in GB</translation>
+    </message>
+    <message>
+        <source>数据二</source>
+        <translation>FAT32-Größe in MB</translation>
+    </message>
+    <message>
+        <source>数据三</source>
+        <translation>NTFS-Größe in MB</translation>
+    </message>
+</context>
 </TS>

@@ -1,6 +1,7 @@
 #include "ui/form1.h"
 
 #include "assets/assets.h"
+#include "translations/language.h"
 #include "ui/platform.h"
 #include "widgets/ibutton/ibutton.h"
 #include "widgets/ibutton/picture.h"
@@ -38,6 +39,15 @@ QString ToQString(std::u16string_view text) {
 
 QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A text of the design table in the window's language.
+QString Translated(std::string_view text) {
+    if (text.empty()) {
+        return {};
+    }
+    // The table's texts are string literals, so data() ends in the literal's terminator.
+    return Form1::tr(text.data());
 }
 
 std::u16string_view ToView(const QString& text) {
@@ -218,19 +228,20 @@ void Form1::CreateButton(const design::Control& control) {
     store.Write(QStringLiteral("_extenty"),
                 std::int32_t{Picture::PixelsToHimetric(pixels.height())});
     store.Write(QStringLiteral("backpicture"), StripPicture(control.strip));
-    if (!control.caption.empty()) {
-        store.Write(QStringLiteral("caption"), ToQString(control.caption));
+    const QString caption = Translated(control.caption);
+    if (!caption.isEmpty()) {
+        store.Write(QStringLiteral("caption"), caption);
     }
     store.Write(QStringLiteral("cforecolor"), static_cast<std::int32_t>(design::kButtonForeColor));
     store.Write(QStringLiteral("cfont"),
-                platform::CaptionFont(control.font.face, control.font.points, control.caption));
+                platform::CaptionFont(control.font.face, control.font.points, ToView(caption)));
     store.Write(QStringLiteral("cdrawmode"), design::kButtonDrawMode);
 
     auto button = std::make_unique<iButton>(this);
     button->LoadProperties(store);
     button->Move(control.place.left, control.place.top, control.place.width, control.place.height);
     if (QWidget* surface = button->Widget()) {
-        const QString tooltip = ToQString(control.tooltip);
+        const QString tooltip = Translated(control.tooltip);
         surface->setObjectName(ToQString(control.name));
         surface->setToolTip(tooltip);
         surface->setAccessibleName(
@@ -279,8 +290,7 @@ void Form1::CreateLabel(const design::Control& control) {
     label->setObjectName(ToQString(control.name));
     label->setGeometry(platform::TwipsToPixels(control.place));
     label->setCursor(assets::LinkCursor());
-    const QString tooltip = ToQString(design::kLinkTooltipBefore) + LinkAddress() +
-                            ToQString(design::kLinkTooltipAfter);
+    const QString tooltip = Translated(design::kLinkTooltip).arg(LinkAddress());
     label->setToolTip(tooltip);
     label->setAccessibleName(tooltip);
     label->setAccessibleDescription(ToQString(control.description));
@@ -300,10 +310,12 @@ void Form1::OnButtonClick(int number) {
             continue;
         }
         switch (control.role) {
-        case design::Role::Keypad:
-            sizeFields_.PressKeypadDigit(control.caption);
+        case design::Role::Keypad: {
+            const QString digit = ToQString(control.caption);
+            sizeFields_.PressKeypadDigit(ToView(digit));
             ShowFields();
             break;
+        }
         case design::Role::Clear:
             sizeFields_.Clear();
             ShowFields();
@@ -398,7 +410,8 @@ void Form1::paintEvent(QPaintEvent* event) {
     // of another scale repaints the whole window, which picks it again.
     const qreal ratio = devicePixelRatioF();
     if (background_.isNull() || ratio != backgroundRatio_) {
-        background_ = assets::Background(ratio);
+        // The background's painted label and link line speak the window's language.
+        background_ = assets::Background(ratio, LanguageCode(WindowLanguage()));
         backgroundRatio_ = ratio;
     }
     QPainter painter(this);

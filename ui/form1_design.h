@@ -6,6 +6,8 @@
 
 #include "ui/platform.h"
 
+#include <QtGlobal>
+
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -33,8 +35,10 @@ struct Control {
     int number;                // N of iButtonN, the index of Text1(i); 0 otherwise
     platform::TwipsRect place; // left, top, width, height
     int tab;                   // place in the keyboard focus order; -1: takes no focus
-    std::u16string_view caption;
-    std::u16string_view tooltip; // Label1's is made from the link address
+    // UTF-8. The design's Chinese texts are the source strings of Qt's translation, marked
+    // in the context of Form1's tr(); the window shows them translated.
+    std::string_view caption;
+    std::string_view tooltip; // Label1's is kLinkTooltip
     Font font;
     Strip strip;
     // For assistive technology: the name (empty: the tooltip) and what the control does.
@@ -55,49 +59,48 @@ inline constexpr Font kYaHei105{u"微软雅黑", 10.5, 134};
 inline constexpr Font kSong9{u"宋体", 9, 134};
 inline constexpr Font kNoFont{u"", 0, 0};
 
-// The link label's tooltip around the address.
-inline constexpr std::u16string_view kLinkTooltipBefore = u"访问";
-inline constexpr std::u16string_view kLinkTooltipAfter = u"？";
+// The link label's tooltip: "访问", the address (%1), a full-width question mark.
+inline constexpr std::string_view kLinkTooltip = QT_TRANSLATE_NOOP("drevalo::Form1", "访问%1？");
 
 // clang-format off
 inline constexpr std::array<Control, 19> kForm1Controls{{
-    {"Timer1",    Kind::Timer,  Role::Poll,     0, {0, 0, 0, 0},           -1, u"",     u"",       kNoFont,   Strip::None,
+    {"Timer1",    Kind::Timer,  Role::Poll,     0, {0, 0, 0, 0},           -1, "",     "",       kNoFont,   Strip::None,
      "", ""},
-    {"iButton13", Kind::Button, Role::Copy,    13, {240, 2880, 1050, 525}, 15, u"复制", u"复制",   kYaHei105, Strip::Wide,
+    {"iButton13", Kind::Button, Role::Copy,    13, {240, 2880, 1050, 525}, 15, QT_TRANSLATE_NOOP("drevalo::Form1", "复制"), QT_TRANSLATE_NOOP("drevalo::Form1", "复制"),   kYaHei105, Strip::Wide,
      "", "Opens the copy menu: copy the size in GB, the FAT32 size or the NTFS size"},
-    {"iButton3",  Kind::Button, Role::Keypad,   3, {2880, 840, 525, 525},   5, u"1",    u"1",      kSong9,    Strip::Digit,
+    {"iButton3",  Kind::Button, Role::Keypad,   3, {2880, 840, 525, 525},   5, "1",    "1",      kSong9,    Strip::Digit,
      "", "Keypad key: enters the digit 1"},
-    {"iButton2",  Kind::Button, Role::Minimize, 2, {3950, 10, 420, 420},    4, u"",     u"最小化", kSong9,    Strip::Minimize,
+    {"iButton2",  Kind::Button, Role::Minimize, 2, {3950, 10, 420, 420},    4, "",     QT_TRANSLATE_NOOP("drevalo::Form1", "最小化"), kSong9,    Strip::Minimize,
      "", "Minimizes the window"},
-    {"iButton1",  Kind::Button, Role::Close,    1, {4370, 10, 420, 420},    3, u"",     u"关闭",   kSong9,    Strip::Close,
+    {"iButton1",  Kind::Button, Role::Close,    1, {4370, 10, 420, 420},    3, "",     QT_TRANSLATE_NOOP("drevalo::Form1", "关闭"),   kSong9,    Strip::Close,
      "", "Closes Drevalo"},
-    {"Text1(2)",  Kind::Field,  Role::Field,    2, {960, 2290, 1215, 315},  2, u"",     u"",       kYaHei105, Strip::None,
+    {"Text1(2)",  Kind::Field,  Role::Field,    2, {960, 2290, 1215, 315},  2, "",     "",       kYaHei105, Strip::None,
      "NTFS size in MB", "Size in megabytes to give for an NTFS partition"},
-    {"Text1(1)",  Kind::Field,  Role::Field,    1, {960, 1540, 1215, 315},  1, u"",     u"",       kYaHei105, Strip::None,
+    {"Text1(1)",  Kind::Field,  Role::Field,    1, {960, 1540, 1215, 315},  1, "",     "",       kYaHei105, Strip::None,
      "FAT32 size in MB", "Size in megabytes to give for a FAT32 partition; red above 32 GB"},
-    {"Text1(0)",  Kind::Field,  Role::Field,    0, {960, 880, 1215, 315},   0, u"",     u"",       kYaHei105, Strip::None,
+    {"Text1(0)",  Kind::Field,  Role::Field,    0, {960, 880, 1215, 315},   0, "",     "",       kYaHei105, Strip::None,
      "size in GB", "Partition size in whole gigabytes"},
-    {"iButton4",  Kind::Button, Role::Keypad,   4, {4080, 1440, 525, 525},  6, u"6",    u"6",      kSong9,    Strip::Digit,
+    {"iButton4",  Kind::Button, Role::Keypad,   4, {4080, 1440, 525, 525},  6, "6",    "6",      kSong9,    Strip::Digit,
      "", "Keypad key: enters the digit 6"},
-    {"iButton5",  Kind::Button, Role::Keypad,   5, {3480, 1440, 525, 525},  7, u"5",    u"5",      kSong9,    Strip::Digit,
+    {"iButton5",  Kind::Button, Role::Keypad,   5, {3480, 1440, 525, 525},  7, "5",    "5",      kSong9,    Strip::Digit,
      "", "Keypad key: enters the digit 5"},
-    {"iButton6",  Kind::Button, Role::Keypad,   6, {2880, 1440, 525, 525},  8, u"4",    u"4",      kSong9,    Strip::Digit,
+    {"iButton6",  Kind::Button, Role::Keypad,   6, {2880, 1440, 525, 525},  8, "4",    "4",      kSong9,    Strip::Digit,
      "", "Keypad key: enters the digit 4"},
-    {"iButton7",  Kind::Button, Role::Keypad,   7, {4080, 840, 525, 525},   9, u"3",    u"3",      kSong9,    Strip::Digit,
+    {"iButton7",  Kind::Button, Role::Keypad,   7, {4080, 840, 525, 525},   9, "3",    "3",      kSong9,    Strip::Digit,
      "", "Keypad key: enters the digit 3"},
-    {"iButton8",  Kind::Button, Role::Keypad,   8, {3480, 840, 525, 525},  10, u"2",    u"2",      kSong9,    Strip::Digit,
+    {"iButton8",  Kind::Button, Role::Keypad,   8, {3480, 840, 525, 525},  10, "2",    "2",      kSong9,    Strip::Digit,
      "", "Keypad key: enters the digit 2"},
-    {"iButton9",  Kind::Button, Role::Keypad,   9, {2880, 2040, 525, 525}, 11, u"7",    u"7",      kSong9,    Strip::Digit,
+    {"iButton9",  Kind::Button, Role::Keypad,   9, {2880, 2040, 525, 525}, 11, "7",    "7",      kSong9,    Strip::Digit,
      "", "Keypad key: enters the digit 7"},
-    {"iButton10", Kind::Button, Role::Keypad,  10, {3480, 2040, 525, 525}, 12, u"8",    u"8",      kSong9,    Strip::Digit,
+    {"iButton10", Kind::Button, Role::Keypad,  10, {3480, 2040, 525, 525}, 12, "8",    "8",      kSong9,    Strip::Digit,
      "", "Keypad key: enters the digit 8"},
-    {"iButton11", Kind::Button, Role::Keypad,  11, {4080, 2040, 525, 525}, 13, u"9",    u"9",      kSong9,    Strip::Digit,
+    {"iButton11", Kind::Button, Role::Keypad,  11, {4080, 2040, 525, 525}, 13, "9",    "9",      kSong9,    Strip::Digit,
      "", "Keypad key: enters the digit 9"},
-    {"iButton12", Kind::Button, Role::Keypad,  12, {3480, 2640, 525, 525}, 14, u"0",    u"0",      kSong9,    Strip::Digit,
+    {"iButton12", Kind::Button, Role::Keypad,  12, {3480, 2640, 525, 525}, 14, "0",    "0",      kSong9,    Strip::Digit,
      "", "Keypad key: enters the digit 0"},
-    {"iButton14", Kind::Button, Role::Clear,   14, {1560, 2880, 1050, 525}, 16, u"清空", u"清空",   kYaHei105, Strip::Wide,
+    {"iButton14", Kind::Button, Role::Clear,   14, {1560, 2880, 1050, 525}, 16, QT_TRANSLATE_NOOP("drevalo::Form1", "清空"), QT_TRANSLATE_NOOP("drevalo::Form1", "清空"),   kYaHei105, Strip::Wide,
      "", "Empties all three fields"},
-    {"Label1",    Kind::Label,  Role::Link,     0, {2880, 3300, 1695, 255}, 17, u"",     u"",       kNoFont,   Strip::None,
+    {"Label1",    Kind::Label,  Role::Link,     0, {2880, 3300, 1695, 255}, 17, "",     "",       kNoFont,   Strip::None,
      "", "Opens the maker's web page in the browser"},
 }};
 // clang-format on

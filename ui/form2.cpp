@@ -13,14 +13,14 @@ namespace {
 
 struct ItemDesign {
     const char* name;
-    const char16_t* caption;
+    const char* caption; // UTF-8, marked for translation in the context of Form2's tr()
     const char* description;
 };
 
 constexpr std::array<ItemDesign, 3> kItems{{
-    {"a", u"数据一", "Copy the size in GB"},
-    {"b", u"数据二", "Copy the FAT32 size in MB"},
-    {"c", u"数据三", "Copy the NTFS size in MB"},
+    {"a", QT_TRANSLATE_NOOP("drevalo::Form2", "数据一"), "Copy the size in GB"},
+    {"b", QT_TRANSLATE_NOOP("drevalo::Form2", "数据二"), "Copy the FAT32 size in MB"},
+    {"c", QT_TRANSLATE_NOOP("drevalo::Form2", "数据三"), "Copy the NTFS size in MB"},
 }};
 
 } // namespace
@@ -37,7 +37,7 @@ Form2::Form2(std::function<QString(int)> fieldText)
     s_->setAccessibleName(QStringLiteral("Copy"));
     for (int i = 0; i < 3; ++i) {
         const ItemDesign& design = kItems[static_cast<std::size_t>(i)];
-        QAction* action = s_->addAction(QString::fromUtf16(design.caption));
+        QAction* action = s_->addAction(tr(design.caption));
         action->setObjectName(QString::fromLatin1(design.name));
         action->setToolTip(QString::fromLatin1(design.description));
         action->setStatusTip(QString::fromLatin1(design.description));

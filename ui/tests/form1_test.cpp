@@ -129,7 +129,7 @@ TEST_F(Form1Test, ButtonsComeFromTheirSavedProperties) {
         const iButton* b = form->Button(control.number);
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->Caption(),
-                  QString::fromUtf16(control.caption.data(), qsizetype(control.caption.size())));
+                  QString::fromUtf8(control.caption.data(), qsizetype(control.caption.size())));
         EXPECT_EQ(static_cast<std::uint32_t>(b->cForeColor()), 0x80000012u);
         EXPECT_EQ(b->cDrawMode(), 13);
         EXPECT_DOUBLE_EQ(b->cFont().pointSizeF(), control.font.points);
@@ -138,7 +138,7 @@ TEST_F(Form1Test, ButtonsComeFromTheirSavedProperties) {
         EXPECT_EQ(b->Enabled(), -1);
         EXPECT_NE(b->BackPicture(), nullptr);
         EXPECT_EQ(b->Widget()->toolTip(),
-                  QString::fromUtf16(control.tooltip.data(), qsizetype(control.tooltip.size())));
+                  QString::fromUtf8(control.tooltip.data(), qsizetype(control.tooltip.size())));
     }
     EXPECT_EQ(form->Button(3)->BackPicture(), form->Button(12)->BackPicture());
 }
