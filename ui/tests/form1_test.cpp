@@ -29,6 +29,16 @@ namespace {
 constexpr auto kCtrl = Qt::ControlModifier;
 constexpr auto kShift = Qt::ShiftModifier;
 
+// Runs the application's loop until `act` ends it; 1 if it had to be stopped from outside.
+int RunUntilEnded(const std::function<void()>& act) {
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    watchdog.start(10000);
+    QTimer::singleShot(0, act);
+    return QApplication::exec();
+}
+
 class Form1Test : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -197,6 +207,38 @@ TEST_F(Form1Test, EveryControlHasAnAccessibleNameAndDescription) {
 }
 
 // ---- Fields and keypad ---------------------------------------------------------------------
+
+// What a screen reader's press does, button by button: what a click does, from the event loop
+// once the action has returned.
+TEST_F(Form1Test, EachButtonsPressActionDoesWhatItsClickDoes) {
+    const auto press = [this](int number) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(Button(number));
+        ASSERT_EQ(a->role(), QAccessible::PushButton) << number;
+        ASSERT_EQ(a->actionInterface()->actionNames().value(0),
+                  QAccessibleActionInterface::pressAction());
+        a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    };
+    for (int number : {7, 7, 4}) { // 3, 3, 6
+        press(number);
+    }
+    EXPECT_TRUE(Text(0).isEmpty());
+    QApplication::processEvents();
+    EXPECT_EQ(Text(0), QStringLiteral("336"));
+    press(14);
+    QApplication::processEvents();
+    EXPECT_TRUE(Text(0).isEmpty());
+
+    press(13);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr); // the menu's loop has not begun
+    const QPoint shown = WithMenu([] { QApplication::processEvents(); },
+                                  [](QMenu* menu) { QTest::keyClick(menu, Qt::Key_Escape); });
+    EXPECT_EQ(shown, form->mapToGlobal(QPoint(16, 227)));
+
+    press(2);
+    QApplication::processEvents();
+    EXPECT_TRUE(form->isMinimized());
+    EXPECT_EQ(RunUntilEnded([&] { press(1); }), 0);
+}
 
 TEST_F(Form1Test, TypingRecalculatesAndPutsTheCaretAtTheEnd) {
     Type(QStringLiteral("5"));
@@ -608,16 +650,6 @@ TEST_F(Form1Test, MinimizeKeepsFieldsAndTimer) {
     form->Timer1_Timer();
     EXPECT_EQ(Text(1), QStringLiteral("33920"));
     EXPECT_EQ(Fat32Colour(), QColor(255, 0, 0));
-}
-
-// Runs the application's loop until `act` ends it; 1 if it had to be stopped from outside.
-int RunUntilEnded(const std::function<void()>& act) {
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    watchdog.start(10000);
-    QTimer::singleShot(0, act);
-    return QApplication::exec();
 }
 
 TEST_F(Form1Test, CloseButtonEndsTheProgramAtOnce) {

@@ -16,6 +16,14 @@ namespace drevalo {
 using WindowHandle = std::uintptr_t; // 0 is "no window"
 using DrawingContext = std::uintptr_t;
 
+// What assistive technology reads of a control beyond its surface widget's own state.
+struct AccessibleButtonState {
+    QString caption;
+    bool pressed = false;   // the pressed frame is what the control shows
+    bool checkable = false; // a toggle button (Style 1)
+    bool checked = false;   // a toggle button that is down (Value true)
+};
+
 // What the drawing surface tells the control, each call synchronous on the UI thread and in
 // the order the control expects (see ButtonSurface). Mouse coordinates are in twips.
 class SurfaceEvents {
@@ -33,6 +41,10 @@ public:
     virtual void SurfaceResize() = 0;
     virtual void SurfaceShow() = 0;
     virtual void SurfaceTimer() = 0; // a tick of the hover timer
+    // Assistive technology: what it reads of the control, and its press, which does what a
+    // click does.
+    virtual AccessibleButtonState SurfaceAccessibleState() const = 0;
+    virtual void SurfaceAccessiblePress() = 0;
 
 protected:
     ~SurfaceEvents() = default;

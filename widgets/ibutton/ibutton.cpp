@@ -1,5 +1,6 @@
 #include "widgets/ibutton/ibutton.h"
 
+#include "widgets/ibutton/ibutton_accessible.h"
 #include "widgets/ibutton/qt_button_surface.h"
 
 #include <cmath>
@@ -68,6 +69,18 @@ void iButton::cMouseAction(std::int32_t cAction, std::int16_t vComplePaint) {
         CurState_ = cAction;
         DrawButton(cAction);
     }
+    ReportAccessibleState(); // every change of Value is followed by a repaint through here
+}
+
+void iButton::ReportAccessibleState() {
+    const bool pressed = CurState_ == StatePressed;
+    const bool checked = Style_ == 1 && Value_ != 0;
+    if (pressed == reportedPressed_ && checked == reportedChecked_)
+        return;
+    NotifyButtonStateChanged(surface_->Widget(), pressed != reportedPressed_,
+                             checked != reportedChecked_);
+    reportedPressed_ = pressed;
+    reportedChecked_ = checked;
 }
 
 std::int32_t iButton::GetState() const {
@@ -181,6 +194,22 @@ void iButton::ActivateFromKeyboard() {
     cMouseAction(GetState(), kTrue16);
     if (MouseIn_ == 0)
         DrawFocus();
+    if (Click)
+        Click();
+}
+
+AccessibleButtonState iButton::SurfaceAccessibleState() const {
+    return {Caption_, CurState_ == StatePressed, Style_ == 1, Style_ == 1 && Value_ != 0};
+}
+
+void iButton::SurfaceAccessiblePress() {
+    // What a click does (a toggle button flips Value first, so Click sees the new one), without
+    // the mouse's own events; a disabled control takes no click.
+    if (surface_->Enabled() != kTrue16)
+        return;
+    if (Style_ == 1)
+        Value_ = NotBool16(Value_);
+    cMouseAction(GetState(), kTrue16);
     if (Click)
         Click();
 }

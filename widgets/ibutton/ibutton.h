@@ -140,6 +140,10 @@ private:
     void SurfaceResize() override;
     void SurfaceShow() override;
     void SurfaceTimer() override;
+    AccessibleButtonState SurfaceAccessibleState() const override;
+    void SurfaceAccessiblePress() override;
+    // Tells assistive technology of a change of the pressed or checked state.
+    void ReportAccessibleState();
 
     // Enter's key down and Space's key up: the keyboard's click.
     void ActivateFromKeyboard();
@@ -170,6 +174,9 @@ private:
 
     std::vector<PicturePtr> Frames_;
     std::int16_t FramesReady_ = kFalse16;
+
+    bool reportedPressed_ = false; // as assistive technology was last told
+    bool reportedChecked_ = false;
 };
 
 } // namespace drevalo

@@ -1,6 +1,7 @@
 #include "widgets/ibutton/qt_button_surface.h"
 
 #include "widgets/ibutton/colors.h"
+#include "widgets/ibutton/ibutton_accessible.h"
 #include "widgets/ibutton/input_codes.h"
 
 #include <QApplication>
@@ -99,7 +100,12 @@ SurfaceWidget::SurfaceWidget(QtButtonSurface& owner, QWidget* host) : QWidget(ho
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::StrongFocus);
-    setMouseTracking(true); // moves are reported without a button held, as hover needs
+    setMouseTracking(true);       // moves are reported without a button held, as hover needs
+    InstallButtonAccessibility(); // before anything asks how assistive technology sees this
+}
+
+SurfaceEvents* SurfaceWidget::Listener() const {
+    return owner_.Listener();
 }
 
 void SurfaceWidget::paintEvent(QPaintEvent*) {

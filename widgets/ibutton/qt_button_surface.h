@@ -24,6 +24,9 @@ class SurfaceWidget final : public QWidget {
 public:
     SurfaceWidget(QtButtonSurface& owner, QWidget* host);
 
+    // The control the surface reports to; nullptr once it has gone.
+    SurfaceEvents* Listener() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -238,6 +238,8 @@ TEST(QtSurface, FocusFromWindowActivationAndPopupsIsOneGainAndOneLoss) {
         void SurfaceResize() override {}
         void SurfaceShow() override {}
         void SurfaceTimer() override {}
+        AccessibleButtonState SurfaceAccessibleState() const override { return {}; }
+        void SurfaceAccessiblePress() override {}
     } counter(gained, lost);
     f.Surface().SetEvents(&counter);
     f.Widget().setFocus(Qt::OtherFocusReason);
