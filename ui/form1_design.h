@@ -33,9 +33,9 @@ struct Control {
     std::string_view name; // also the widget's objectName
     Kind kind;
     Role role;
-    int number;                // N of iButtonN, the index of Text1(i); 0 otherwise
+    int number;               // N of iButtonN, the index of Text1(i); 0 otherwise
     desktop::TwipsRect place; // left, top, width, height
-    int tab;                   // place in the keyboard focus order; -1: takes no focus
+    int tab;                  // place in the keyboard focus order; -1: takes no focus
     // UTF-8. The design's Chinese texts are the source strings of Qt's translation, marked
     // in the context of Form1's tr(); the window shows them translated.
     std::string_view caption;
