@@ -1,10 +1,8 @@
 #include "ui/form1.h"
 
 #include "assets/assets.h"
-#include "desktop/fonts.h"
-#include "desktop/twips.h"
 #include "translations/language.h"
-#include "widgets/ibutton/colors.h"
+#include "ui/platform.h"
 #include "widgets/ibutton/ibutton.h"
 #include "widgets/ibutton/picture.h"
 #include "widgets/ibutton/property_store.h"
@@ -150,19 +148,23 @@ QAccessibleInterface* AccessibleFor(const QString&, QObject* object) {
 
 } // namespace
 
+Form1::Services Form1::Services::Platform() {
+    return {&platform::StartSystemMove, &platform::OpenAddress};
+}
+
 QString Form1::LinkAddress() {
     return QStringLiteral(DREVALO_LINK_ADDRESS);
 }
 
-Form1::Form1(char16_t decimalSeparator, desktop::Desktop& desktop)
+Form1::Form1(char16_t decimalSeparator, Services services)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), sizeFields_(decimalSeparator),
-      desktop_(desktop) {
-    desktop::InstallFontSubstitutions(); // before any control asks for its design font
+      services_(std::move(services)) {
+    platform::InstallFontSubstitutions(); // before any control asks for its design font
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(ToQString(design::kCaption));
     setWindowIcon(assets::AppIcon());
-    setFixedSize(desktop::TwipsToPixels(design::kClientWidthTwips),
-                 desktop::TwipsToPixels(design::kClientHeightTwips));
+    setFixedSize(platform::TwipsToPixels(design::kClientWidthTwips),
+                 platform::TwipsToPixels(design::kClientHeightTwips));
     setAccessibleName(ToQString(design::kCaption));
     setAccessibleDescription(QStringLiteral("Partition size calculator"));
 
@@ -219,7 +221,7 @@ void Form1::CreateControls() {
 
 void Form1::CreateButton(const design::Control& control) {
     // A button comes up from its saved properties, as the form's design stores them.
-    const QRect pixels = desktop::TwipsToPixels(control.place);
+    const QRect pixels = platform::TwipsToPixels(control.place);
     PropertyStore store;
     store.Write(QStringLiteral("_extentx"),
                 std::int32_t{Picture::PixelsToHimetric(pixels.width())});
@@ -232,10 +234,10 @@ void Form1::CreateButton(const design::Control& control) {
     }
     store.Write(QStringLiteral("cforecolor"), static_cast<std::int32_t>(design::kButtonForeColor));
     store.Write(QStringLiteral("cfont"),
-                desktop::CaptionFont(control.font.face, control.font.points, ToView(caption)));
+                platform::CaptionFont(control.font.face, control.font.points, ToView(caption)));
     store.Write(QStringLiteral("cdrawmode"), design::kButtonDrawMode);
 
-    auto button = std::make_unique<iButton>(this, desktop_);
+    auto button = std::make_unique<iButton>(this);
     button->LoadProperties(store);
     button->Move(control.place.left, control.place.top, control.place.width, control.place.height);
     if (QWidget* surface = button->Widget()) {
@@ -248,6 +250,12 @@ void Form1::CreateButton(const design::Control& control) {
     }
     const int number = control.number;
     button->Click = [this, number] { OnButtonClick(number); };
+    if (control.role == design::Role::Keypad) {
+        // The second press of a double click raises DBClick in place of Click; a key entering
+        // one digit for two clicks would lose the repeated digits of 100 or 2000 typed at an
+        // ordinary pace. The other buttons act once per double click.
+        button->DBClick = [this, number] { OnButtonClick(number); };
+    }
     buttons_[static_cast<std::size_t>(number)] = std::move(button);
 }
 
@@ -255,10 +263,10 @@ void Form1::CreateField(const design::Control& control) {
     const int index = control.number;
     auto* field = new TextField(index, this);
     field->setObjectName(ToQString(control.name));
-    field->setGeometry(desktop::TwipsToPixels(control.place));
+    field->setGeometry(platform::TwipsToPixels(control.place));
     field->setFrame(false);
     field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    field->SetDesignFont(desktop::DesignFont(control.font.face, control.font.points));
+    field->SetDesignFont(platform::DesignFont(control.font.face, control.font.points));
     field->SetDesignMaxLength(SizeFields::MaxLength(index));
     field->setReadOnly(SizeFields::Locked(index));
     field->setAccessibleName(ToQString(control.accessibleName));
@@ -286,7 +294,7 @@ void Form1::CreateLabel(const design::Control& control) {
     (void)accessibleLink;
     auto* label = new LinkLabel(this, [this] { Label1_Click(); });
     label->setObjectName(ToQString(control.name));
-    label->setGeometry(desktop::TwipsToPixels(control.place));
+    label->setGeometry(platform::TwipsToPixels(control.place));
     label->setCursor(assets::LinkCursor());
     const QString tooltip = Translated(design::kLinkTooltip).arg(LinkAddress());
     label->setToolTip(tooltip);
@@ -337,8 +345,7 @@ void Form1::OnButtonClick(int number) {
 
 Form2* Form1::EnsureForm2() {
     if (!form2_) {
-        form2_ =
-            std::make_unique<Form2>([this](int index) { return Text1(index)->text(); }, desktop_);
+        form2_ = std::make_unique<Form2>([this](int index) { return Text1(index)->text(); });
         form2_->setWindowIcon(windowIcon());
     }
     return form2_.get();
@@ -348,7 +355,7 @@ QPoint Form1::CopyMenuPoint() const {
     const iButton* copy = Button(13);
     const float x = static_cast<float>(copy->Left());
     const float y = static_cast<float>(copy->Top()) + static_cast<float>(copy->Height());
-    return QPoint(desktop::TwipsToPixels(x), desktop::TwipsToPixels(y));
+    return QPoint(platform::TwipsToPixels(x), platform::TwipsToPixels(y));
 }
 
 void Form1::iButton13_Click() {
@@ -357,7 +364,9 @@ void Form1::iButton13_Click() {
 }
 
 void Form1::Label1_Click() {
-    desktop_.OpenAddress(LinkAddress());
+    if (services_.openAddress) {
+        services_.openAddress(LinkAddress());
+    }
 }
 
 void Form1::Timer1_Timer() {
@@ -365,7 +374,9 @@ void Form1::Timer1_Timer() {
     if (tickShown_ == now) {
         return;
     }
-    ShowTextColor(text1_[1], ToQColor(now.overFat32Limit ? kColorRed : kColorWindowText));
+    ShowTextColor(text1_[1],
+                  platform::ResolveColor(now.overFat32Limit ? platform::kColorRed
+                                                            : platform::kColorWindowText));
     Form2* host = EnsureForm2();
     ShowEnabled(host->a(), now.canCopy);
     ShowEnabled(host->b(), now.canCopy);
@@ -412,8 +423,8 @@ void Form1::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     // At scales the picture was not painted for (1.5, say) it is resampled, not pixel-repeated.
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRectF client(0, 0, desktop::TwipsToPixels(design::kClientWidthTwips),
-                        desktop::TwipsToPixels(design::kClientHeightTwips));
+    const QRectF client(0, 0, platform::TwipsToPixels(design::kClientWidthTwips),
+                        platform::TwipsToPixels(design::kClientHeightTwips));
     // The buttons cover their own places, so the region to paint is the window with holes.
     // Drawn through a clip of that shape, Qt composes the picture span by span on a pool of
     // threads it starts for the purpose; through one rectangle at a time it copies rows.
@@ -429,7 +440,9 @@ void Form1::mousePressEvent(QMouseEvent* event) {
     if (childAt(event->position().toPoint()) != nullptr) {
         return;
     }
-    desktop_.StartSystemMove(this);
+    if (services_.startSystemMove) {
+        services_.startSystemMove(this);
+    }
 }
 
 void Form1::setVisible(bool visible) {

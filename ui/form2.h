@@ -1,7 +1,5 @@
 #pragma once
 
-#include "desktop/desktop.h"
-
 #include <QString>
 #include <QWidget>
 
@@ -19,9 +17,8 @@ class Form2 : public QWidget {
     Q_OBJECT
 
 public:
-    // fieldText(i) gives the text field i shows at that moment; the items put it on the
-    // clipboard through `desktop`, which must outlive the window.
-    Form2(std::function<QString(int index)> fieldText, desktop::Desktop& desktop);
+    // fieldText(i) gives the text field i shows at that moment.
+    explicit Form2(std::function<QString(int index)> fieldText);
     ~Form2() override;
 
     QMenu* s() const { return s_; }
@@ -35,7 +32,6 @@ private:
     void CopyField(int index);
 
     std::function<QString(int)> fieldText_;
-    desktop::Desktop& desktop_;
     QMenu* s_;
     std::array<QAction*, 3> items_{};
 };

@@ -4,7 +4,6 @@
 #include "ui/form1.h"
 
 #include "assets/assets.h"
-#include "desktop/testing/fake_desktop.h"
 
 #include <QApplication>
 #include <QTest>
@@ -41,8 +40,7 @@ QRect ToDevice(const QRect& logical, qreal ratio) {
 }
 
 TEST(Form1Scaled, KeepsItsLayoutAndDrawsTheBackgroundCrispAndSmooth) {
-    desktop::FakeDesktop desktop;
-    Form1 form(u'.', desktop);
+    Form1 form(u'.', Form1::Services{});
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     const qreal ratio = form.devicePixelRatioF();

@@ -3,7 +3,6 @@
 #include "ui/form1.h"
 
 #include "assets/assets.h"
-#include "desktop/testing/fake_desktop.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -60,8 +59,7 @@ TEST(Form1OnTwoScreens, RepaintsFromThePictureForEachScreen) {
     QScreen* dense = ScreenWithRatio(2);
     ASSERT_NE(plain, nullptr);
     ASSERT_NE(dense, nullptr);
-    desktop::FakeDesktop desktop;
-    Form1 form(u'.', desktop);
+    Form1 form(u'.', Form1::Services{});
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     PaintCounter counter;

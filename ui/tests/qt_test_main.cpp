@@ -1,6 +1,6 @@
 // One QApplication for every test of the window, on the offscreen platform unless told
 // otherwise.
-#include "desktop/fonts.h"
+#include "ui/platform.h"
 
 #include <QApplication>
 
@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    drevalo::desktop::InstallFontSubstitutions();
+    drevalo::platform::InstallFontSubstitutions();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

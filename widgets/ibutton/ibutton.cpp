@@ -40,8 +40,7 @@ constexpr std::int64_t kMaxFrames = 4096;
 
 } // namespace
 
-iButton::iButton(QWidget* host, desktop::Desktop& desktop)
-    : surface_(std::make_unique<QtButtonSurface>(host, desktop)) {
+iButton::iButton(QWidget* host) : surface_(std::make_unique<QtButtonSurface>(host)) {
     Init();
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "desktop/desktop.h"
 #include "widgets/ibutton/button_surface.h"
 #include "widgets/ibutton/picture.h"
 #include "widgets/ibutton/property_store.h"
@@ -39,9 +38,8 @@ struct PropertyLoadResult {
 // change them and the control goes on with the changed values.
 class iButton : private SurfaceEvents {
 public:
-    // Creates the real drawing surface as a child widget of host; it asks `desktop` (which
-    // must outlive the button) where the pointer is.
-    iButton(QWidget* host, desktop::Desktop& desktop);
+    // Creates the real drawing surface as a child widget of host.
+    explicit iButton(QWidget* host);
     // Uses the given surface (tests pass a fake).
     explicit iButton(std::unique_ptr<ButtonSurface> surface);
     ~iButton();

@@ -4,10 +4,11 @@
 #include "widgets/ibutton/ibutton_accessible.h"
 #include "widgets/ibutton/input_codes.h"
 
+#include <QApplication>
 #include <QBitmap>
+#include <QCursor>
 #include <QFocusEvent>
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -98,7 +99,9 @@ QFontMetricsF MetricsFor(const QFont& font) {
 SurfaceWidget::SurfaceWidget(QtButtonSurface& owner, QWidget* host) : QWidget(host), owner_(owner) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
-    setFocusPolicy(Qt::StrongFocus);
+    // The keyboard focus comes by Tab only: a click leaves it where it was, so a user who
+    // clicks a key goes on typing into the field.
+    setFocusPolicy(Qt::TabFocus);
     setMouseTracking(true);       // moves are reported without a button held, as hover needs
     InstallButtonAccessibility(); // before anything asks how assistive technology sees this
 }
@@ -229,9 +232,9 @@ void SurfaceWidget::focusOutEvent(QFocusEvent* event) {
 
 // ------------------------------------------------------------------ surface
 
-QtButtonSurface::QtButtonSurface(QWidget* host, desktop::Desktop& desktop)
-    : desktop_(desktop), widget_(new SurfaceWidget(*this, host)),
-      foreColor_(std::int32_t(kColorButtonText)), font_(widget_->font()) {
+QtButtonSurface::QtButtonSurface(QWidget* host)
+    : widget_(new SurfaceWidget(*this, host)), foreColor_(std::int32_t(kColorButtonText)),
+      font_(widget_->font()) {
     timer_.setInterval(50);
     QObject::connect(&timer_, &QTimer::timeout, [this] {
         if (auto* l = Listener())
@@ -552,13 +555,20 @@ bool QtButtonSurface::OnScreen() const {
 }
 
 QPoint QtButtonSurface::CursorPos() const {
-    return desktop_.CursorPos();
+    return QCursor::pos();
 }
 
 WindowHandle QtButtonSurface::WindowFromPoint(const QPoint& screen) const {
     // The deepest widget under the point, identified as hwnd() identifies a surface; none
     // where a foreign window lies over it.
-    return WindowHandle(reinterpret_cast<std::uintptr_t>(desktop_.WidgetAt(screen)));
+    QWidget* w = QApplication::widgetAt(screen);
+    // Wayland tells a client nothing about the pointer outside its windows: QCursor::pos()
+    // stays at the last point seen inside them. There the leave event is what says the
+    // pointer has gone, so a widget the pointer has left is no longer under it.
+    static const bool pointerIsGlobal = !QGuiApplication::platformName().startsWith("wayland");
+    if (w && !pointerIsGlobal && !w->underMouse())
+        return 0;
+    return WindowHandle(reinterpret_cast<std::uintptr_t>(w));
 }
 
 void QtButtonSurface::SetTimerEnabled(bool on) {

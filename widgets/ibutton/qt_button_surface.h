@@ -1,6 +1,5 @@
 #pragma once
 
-#include "desktop/desktop.h"
 #include "widgets/ibutton/button_surface.h"
 
 #include <QImage>
@@ -54,8 +53,7 @@ private:
 // control. Coordinates are twips of logical pixels, 15 to the pixel.
 class QtButtonSurface final : public ButtonSurface {
 public:
-    // The pointer and the widget under it come from `desktop`, which must outlive the surface.
-    QtButtonSurface(QWidget* host, desktop::Desktop& desktop);
+    explicit QtButtonSurface(QWidget* host);
     ~QtButtonSurface() override;
 
     void Clear() override;
@@ -136,7 +134,6 @@ private:
     QColor BackColor() const;
     SurfaceEvents* Listener() const { return Events(); }
 
-    desktop::Desktop& desktop_;
     QPointer<SurfaceWidget> widget_;
     QTimer timer_;
     QImage image_;

@@ -1,0 +1,125 @@
+// The window on a real X server, worked with xdotool as a person works it: what the window
+// manager does with a move, how the server's own timestamps make double clicks, where the focus
+// goes after a click, and what the screen shows of selections and carets. Run by x_session.sh;
+// skipped anywhere else.
+#include "ui/form1.h"
+
+#include "testing/x_input.h"
+#include "widgets/ibutton/ibutton.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QStyleHints>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace drevalo {
+namespace {
+
+using xtest::Pause;
+using xtest::WaitUntil;
+using xtest::Xdotool;
+
+class Form1X11 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!xtest::InSession()) {
+            GTEST_SKIP() << "needs the X session of testing/x_session.sh";
+        }
+        form = std::make_unique<Form1>();
+        form->show();
+        ASSERT_TRUE(WaitUntil([&] { return form->windowHandle()->isExposed(); }));
+        form->activateWindow();
+        ASSERT_TRUE(WaitUntil([&] { return form->isActiveWindow(); }));
+        Pause(100);
+    }
+
+    QPoint centreOf(QWidget* w) const { return w->mapToGlobal(w->rect().center()); }
+    QPoint onBackground() const { return form->mapToGlobal(QPoint(150, 40)); }
+    QPoint where() const { return xtest::WindowPosition(form->winId()); }
+    QWidget* key(int number) const { return form->Button(number)->Widget(); }
+    QString text(int i) const { return form->Text1(i)->text(); }
+
+    void clickOn(QWidget* w) {
+        ASSERT_TRUE(xtest::MoveTo(centreOf(w)));
+        ASSERT_TRUE(Xdotool({"click", "1"}));
+    }
+    void keys(const QStringList& names) {
+        QStringList args{"key", "--delay", "30"};
+        ASSERT_TRUE(Xdotool(args + names));
+        Pause(100);
+    }
+    void typeText(const QString& text) {
+        ASSERT_TRUE(Xdotool({"type", "--delay", "30", text}));
+        Pause(100);
+    }
+
+    // Pixels of a field's rectangle on screen that pass a test.
+    template <typename Test> int countIn(QWidget* w, Test test) const {
+        const QImage shot = xtest::Grab(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()));
+        int n = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                if (test(QColor(shot.pixel(x, y)))) {
+                    ++n;
+                }
+            }
+        }
+        return n;
+    }
+    int highlighted(int field) const {
+        const QColor h = QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
+        return countIn(form->Text1(field), [&](const QColor& c) {
+            return std::abs(c.red() - h.red()) + std::abs(c.green() - h.green()) +
+                       std::abs(c.blue() - h.blue()) <
+                   40;
+        });
+    }
+    int red(int field) const {
+        return countIn(form->Text1(field), [](const QColor& c) {
+            return c.red() > 180 && c.green() < 80 && c.blue() < 80;
+        });
+    }
+    int dark(int field) const {
+        return countIn(form->Text1(field), [](const QColor& c) { return c.lightness() < 100; });
+    }
+
+    std::unique_ptr<Form1> form;
+};
+
+// ---- Keypad and focus ----------------------------------------------------------------------
+
+TEST_F(Form1X11, EveryClickOnAKeyEntersItsDigitAtAnOrdinaryPace) {
+    // Four clicks make two double clicks by the server's clock; each still enters one digit.
+    for (const char* delay : {"50", "200"}) {
+        form->Fields().Clear();
+        form->Text1(0)->clear();
+        ASSERT_TRUE(xtest::MoveTo(centreOf(key(3))));
+        ASSERT_TRUE(Xdotool({"click", "--repeat", "4", "--delay", delay, "1"}));
+        EXPECT_TRUE(WaitUntil([&] { return text(0) == "1111"; }, 2000))
+            << delay << " ms apart: " << text(0).toStdString();
+        Pause(500); // the next clicks start no double click with these
+    }
+}
+
+TEST_F(Form1X11, AClickOnAKeyLeavesTheFocusWhereTheUserWasTyping) {
+    typeText("1");
+    clickOn(key(8)); // "2"
+    ASSERT_TRUE(WaitUntil([&] { return text(0) == "12"; }));
+    typeText("3");
+    EXPECT_EQ(text(0), "123");
+    EXPECT_EQ(QApplication::focusWidget(), form->Text1(0));
+    // The keyboard still reaches the keys: Tab through the fields and the window's buttons to
+    // key 1, then Space enters its digit.
+    keys({"Tab", "Tab", "Tab", "Tab", "Tab"});
+    EXPECT_EQ(QApplication::focusWidget(), key(3));
+    keys({"space"});
+    EXPECT_EQ(text(0), "1231");
+}
+
+} // namespace
+} // namespace drevalo
