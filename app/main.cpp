@@ -3,10 +3,10 @@
 #include "app/graphical_session.h"
 #include "assets/assets.h"
 #include "core/locale_separator.h"
+#include "desktop/fonts.h"
 #include "translations/language.h"
 #include "ui/downscaled_painting.h"
 #include "ui/form1.h"
-#include "ui/platform.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     drevalo::InstallTranslations(drevalo::ChooseLanguage(QLocale::system().uiLanguages()));
 
     drevalo::InstallDownscaledPainting(app);
-    drevalo::platform::InstallFontSubstitutions();
+    drevalo::desktop::InstallFontSubstitutions();
     drevalo::Form1 form(drevalo::UserDecimalSeparator());
     form.show();
     return QApplication::exec();

@@ -1,26 +1,25 @@
 #include "assets/assets.h"
 
-#include "assets/decoded_picture.h"
+#include "assets/link_cursor_hotspot.h"
 
-#include <QBuffer>
-#include <QFile>
+#include <QDir>
 #include <QImageReader>
 #include <QList>
-#include <QMap>
 #include <QPixmap>
 
 namespace drevalo::assets {
 namespace {
 
-QByteArray ReadResource(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
+// A picture read by the reader Qt GUI has built in for its format. Without this, Qt
+// first asks every image plugin whether it reads the format, which loads them all.
+QImage ReadPicture(const QString& path, const char* format) {
+    QImageReader reader(path, format);
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }
 
 QImage ReadImage(const QString& path) {
-    return ImageFromDecodedPicture(ReadResource(path));
+    return ReadPicture(path, "ppm");
 }
 
 std::shared_ptr<Picture> Strip(const QString& path) {
@@ -30,54 +29,18 @@ std::shared_ptr<Picture> Strip(const QString& path) {
     return Picture::FromImage(image);
 }
 
-unsigned Le16(const QByteArray& b, qsizetype at) {
-    return unsigned(static_cast<unsigned char>(b[at])) |
-           unsigned(static_cast<unsigned char>(b[at + 1])) << 8;
-}
-
-// The images of app.ico, one per size: the deepest of each size wins, which
-// the directory's bit counts tell (Qt's reader hands out every entry).
 QList<QImage> IconImages() {
-    const QByteArray bytes = ReadResource(kAppIconPath);
-    if (bytes.size() < 6 || Le16(bytes, 0) != 0 || Le16(bytes, 2) != 1)
-        return {};
-    const int count = int(Le16(bytes, 4));
-    if (bytes.size() < 6 + 16 * qsizetype(count))
-        return {};
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "ico");
-    struct Best {
-        QImage image;
-        unsigned bits = 0;
-    };
-    QMap<int, Best> bySize;
-    for (int i = 0; i < count; ++i) {
-        if (i > 0 && !reader.jumpToNextImage())
-            break;
-        const QImage image = reader.read();
-        if (image.isNull())
-            continue;
-        const unsigned bits = Le16(bytes, 6 + 16 * qsizetype(i) + 6);
-        Best& best = bySize[image.width()];
-        if (best.image.isNull() || bits > best.bits)
-            best = {image, bits};
+    QList<QImage> images;
+    const QDir folder(kAppIconFolder);
+    for (const QString& name : folder.entryList(QDir::Files)) {
+        const QImage image = ReadPicture(folder.filePath(name), "png");
+        if (!image.isNull())
+            images.append(image);
     }
-    QList<QImage> out;
-    for (const Best& b : bySize)
-        out.append(b.image);
-    return out;
+    return images;
 }
 
 } // namespace
-
-QPoint CursorHotspot(const QByteArray& cursorFile) {
-    if (cursorFile.size() < 14 || Le16(cursorFile, 0) != 0 || Le16(cursorFile, 2) != 2 ||
-        Le16(cursorFile, 4) < 1)
-        return {0, 0};
-    return {int(Le16(cursorFile, 10)), int(Le16(cursorFile, 12))};
-}
 
 QImage Background() {
     return Background(1);
@@ -100,7 +63,7 @@ QImage Background(qreal devicePixelRatio, const QString& languageCode) {
                                  ? QStringLiteral(":/drevalo/background")
                                  : QStringLiteral(":/drevalo/background-") + languageCode;
         QImage image =
-            ReadImage(stem + (dense ? QStringLiteral("@2x.rgb32") : QStringLiteral(".rgb32")));
+            ReadImage(stem + (dense ? QStringLiteral("@2x.ppm") : QStringLiteral(".ppm")));
         if (!image.isNull() && dense)
             image.setDevicePixelRatio(2);
         found = decoded.insert(key, image);
@@ -144,17 +107,10 @@ QIcon AppIcon() {
 }
 
 QCursor LinkCursor() {
-    struct Loaded {
-        QImage image;
-        QPoint hotspot;
-    };
-    static const Loaded loaded = [] {
-        const QByteArray bytes = ReadResource(kLinkCursorPath);
-        return Loaded{QImage::fromData(bytes, "cur"), CursorHotspot(bytes)};
-    }();
-    if (loaded.image.isNull())
+    static const QImage image = ReadPicture(kLinkCursorPath, "png");
+    if (image.isNull())
         return QCursor(Qt::PointingHandCursor);
-    return QCursor(QPixmap::fromImage(loaded.image), loaded.hotspot.x(), loaded.hotspot.y());
+    return QCursor(QPixmap::fromImage(image), kLinkCursorHotspot.x(), kLinkCursorHotspot.y());
 }
 
 } // namespace drevalo::assets

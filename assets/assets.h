@@ -9,11 +9,9 @@
 // picture that cannot be decoded comes back empty (a null image or picture),
 // never as an exception. AppIcon and LinkCursor need a QGuiApplication.
 
-#include <QByteArray>
 #include <QCursor>
 #include <QIcon>
 #include <QImage>
-#include <QPoint>
 #include <QString>
 
 #include <memory>
@@ -22,16 +20,17 @@
 
 namespace drevalo::assets {
 
-// Resource paths, for code that wants the raw file. The JPEG pictures are held
-// decoded (decoded_picture.h).
-inline const QString kBackgroundPath = QStringLiteral(":/drevalo/background.rgb32");
-inline const QString kBackground2xPath = QStringLiteral(":/drevalo/background@2x.rgb32");
-inline const QString kDigitStripPath = QStringLiteral(":/drevalo/strip-digit.rgb32");
-inline const QString kWideStripPath = QStringLiteral(":/drevalo/strip-wide.rgb32");
-inline const QString kMinimizeStripPath = QStringLiteral(":/drevalo/strip-minimize.rgb32");
-inline const QString kCloseStripPath = QStringLiteral(":/drevalo/strip-close.rgb32");
-inline const QString kAppIconPath = QStringLiteral(":/drevalo/app.ico");
-inline const QString kLinkCursorPath = QStringLiteral(":/drevalo/link.cur");
+// Resource paths, for code that wants the raw file. The build converts the committed
+// pictures into formats Qt GUI reads by itself (see assets/CMakeLists.txt).
+inline const QString kBackgroundPath = QStringLiteral(":/drevalo/background.ppm");
+inline const QString kBackground2xPath = QStringLiteral(":/drevalo/background@2x.ppm");
+inline const QString kDigitStripPath = QStringLiteral(":/drevalo/strip-digit.ppm");
+inline const QString kWideStripPath = QStringLiteral(":/drevalo/strip-wide.ppm");
+inline const QString kMinimizeStripPath = QStringLiteral(":/drevalo/strip-minimize.ppm");
+inline const QString kCloseStripPath = QStringLiteral(":/drevalo/strip-close.ppm");
+// One <size>.png per image size of app.ico.
+inline const QString kAppIconFolder = QStringLiteral(":/drevalo/app-icon");
+inline const QString kLinkCursorPath = QStringLiteral(":/drevalo/link.png");
 
 // The window's background, 320 x 240.
 QImage Background();
@@ -61,10 +60,5 @@ QIcon AppIcon();
 
 // The hand over the link, with its click point at the fingertip.
 QCursor LinkCursor();
-
-// The hotspot recorded in a .cur file's directory entry (bytes 10 to 13,
-// little-endian x then y). Qt's reader drops it, so it is read here; a file
-// too short or not a cursor gives (0, 0).
-QPoint CursorHotspot(const QByteArray& cursorFile);
 
 } // namespace drevalo::assets

@@ -9,8 +9,9 @@
 //
 // A first callgrind dump, "startup", covers everything up to the window's first exposure.
 
+#include "desktop/fonts.h"
+#include "desktop/testing/fake_desktop.h"
 #include "ui/form1.h"
-#include "ui/platform.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -124,10 +125,9 @@ int main(int argc, char** argv) {
         if (!size.isEmpty())
             QTest::keyClicks(first, size);
     } else {
-        drevalo::platform::InstallFontSubstitutions();
-        auto form = std::make_unique<drevalo::Form1>(
-            u'.', drevalo::Form1::Services{[](QWidget*) { return false; },
-                                           [](const QString&) { return true; }});
+        drevalo::desktop::InstallFontSubstitutions();
+        static drevalo::desktop::FakeDesktop desktop; // outlives the window
+        auto form = std::make_unique<drevalo::Form1>(u'.', desktop);
         form->show();
         if (!size.isEmpty()) {
             form->Text1(0)->setFocus();

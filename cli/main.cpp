@@ -4,7 +4,9 @@
 #include "core/size_formulas.h"
 #include "core/utf8.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -29,9 +31,11 @@ constexpr std::string_view kHelpText =
     "For each SIZE in gigabytes, prints one line: the SIZE as given, a tab, the size\n"
     "in MB for a FAT32 partition, a tab, and the size in MB for an NTFS partition;\n"
     "the same numbers the Drevalo window shows. A result that cannot be computed\n"
-    "leaves its column empty and is reported on standard error.\n"
+    "leaves its column empty and is reported on standard error, which quotes at most\n"
+    "the first 40 characters of the size.\n"
     "With no SIZE, reads sizes from standard input, one per line (a carriage return\n"
-    "before the line feed is dropped).\n"
+    "before the line feed is dropped, and so is a UTF-8 byte order mark at the very\n"
+    "start of the input).\n"
     "\n"
     "A SIZE is a decimal number, with the decimal separator of your locale\n"
     "(LC_ALL, LC_NUMERIC, LANG) and an optional exponent, e.g. 32, 1.5 or 2e3.\n"
@@ -52,6 +56,15 @@ public:
     ~Sink() { Flush(); }
 
     void Append(std::string_view s) {
+        // A text longer than the buffer (a huge input line echoed) goes out in buffer-sized
+        // pieces, so the buffer never grows to its size.
+        while (s.size() > buffer_.size() - used_ && s.size() > buffer_.size()) {
+            const std::size_t room = buffer_.size() - used_;
+            std::memcpy(buffer_.data() + used_, s.data(), room);
+            used_ += room;
+            s.remove_prefix(room);
+            Flush();
+        }
         char* p = Reserve(s.size());
         std::memcpy(p, s.data(), s.size());
         used_ += s.size();
@@ -104,13 +117,26 @@ private:
     int error_ = 0;
 };
 
+// How much of a size a message quotes: a huge bad line must not come back whole on
+// standard error.
+constexpr std::size_t kQuotedCharacters = 40;
+// Enough bytes of a line for that many characters (four bytes at most each) and a sign of more.
+constexpr std::size_t kQuotedBytes = kQuotedCharacters * 4 + 1;
+
 // The size as it can be shown in a message: quoted, with control characters and
-// bytes that are not UTF-8 escaped.
-std::string Quoted(std::string_view bytes) {
+// bytes that are not UTF-8 escaped; past its first 40 characters (an escaped byte
+// counts as one) it is cut, and "…" says so. `more` tells that `bytes` is itself only
+// the start of a longer size.
+std::string Quoted(std::string_view bytes, bool more = false) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string q = "\"";
     const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
-    for (std::size_t i = 0; i < bytes.size();) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++characters) {
+        if (characters == kQuotedCharacters) {
+            more = true;
+            break;
+        }
         const unsigned char b = s[i];
         char32_t c = 0;
         const std::size_t len = drevalo::DecodeUtf8Sequence(bytes.substr(i), c);
@@ -138,9 +164,76 @@ std::string Quoted(std::string_view bytes) {
         }
         ++i;
     }
+    if (more)
+        q += "\u2026";
     q += '"';
     return q;
 }
+
+// A UTF-16 text that grows by whole pages of the heap without being copied or filled in
+// advance (realloc moves large blocks by remapping), for a line too long for the read block:
+// the line's memory is its UTF-16 text and little more.
+class WideText {
+public:
+    WideText() = default;
+    WideText(const WideText&) = delete;
+    WideText& operator=(const WideText&) = delete;
+    ~WideText() { std::free(data_); }
+
+    bool Append(std::u16string_view units) {
+        if (capacity_ - size_ < units.size()) {
+            std::size_t wanted = capacity_ < 4096 ? 4096 : capacity_;
+            while (wanted - size_ < units.size())
+                wanted *= 2;
+            auto* grown = static_cast<char16_t*>(std::realloc(data_, wanted * sizeof(char16_t)));
+            if (grown == nullptr)
+                return false;
+            data_ = grown;
+            capacity_ = wanted;
+        }
+        std::memcpy(data_ + size_, units.data(), units.size() * sizeof(char16_t));
+        size_ += units.size();
+        return true;
+    }
+    std::u16string_view View() const { return {data_, size_}; }
+    void Release() {
+        std::free(data_);
+        data_ = nullptr;
+        size_ = capacity_ = 0;
+    }
+
+private:
+    char16_t* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
+// Bytes a UTF-8 sequence with this first byte has; 0 for a byte that starts none.
+std::size_t SequenceLength(unsigned char first) {
+    if (first < 0x80)
+        return 1;
+    if (first >= 0xC2 && first <= 0xDF)
+        return 2;
+    if (first >= 0xE0 && first <= 0xEF)
+        return 3;
+    if (first >= 0xF0 && first <= 0xF4)
+        return 4;
+    return 0;
+}
+
+// How many bytes at the end of `bytes` begin a UTF-8 sequence that the next piece finishes.
+std::size_t UnfinishedTail(std::string_view bytes) {
+    for (std::size_t k = 1; k <= 3 && k <= bytes.size(); ++k) {
+        const auto b = static_cast<unsigned char>(bytes[bytes.size() - k]);
+        if ((b & 0xC0) == 0x80)
+            continue; // a continuation byte: look further back
+        const std::size_t length = SequenceLength(b);
+        return length > k ? k : 0;
+    }
+    return 0;
+}
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 class Calculator {
 public:
@@ -150,15 +243,25 @@ public:
     // standard error. `line` is the input line number, 0 for an argument.
     void Size(std::string_view size, std::size_t line) {
         out_.Append(size);
-        out_.Append('\t');
         std::u16string_view text;
-        if (!drevalo::Utf8ToUtf16(size, units_, text)) {
+        const bool utf8 = drevalo::Utf8ToUtf16(size, units_, text);
+        Results(utf8 ? &text : nullptr, size, false, line);
+    }
+
+    // The rest of a size's line, after the size itself: its two results, and a message when
+    // one fails, quoting `shown` (with `more`: the start of the size). `text` is null when
+    // the size is not UTF-8.
+    void Results(const std::u16string_view* text, std::string_view shown, bool more,
+                 std::size_t line) {
+        const auto fail = [&](const char* why) { Fail(Quoted(shown, more), line, why); };
+        out_.Append('\t');
+        if (text == nullptr) {
             out_.Append('\t');
             out_.Append('\n');
-            Fail(size, line, "not valid UTF-8");
+            fail("not valid UTF-8");
             return;
         }
-        drevalo::SizeTextsInto(text, separator_, results_);
+        drevalo::SizeTextsInto(*text, separator_, results_);
         const SizeStatus fat = results_.fat32Status;
         const SizeStatus ntfs = results_.ntfsStatus;
         if (fat == SizeStatus::Ok)
@@ -171,23 +274,25 @@ public:
             return;
 
         if (fat == SizeStatus::NotANumber || ntfs == SizeStatus::NotANumber)
-            Fail(size, line, "not a number");
+            fail("not a number");
         else if (fat != SizeStatus::Ok && ntfs != SizeStatus::Ok)
-            Fail(size, line, "too large for the formula");
+            fail("too large for the formula");
         else if (fat != SizeStatus::Ok)
-            Fail(size, line, "too large for the FAT32 formula");
+            fail("too large for the FAT32 formula");
         else
-            Fail(size, line, "too large for the NTFS formula");
+            fail("too large for the NTFS formula");
     }
 
-    // Reads standard input in large blocks; a line longer than a block grows it.
+    // Reads standard input in blocks of a fixed size. A line within a block is taken where
+    // it lies; a longer one is echoed and decoded piece by piece as it arrives, so its
+    // memory is its UTF-16 text, not its bytes kept besides. A UTF-8 byte order mark at
+    // the very start of the input is dropped.
     void Input() {
         std::vector<char> buffer(kBlockSize);
         std::size_t have = 0; // bytes of an unfinished line kept at the front
         std::size_t line = 0;
+        bool atStart = true;
         for (;;) {
-            if (have == buffer.size())
-                buffer.resize(buffer.size() * 2);
             const ssize_t n = ::read(0, buffer.data() + have, buffer.size() - have);
             if (n < 0) {
                 if (errno == EINTR)
@@ -199,21 +304,47 @@ public:
                 break;
             const char* begin = buffer.data();
             const char* end = begin + have + static_cast<std::size_t>(n);
+            if (atStart) {
+                const std::string_view head(begin, static_cast<std::size_t>(end - begin));
+                if (head.size() < kByteOrderMark.size() && kByteOrderMark.starts_with(head)) {
+                    have = head.size(); // could still be the mark: wait for more
+                    continue;
+                }
+                atStart = false;
+                if (head.starts_with(kByteOrderMark))
+                    begin += kByteOrderMark.size();
+            }
             const char* p = begin;
             for (;;) {
                 const auto* nl = static_cast<const char*>(std::memchr(p, '\n', end - p));
                 if (!nl)
                     break;
-                Line(std::string_view(p, nl - p), ++line);
+                const std::string_view piece(p, static_cast<std::size_t>(nl - p));
+                if (long_.active) {
+                    LongPiece(piece);
+                    LongEnd();
+                } else {
+                    Line(piece, ++line);
+                }
                 p = nl + 1;
             }
             have = static_cast<std::size_t>(end - p);
-            std::memmove(buffer.data(), p, have);
+            if (have == buffer.size() || (long_.active && have > 0)) {
+                // No line end in a whole block: the line goes on in pieces.
+                if (!long_.active)
+                    LongBegin(++line);
+                LongPiece(std::string_view(p, have));
+                have = 0;
+            } else {
+                std::memmove(buffer.data(), p, have);
+            }
             // Flushing per block keeps an interactive session answering line by line
             // and costs one write per block on bulk input.
             FlushBoth();
         }
-        if (have > 0)
+        if (long_.active)
+            LongEnd();
+        else if (have > 0)
             Line(std::string_view(buffer.data(), have), ++line);
     }
 
@@ -240,7 +371,81 @@ private:
         Size(line, number);
     }
 
-    void Fail(std::string_view size, std::size_t line, const char* why) {
+    // A line longer than the read block, as its pieces arrive.
+    void LongBegin(std::size_t number) {
+        long_.active = true;
+        long_.number = number;
+        long_.utf8 = true;
+        long_.heldReturn = false;
+        long_.tail.clear();
+        long_.head.clear();
+        long_.longerThanHead = false;
+    }
+
+    void LongPiece(std::string_view piece) {
+        if (piece.empty())
+            return;
+        if (long_.heldReturn) {
+            long_.heldReturn = false;
+            LongBytes("\r"); // it was not the one before the line feed
+        }
+        if (piece.back() == '\r') {
+            // Dropped if the line ends right after it; the next piece says.
+            long_.heldReturn = true;
+            piece.remove_suffix(1);
+        }
+        LongBytes(piece);
+    }
+
+    void LongBytes(std::string_view bytes) {
+        out_.Append(bytes);
+        const std::size_t room = kQuotedBytes - long_.head.size();
+        long_.head.append(bytes.substr(0, room));
+        long_.longerThanHead = long_.longerThanHead || bytes.size() > room;
+        if (!long_.utf8)
+            return;
+        if (!long_.tail.empty()) {
+            // Finish the sequence the last piece began.
+            const std::size_t wanted = SequenceLength(static_cast<unsigned char>(long_.tail[0]));
+            const std::size_t take = std::min(wanted - long_.tail.size(), bytes.size());
+            long_.tail.append(bytes.substr(0, take));
+            bytes.remove_prefix(take);
+            if (long_.tail.size() < wanted)
+                return;
+            Decode(long_.tail);
+            long_.tail.clear();
+        }
+        const std::size_t unfinished = UnfinishedTail(bytes);
+        long_.tail.assign(bytes.substr(bytes.size() - unfinished));
+        bytes.remove_suffix(unfinished);
+        // In block-sized parts, through the short-line units.
+        while (long_.utf8 && !bytes.empty()) {
+            std::string_view part = bytes.substr(0, kBlockSize);
+            const std::size_t split = part.size() < bytes.size() ? UnfinishedTail(part) : 0;
+            part.remove_suffix(split);
+            Decode(part);
+            bytes.remove_prefix(part.size());
+        }
+    }
+
+    void Decode(std::string_view bytes) {
+        std::u16string_view units;
+        if (!drevalo::Utf8ToUtf16(bytes, units_, units) || !long_.text.Append(units)) {
+            long_.utf8 = false;
+            long_.text.Release();
+        }
+    }
+
+    void LongEnd() {
+        if (!long_.tail.empty())
+            long_.utf8 = false; // the line ended inside a sequence
+        const std::u16string_view text = long_.text.View();
+        Results(long_.utf8 ? &text : nullptr, long_.head, long_.longerThanHead, long_.number);
+        long_.text.Release();
+        long_.active = false;
+    }
+
+    void Fail(const std::string& quoted, std::size_t line, const char* why) {
         failed_ = true;
         err_.Append("drevalo-calc: ");
         if (line != 0) {
@@ -248,7 +453,7 @@ private:
             err_.Append(std::to_string(line));
             err_.Append(": ");
         }
-        err_.Append(Quoted(size));
+        err_.Append(quoted);
         err_.Append(": ");
         err_.Append(why);
         err_.Append('\n');
@@ -270,6 +475,16 @@ private:
     std::vector<char16_t> units_ = std::vector<char16_t>(256);
     drevalo::SizeTexts results_{};
     bool failed_ = false;
+    struct {
+        bool active = false;
+        std::size_t number = 0;
+        bool utf8 = true;        // every piece so far was UTF-8
+        bool heldReturn = false; // the last piece ended in a carriage return, not yet passed on
+        std::string tail;        // the start of a UTF-8 sequence the next piece finishes
+        std::string head;        // the first bytes, for a message
+        bool longerThanHead = false;
+        WideText text;
+    } long_;
 };
 
 // "-5" and "-.5" are sizes, not options: no option starts with a digit or the separator.

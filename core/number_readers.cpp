@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstddef>
 #include <limits>
+#include <memory>
 #include <string>
 
 namespace drevalo {
@@ -21,13 +22,14 @@ bool IsLenientBlank(char16_t c) {
 }
 
 // The ASCII form of a number for std::from_chars: on the stack for anything a
-// field can hold, on the heap only for long pasted or scripted text.
+// field can hold, on the heap only for long pasted or scripted text. The heap room is
+// not filled in advance, so a long text that fails early costs no memory for it.
 class NumberChars {
 public:
     explicit NumberChars(std::size_t maxSize) {
         if (maxSize > sizeof(local_)) {
-            heap_.resize(maxSize);
-            data_ = heap_.data();
+            heap_ = std::make_unique_for_overwrite<char[]>(maxSize);
+            data_ = heap_.get();
         }
     }
     void Push(char c) { data_[size_++] = c; }
@@ -36,7 +38,7 @@ public:
 
 private:
     char local_[64];
-    std::string heap_;
+    std::unique_ptr<char[]> heap_;
     char* data_ = local_;
     std::size_t size_ = 0;
 };
@@ -116,13 +118,29 @@ StrictResult ParseStrict(std::u16string_view text, char16_t sep) {
         chars.Push('-');
     std::size_t digits = 0;
     bool seenSeparator = false;
+    // Leading zeros of the whole part change nothing; one stands for them all, so a long
+    // run of them (a script's padding) is not copied.
+    bool leadingZeros = false;
+    bool wholeDigits = false;
+    const auto standForLeadingZeros = [&] {
+        if (leadingZeros && !wholeDigits) {
+            chars.Push('0');
+            wholeDigits = true;
+        }
+    };
     for (; i < end; ++i) {
         const char16_t c = text[i];
         if (IsDigit(c)) {
-            chars.Push(static_cast<char>(c));
             magnitude.Digit(c);
             ++digits;
+            if (c == u'0' && !seenSeparator && !wholeDigits) {
+                leadingZeros = true;
+                continue;
+            }
+            wholeDigits = wholeDigits || !seenSeparator;
+            chars.Push(static_cast<char>(c));
         } else if (c == sep && !seenSeparator) {
+            standForLeadingZeros();
             chars.Push('.');
             seenSeparator = true;
             magnitude.inFraction = true;
@@ -132,6 +150,7 @@ StrictResult ParseStrict(std::u16string_view text, char16_t sep) {
     }
     if (digits == 0)
         return notANumber;
+    standForLeadingZeros();
     if (i < end) {
         if (text[i] != u'e' && text[i] != u'E')
             return notANumber;

@@ -1,8 +1,10 @@
 #include "ui/form1.h"
 
 #include "assets/assets.h"
+#include "desktop/fonts.h"
+#include "desktop/twips.h"
 #include "translations/language.h"
-#include "ui/platform.h"
+#include "widgets/ibutton/colors.h"
 #include "widgets/ibutton/ibutton.h"
 #include "widgets/ibutton/picture.h"
 #include "widgets/ibutton/property_store.h"
@@ -148,23 +150,19 @@ QAccessibleInterface* AccessibleFor(const QString&, QObject* object) {
 
 } // namespace
 
-Form1::Services Form1::Services::Platform() {
-    return {&platform::StartSystemMove, &platform::OpenAddress};
-}
-
 QString Form1::LinkAddress() {
     return QStringLiteral(DREVALO_LINK_ADDRESS);
 }
 
-Form1::Form1(char16_t decimalSeparator, Services services)
+Form1::Form1(char16_t decimalSeparator, desktop::Desktop& desktop)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), sizeFields_(decimalSeparator),
-      services_(std::move(services)) {
-    platform::InstallFontSubstitutions(); // before any control asks for its design font
+      desktop_(desktop) {
+    desktop::InstallFontSubstitutions(); // before any control asks for its design font
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(ToQString(design::kCaption));
     setWindowIcon(assets::AppIcon());
-    setFixedSize(platform::TwipsToPixels(design::kClientWidthTwips),
-                 platform::TwipsToPixels(design::kClientHeightTwips));
+    setFixedSize(desktop::TwipsToPixels(design::kClientWidthTwips),
+                 desktop::TwipsToPixels(design::kClientHeightTwips));
     setAccessibleName(ToQString(design::kCaption));
     setAccessibleDescription(QStringLiteral("Partition size calculator"));
 
@@ -221,7 +219,7 @@ void Form1::CreateControls() {
 
 void Form1::CreateButton(const design::Control& control) {
     // A button comes up from its saved properties, as the form's design stores them.
-    const QRect pixels = platform::TwipsToPixels(control.place);
+    const QRect pixels = desktop::TwipsToPixels(control.place);
     PropertyStore store;
     store.Write(QStringLiteral("_extentx"),
                 std::int32_t{Picture::PixelsToHimetric(pixels.width())});
@@ -234,10 +232,10 @@ void Form1::CreateButton(const design::Control& control) {
     }
     store.Write(QStringLiteral("cforecolor"), static_cast<std::int32_t>(design::kButtonForeColor));
     store.Write(QStringLiteral("cfont"),
-                platform::CaptionFont(control.font.face, control.font.points, ToView(caption)));
+                desktop::CaptionFont(control.font.face, control.font.points, ToView(caption)));
     store.Write(QStringLiteral("cdrawmode"), design::kButtonDrawMode);
 
-    auto button = std::make_unique<iButton>(this);
+    auto button = std::make_unique<iButton>(this, desktop_);
     button->LoadProperties(store);
     button->Move(control.place.left, control.place.top, control.place.width, control.place.height);
     if (QWidget* surface = button->Widget()) {
@@ -263,10 +261,10 @@ void Form1::CreateField(const design::Control& control) {
     const int index = control.number;
     auto* field = new TextField(index, this);
     field->setObjectName(ToQString(control.name));
-    field->setGeometry(platform::TwipsToPixels(control.place));
+    field->setGeometry(desktop::TwipsToPixels(control.place));
     field->setFrame(false);
     field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    field->SetDesignFont(platform::DesignFont(control.font.face, control.font.points));
+    field->SetDesignFont(desktop::DesignFont(control.font.face, control.font.points));
     field->SetDesignMaxLength(SizeFields::MaxLength(index));
     field->setReadOnly(SizeFields::Locked(index));
     field->setAccessibleName(ToQString(control.accessibleName));
@@ -294,7 +292,7 @@ void Form1::CreateLabel(const design::Control& control) {
     (void)accessibleLink;
     auto* label = new LinkLabel(this, [this] { Label1_Click(); });
     label->setObjectName(ToQString(control.name));
-    label->setGeometry(platform::TwipsToPixels(control.place));
+    label->setGeometry(desktop::TwipsToPixels(control.place));
     label->setCursor(assets::LinkCursor());
     const QString tooltip = Translated(design::kLinkTooltip).arg(LinkAddress());
     label->setToolTip(tooltip);
@@ -345,7 +343,8 @@ void Form1::OnButtonClick(int number) {
 
 Form2* Form1::EnsureForm2() {
     if (!form2_) {
-        form2_ = std::make_unique<Form2>([this](int index) { return Text1(index)->text(); });
+        form2_ =
+            std::make_unique<Form2>([this](int index) { return Text1(index)->text(); }, desktop_);
         form2_->setWindowIcon(windowIcon());
     }
     return form2_.get();
@@ -355,7 +354,7 @@ QPoint Form1::CopyMenuPoint() const {
     const iButton* copy = Button(13);
     const float x = static_cast<float>(copy->Left());
     const float y = static_cast<float>(copy->Top()) + static_cast<float>(copy->Height());
-    return QPoint(platform::TwipsToPixels(x), platform::TwipsToPixels(y));
+    return QPoint(desktop::TwipsToPixels(x), desktop::TwipsToPixels(y));
 }
 
 void Form1::iButton13_Click() {
@@ -364,9 +363,7 @@ void Form1::iButton13_Click() {
 }
 
 void Form1::Label1_Click() {
-    if (services_.openAddress) {
-        services_.openAddress(LinkAddress());
-    }
+    desktop_.OpenAddress(LinkAddress());
 }
 
 void Form1::Timer1_Timer() {
@@ -374,9 +371,7 @@ void Form1::Timer1_Timer() {
     if (tickShown_ == now) {
         return;
     }
-    ShowTextColor(text1_[1],
-                  platform::ResolveColor(now.overFat32Limit ? platform::kColorRed
-                                                            : platform::kColorWindowText));
+    ShowTextColor(text1_[1], ToQColor(now.overFat32Limit ? kColorRed : kColorWindowText));
     Form2* host = EnsureForm2();
     ShowEnabled(host->a(), now.canCopy);
     ShowEnabled(host->b(), now.canCopy);
@@ -423,8 +418,8 @@ void Form1::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     // At scales the picture was not painted for (1.5, say) it is resampled, not pixel-repeated.
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRectF client(0, 0, platform::TwipsToPixels(design::kClientWidthTwips),
-                        platform::TwipsToPixels(design::kClientHeightTwips));
+    const QRectF client(0, 0, desktop::TwipsToPixels(design::kClientWidthTwips),
+                        desktop::TwipsToPixels(design::kClientHeightTwips));
     // The buttons cover their own places, so the region to paint is the window with holes.
     // Drawn through a clip of that shape, Qt composes the picture span by span on a pool of
     // threads it starts for the purpose; through one rectangle at a time it copies rows.
@@ -440,9 +435,7 @@ void Form1::mousePressEvent(QMouseEvent* event) {
     if (childAt(event->position().toPoint()) != nullptr) {
         return;
     }
-    if (services_.startSystemMove) {
-        services_.startSystemMove(this);
-    }
+    desktop_.StartSystemMove(this);
 }
 
 void Form1::setVisible(bool visible) {

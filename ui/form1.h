@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/size_fields.h"
+#include "desktop/desktop.h"
 #include "ui/form1_design.h"
 #include "ui/form2.h"
 #include "ui/text_field.h"
@@ -11,7 +12,6 @@
 #include <QWidget>
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -29,14 +29,10 @@ class Form1 : public QWidget {
     Q_OBJECT
 
 public:
-    // The two requests the window makes of the desktop; replaceable so tests can watch them.
-    struct Services {
-        std::function<bool(QWidget* window)> startSystemMove;
-        std::function<bool(const QString& address)> openAddress;
-        static Services Platform();
-    };
-
-    explicit Form1(char16_t decimalSeparator = u'.', Services services = Services::Platform());
+    // Everything the window, its menu and its buttons ask of the desktop goes to `desktop`,
+    // which must outlive the window.
+    explicit Form1(char16_t decimalSeparator = u'.',
+                   desktop::Desktop& desktop = desktop::SystemDesktop());
     ~Form1() override;
 
     // The web page the link opens, fixed when the program was built.
@@ -83,7 +79,7 @@ private:
     void ShowField(int index);
 
     SizeFields sizeFields_;
-    Services services_;
+    desktop::Desktop& desktop_;
     QImage background_; // for the device pixel ratio below, picked when painting
     qreal backgroundRatio_ = 0;
     QTimer* timer1_ = nullptr;

@@ -4,7 +4,8 @@
 // order the window creates them, each with its place in twips, its place in the focus order,
 // caption, tooltip, font and skin strip. Form1 builds itself from this table alone.
 
-#include "ui/platform.h"
+#include "desktop/twips.h"
+#include "widgets/ibutton/colors.h"
 
 #include <QtGlobal>
 
@@ -32,9 +33,9 @@ struct Control {
     std::string_view name; // also the widget's objectName
     Kind kind;
     Role role;
-    int number;                // N of iButtonN, the index of Text1(i); 0 otherwise
-    platform::TwipsRect place; // left, top, width, height
-    int tab;                   // place in the keyboard focus order; -1: takes no focus
+    int number;               // N of iButtonN, the index of Text1(i); 0 otherwise
+    desktop::TwipsRect place; // left, top, width, height
+    int tab;                  // place in the keyboard focus order; -1: takes no focus
     // UTF-8. The design's Chinese texts are the source strings of Qt's translation, marked
     // in the context of Form1's tr(); the window shows them translated.
     std::string_view caption;
@@ -52,7 +53,7 @@ inline constexpr int kClientHeightTwips = 3600;
 inline constexpr int kPollIntervalMs = 10;
 
 // Every button: the button-text system colour and the plain copy draw mode.
-inline constexpr std::uint32_t kButtonForeColor = platform::kColorButtonText;
+inline constexpr std::uint32_t kButtonForeColor = kColorButtonText;
 inline constexpr std::int16_t kButtonDrawMode = 13;
 
 inline constexpr Font kYaHei105{u"微软雅黑", 10.5, 134};

@@ -1,6 +1,6 @@
 #include "ui/form2.h"
 
-#include "ui/platform.h"
+#include "desktop/desktop.h"
 
 #include <QAction>
 #include <QMenu>
@@ -25,8 +25,8 @@ constexpr std::array<ItemDesign, 3> kItems{{
 
 } // namespace
 
-Form2::Form2(std::function<QString(int)> fieldText)
-    : QWidget(nullptr), fieldText_(std::move(fieldText)), s_(new QMenu(this)) {
+Form2::Form2(std::function<QString(int)> fieldText, desktop::Desktop& desktop)
+    : QWidget(nullptr), fieldText_(std::move(fieldText)), desktop_(desktop), s_(new QMenu(this)) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Form2"));
     // Hidden for good: it must never be what keeps the program running.
@@ -50,7 +50,7 @@ Form2::~Form2() = default;
 
 void Form2::CopyField(int index) {
     // The text as the field shows it; a clipboard that cannot be taken changes nothing else.
-    platform::PutClipboardText(fieldText_ ? fieldText_(index) : QString());
+    desktop_.PutClipboardText(fieldText_ ? fieldText_(index) : QString());
 }
 
 } // namespace drevalo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desktop/desktop.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -17,8 +19,9 @@ class Form2 : public QWidget {
     Q_OBJECT
 
 public:
-    // fieldText(i) gives the text field i shows at that moment.
-    explicit Form2(std::function<QString(int index)> fieldText);
+    // fieldText(i) gives the text field i shows at that moment; the items put it on the
+    // clipboard through `desktop`, which must outlive the window.
+    Form2(std::function<QString(int index)> fieldText, desktop::Desktop& desktop);
     ~Form2() override;
 
     QMenu* s() const { return s_; }
@@ -32,6 +35,7 @@ private:
     void CopyField(int index);
 
     std::function<QString(int)> fieldText_;
+    desktop::Desktop& desktop_;
     QMenu* s_;
     std::array<QAction*, 3> items_{};
 };

@@ -1,6 +1,6 @@
 #include "ui/text_field.h"
 
-#include "ui/platform.h"
+#include "desktop/fonts.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -179,7 +179,7 @@ void TextField::ReceiveCharacter(std::int16_t code, const QKeyEvent& original) {
 
 void TextField::SetDesignFont(const QFont& font) {
     designFont_ = font;
-    unmergedFont_ = platform::UnmergedFont(font);
+    unmergedFont_ = desktop::UnmergedFont(font);
     unmergedInUse_.reset();
     FitFontTo(text());
 }
@@ -188,8 +188,8 @@ void TextField::FitFontTo(const QString& text, const QString& preedit) {
     if (!designFont_) {
         return;
     }
-    const bool unmerged = platform::HoldsEveryCharacter(unmergedFont_, text) &&
-                          platform::HoldsEveryCharacter(unmergedFont_, preedit);
+    const bool unmerged = desktop::HoldsEveryCharacter(unmergedFont_, text) &&
+                          desktop::HoldsEveryCharacter(unmergedFont_, preedit);
     if (unmergedInUse_ != unmerged) {
         unmergedInUse_ = unmerged;
         setFont(unmerged ? unmergedFont_ : *designFont_);

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "assets/assets.h"
-#include "assets/decoded_picture.h"
+#include "assets/picture_conversion.h"
 
 namespace {
 
@@ -441,7 +441,7 @@ TEST(Resources, DenseBackgroundAboveRatioOne) {
     }
 }
 
-// The build decodes the JPEG files into the resources: what the program gets is
+// The build converts the committed files for the resources: what the program gets is
 // exactly what decoding the committed file gives.
 TEST(Resources, PicturesAreTheCommittedFilesPixelForPixel) {
     using namespace drevalo::assets;
@@ -471,40 +471,26 @@ TEST(Resources, PicturesAreTheCommittedFilesPixelForPixel) {
     }
 }
 
-// The decoded layout survives a round trip and turns anything else into a
-// null image rather than reading past the bytes or allocating wildly.
-TEST(DecodedPicture, RoundTripsAndRejectsMalformedBytes) {
-    using drevalo::assets::DecodedPictureBytes;
-    using drevalo::assets::ImageFromDecodedPicture;
-    QImage image(3, 2, QImage::Format_ARGB32);
-    image.fill(qRgba(10, 20, 30, 128));
-    image.setPixel(2, 1, qRgb(200, 100, 0));
-    const QByteArray good = DecodedPictureBytes(image);
-    ASSERT_EQ(good.size(), 12 + 3 * 2 * 4);
-    EXPECT_EQ(good.left(4), QByteArray("DRVP"));
-    EXPECT_TRUE(ImageFromDecodedPicture(good) == image.convertToFormat(QImage::Format_RGB32));
-    EXPECT_TRUE(DecodedPictureBytes(QImage()).isEmpty());
-
-    auto withSize = [&](std::uint32_t w, std::uint32_t h) {
-        QByteArray b = good;
-        qToLittleEndian(w, b.data() + 4);
-        qToLittleEndian(h, b.data() + 8);
-        return b;
+// The icon's images and the cursor as the program gets them are the committed files'
+// images, pixel for pixel (compared premultiplied, as the window system is given them).
+TEST(Resources, IconAndCursorAreTheCommittedFilesPixelForPixel) {
+    auto comparable = [](const QImage& image) {
+        return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     };
-    QByteArray wrongTag = good;
-    wrongTag[0] = 'X';
-    const std::pair<const char*, QByteArray> bad[] = {
-        {"empty", {}},
-        {"header only", good.left(12)},
-        {"wrong tag", wrongTag},
-        {"one byte short", good.chopped(1)},
-        {"one byte over", good + '\0'},
-        {"zero width", withSize(0, 2)},
-        {"sides that overflow", withSize(0x40000000u, 0x40000000u)},
-        {"side too large", withSize(16385, 1)},
-    };
-    for (const auto& [what, bytes] : bad)
-        EXPECT_TRUE(ImageFromDecodedPicture(bytes).isNull()) << what;
+    QImageReader icoReader(kSource + "/assets/app.ico", "ico");
+    const QIcon icon = drevalo::assets::AppIcon();
+    // The deepest image of each size: entries 3, 2 and 1 of the file.
+    const std::pair<int, int> sizes[] = {{16, 3}, {32, 2}, {48, 1}};
+    for (const auto& [size, entry] : sizes) {
+        ASSERT_TRUE(icoReader.jumpToImage(entry)) << size;
+        const QImage committed = icoReader.read();
+        ASSERT_EQ(committed.size(), QSize(size, size));
+        const QImage shown = icon.pixmap(QSize(size, size)).toImage();
+        EXPECT_TRUE(comparable(shown) == comparable(committed)) << size << " differs";
+    }
+    const QImage cursor = QImage(kSource + "/assets/link.cur", "cur");
+    ASSERT_FALSE(cursor.isNull());
+    EXPECT_TRUE(comparable(drevalo::assets::LinkCursor().pixmap().toImage()) == comparable(cursor));
 }
 
 TEST(Resources, BackgroundIconAndCursorLoad) {

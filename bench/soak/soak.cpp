@@ -13,8 +13,9 @@
 #include "core/locale_separator.h"
 #include "core/size_fields.h"
 #include "core/size_formulas.h"
+#include "desktop/fonts.h"
+#include "desktop/testing/fake_desktop.h"
 #include "ui/form1.h"
-#include "ui/platform.h"
 #include "widgets/ibutton/ibutton.h"
 
 #include <QApplication>
@@ -399,7 +400,7 @@ int StartAndQuit(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Drevalo"));
     QApplication::setWindowIcon(drevalo::assets::AppIcon());
     QApplication::setQuitOnLastWindowClosed(true);
-    drevalo::platform::InstallFontSubstitutions();
+    drevalo::desktop::InstallFontSubstitutions();
 
     Form1 form(drevalo::UserDecimalSeparator());
     form.show();
@@ -436,19 +437,10 @@ int main(int argc, char** argv) {
     {
         QApplication app(argc, argv);
         QApplication::setQuitOnLastWindowClosed(false);
-        drevalo::platform::InstallFontSubstitutions();
-        int opened = 0;
-        int moves = 0;
-        // Stand-ins for the two desktop requests: no browser, no window-manager move.
-        Form1::Services services{[&moves](QWidget*) {
-                                     ++moves;
-                                     return false;
-                                 },
-                                 [&opened](const QString&) {
-                                     ++opened;
-                                     return true;
-                                 }};
-        Form1 form(u'.', std::move(services));
+        drevalo::desktop::InstallFontSubstitutions();
+        // No browser, no window-manager move: the fake desktop notes those requests only.
+        drevalo::desktop::FakeDesktop desktop;
+        Form1 form(u'.', desktop);
         form.show();
         QApplication::setActiveWindow(&form);
         if (!QTest::qWaitForWindowExposed(&form)) {

@@ -117,7 +117,15 @@ struct Case {
 
 const std::string kVersion = "drevalo-calc " DREVALO_VERSION "\n";
 
+std::string Repeat(const std::string& s, std::size_t times) {
+    std::string r;
+    for (std::size_t i = 0; i < times; ++i)
+        r += s;
+    return r;
+}
+
 TEST(DrevaloCalc, AnswersAsDocumented) {
+    const std::string x40(40, 'x'), y41(41, 'y'), z38(38, 'z');
     const Case cases[] = {
         {"sizes",
          {"5", "0", "16065", "999999", "000032"},
@@ -180,6 +188,42 @@ TEST(DrevaloCalc, AnswersAsDocumented) {
          "drevalo-calc: line 1: \"x\\xFF\": not valid UTF-8\n"
          "drevalo-calc: line 2: \"\\x005\": not a number\n"
          "drevalo-calc: line 3: \"1\\r\": not a number\n",
+         1},
+        {"messages quote 40 characters at most",
+         {x40, y41, z38 + "\x01\x02\x03", Repeat("\xc3\xa9", 45)},
+         "",
+         x40 + "\t\t\n" + y41 + "\t\t\n" + z38 + "\x01\x02\x03\t\t\n" + Repeat("\xc3\xa9", 45) +
+             "\t\t\n",
+         "drevalo-calc: \"" + x40 + "\": not a number\n" + "drevalo-calc: \"" + y41.substr(0, 40) +
+             "\u2026\": not a number\n" + "drevalo-calc: \"" + z38 +
+             "\\x01\\x02\u2026\": not a number\n" + "drevalo-calc: \"" + Repeat("\xc3\xa9", 40) +
+             "\u2026\": not a number\n",
+         1},
+        {"a byte order mark starts standard input",
+         {},
+         "\xEF\xBB\xBF"
+         "5\n\xEF\xBB\xBF"
+         "6\n",
+         "5\t5136\t5123\n\xEF\xBB\xBF"
+         "6\t\t\n",
+         "drevalo-calc: line 2: \"\xEF\xBB\xBF"
+         "6\": not a number\n",
+         1},
+        {"a byte order mark alone", {}, "\xEF\xBB\xBF", "", "", 0},
+        {"the start of a byte order mark is no mark",
+         {},
+         "\xEF\xBB",
+         "\xEF\xBB\t\t\n",
+         "drevalo-calc: line 1: \"\\xEF\\xBB\": not valid UTF-8\n",
+         1},
+        {"a byte order mark in an argument is kept",
+         {"\xEF\xBB\xBF"
+          "5"},
+         "",
+         "\xEF\xBB\xBF"
+         "5\t\t\n",
+         "drevalo-calc: \"\xEF\xBB\xBF"
+         "5\": not a number\n",
          1},
         {"empty input", {}, "", "", "", 0},
         {"help", {"--help"}, "", "", "", 0},
@@ -281,6 +325,47 @@ TEST(DrevaloCalc, LineLongerThanAReadBlock) {
     const Outcome run = Calc({}, "1\n" + size + "\n2\n");
     EXPECT_EQ(run.out, "1\t1024\t1028\n" + size + "\t5136\t5123\n2\t2052\t2056\n");
     EXPECT_EQ(run.status, 0);
+}
+
+// Lines past drevalo-calc's read block (1 MiB) arrive in pieces: what falls on a piece's edge
+// (a carriage return, a character's bytes) must count as it would within one line, and a
+// message quotes only the start of the line while standard output echoes all of it.
+TEST(DrevaloCalc, LongLinesAcrossReadBlocks) {
+    constexpr std::size_t kBlock = 1 << 20;
+    const std::string zeros(kBlock - 2, '0');
+    const std::string letters(3 << 20, 'x');
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string e = "\xc3\xa9";
+    struct LongCase {
+        const char* name;
+        std::string input;
+        std::string out;
+        std::string err;
+    };
+    const std::string notANumber = "\": not a number\n";
+    const std::string zeros40 = std::string(40, '0') + "\u2026";
+    const LongCase cases[] = {
+        {"a bad line", "5\n" + letters + "\n", "5\t5136\t5123\n" + letters + "\t\t\n",
+         "drevalo-calc: line 2: \"" + std::string(40, 'x') + "\u2026" + notANumber},
+        {"the return before the line feed ends the first block", zeros + "5\r\n",
+         zeros + "5\t5136\t5123\n", ""},
+        {"a return ending the first block inside the line", zeros + "5\r5\n", zeros + "5\r5\t\t\n",
+         "drevalo-calc: line 1: \"" + zeros40 + notANumber},
+        {"a character split between blocks", zeros + "0" + e + "\n", zeros + "0" + e + "\t\t\n",
+         "drevalo-calc: line 1: \"" + zeros40 + notANumber},
+        {"a character cut off by the end", zeros + "0\xc3", zeros + "0\xc3\t\t\n",
+         "drevalo-calc: line 1: \"" + zeros40 + "\": not valid UTF-8\n"},
+        {"a byte order mark before a long line", bom + zeros + zeros + "7\n",
+         zeros + zeros + "7\t7192\t7170\n", ""},
+    };
+    for (const LongCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome run = Calc({}, c.input);
+        // Compared whole, shown in part: a failure must not print megabytes.
+        EXPECT_TRUE(run.out == c.out) << "standard output differs, " << run.out.size() << " bytes";
+        EXPECT_TRUE(run.err == c.err) << run.err.substr(0, 200);
+        EXPECT_EQ(run.status, c.err.empty() ? 0 : 1);
+    }
 }
 
 TEST(DrevaloCalc, WriteFailureIsAnError) {

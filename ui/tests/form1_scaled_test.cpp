@@ -4,6 +4,7 @@
 #include "ui/form1.h"
 
 #include "assets/assets.h"
+#include "desktop/testing/fake_desktop.h"
 
 #include <QApplication>
 #include <QTest>
@@ -40,7 +41,8 @@ QRect ToDevice(const QRect& logical, qreal ratio) {
 }
 
 TEST(Form1Scaled, KeepsItsLayoutAndDrawsTheBackgroundCrispAndSmooth) {
-    Form1 form(u'.', Form1::Services{});
+    desktop::FakeDesktop desktop;
+    Form1 form(u'.', desktop);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     const qreal ratio = form.devicePixelRatioF();

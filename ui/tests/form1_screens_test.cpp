@@ -3,6 +3,7 @@
 #include "ui/form1.h"
 
 #include "assets/assets.h"
+#include "desktop/testing/fake_desktop.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -59,7 +60,8 @@ TEST(Form1OnTwoScreens, RepaintsFromThePictureForEachScreen) {
     QScreen* dense = ScreenWithRatio(2);
     ASSERT_NE(plain, nullptr);
     ASSERT_NE(dense, nullptr);
-    Form1 form(u'.', Form1::Services{});
+    desktop::FakeDesktop desktop;
+    Form1 form(u'.', desktop);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     PaintCounter counter;

@@ -3,14 +3,17 @@
 #include "allocation_counter.h"
 
 #include "assets/assets.h"
+#include "desktop/fonts.h"
+#include "desktop/testing/fake_desktop.h"
+#include "desktop/twips.h"
 #include "ui/form1_design.h"
-#include "ui/platform.h"
 #include "widgets/ibutton/ibutton.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QScreen>
@@ -43,15 +46,7 @@ class Form1Test : public ::testing::Test {
 protected:
     void SetUp() override {
         QGuiApplication::clipboard()->clear();
-        Form1::Services services{[this](QWidget*) {
-                                     ++moves;
-                                     return false;
-                                 },
-                                 [this](const QString& address) {
-                                     opened.push_back(address);
-                                     return true;
-                                 }};
-        form = std::make_unique<Form1>(u'.', std::move(services));
+        form = std::make_unique<Form1>(u'.', desktop);
         form->show();
         QApplication::setActiveWindow(form.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -84,9 +79,10 @@ protected:
         return at;
     }
 
+    desktop::FakeDesktop desktop; // before the window, which it outlives
     std::unique_ptr<Form1> form;
-    int moves = 0;
-    QStringList opened;
+    const int& moves = desktop.moves;
+    const QStringList& opened = desktop.opened;
 };
 
 // ---- The window and its controls ------------------------------------------------------------
@@ -124,7 +120,7 @@ TEST_F(Form1Test, ControlsComeInDesignOrderAtTheirPlaces) {
         }
         auto* widget = form->findChild<QWidget*>(designed.last());
         ASSERT_NE(widget, nullptr) << control.name;
-        EXPECT_EQ(widget->geometry(), platform::TwipsToPixels(control.place)) << control.name;
+        EXPECT_EQ(widget->geometry(), desktop::TwipsToPixels(control.place)) << control.name;
     }
     EXPECT_EQ(created, designed);
     EXPECT_EQ(form->Timer1()->interval(), 10);
@@ -162,7 +158,7 @@ TEST_F(Form1Test, FieldsHaveTheirLimitsLocksAndFont) {
         EXPECT_DOUBLE_EQ(Field(i)->font().pointSizeF(), 10.5);
         EXPECT_TRUE(Text(i).isEmpty());
     }
-    const QString cjk = platform::InstallFontSubstitutions();
+    const QString cjk = desktop::InstallFontSubstitutions();
     if (!cjk.isEmpty()) {
         EXPECT_EQ(QFontInfo(Field(0)->font()).family(), cjk);
     }
@@ -544,7 +540,7 @@ TEST_F(Form1Test, TickFollowsASystemPaletteChange) {
 }
 
 TEST_F(Form1Test, CopyMenuHostIsCreatedHiddenOnFirstNeed) {
-    Form1 fresh(u'.', {});
+    Form1 fresh(u'.', desktop);
     EXPECT_EQ(fresh.ExistingForm2(), nullptr);
     fresh.Timer1_Timer();
     ASSERT_NE(fresh.ExistingForm2(), nullptr);
@@ -629,6 +625,23 @@ TEST_F(Form1Test, AnyPressOnTheBackgroundMovesTheWindowButNotOnAControl) {
         }
         EXPECT_EQ(moves, expected) << control->objectName().toStdString();
     }
+}
+
+TEST_F(Form1Test, ButtonsAskTheWindowsDesktopWhereThePointerIs) {
+    // The real pointer is far away; the window's desktop says it is over the copy button.
+    QCursor::setPos(5000, 5000);
+    iButton* copy = form->Button(13);
+    QWidget* surface = copy->Widget();
+    const QPoint over = surface->mapToGlobal(surface->rect().center());
+    desktop.cursor = over;
+    desktop.widgetAt = [&](QPoint global) { return global == over ? surface : nullptr; };
+    QTest::mouseMove(surface, surface->rect().center());
+    EXPECT_EQ(copy->CurState(), StateHover);
+    EXPECT_EQ(copy->MouseIn(), kTrue16);
+
+    desktop.cursor = QPoint(5000, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return copy->MouseIn() == kFalse16; }, 2000));
+    EXPECT_EQ(copy->CurState(), StateNormal);
 }
 
 TEST_F(Form1Test, LinkShowsTheHandAndOpensTheAddressOnALeftClick) {

@@ -12,7 +12,7 @@ namespace drevalo {
 namespace {
 
 TEST(Form2, HiddenHostOfTheCopyMenu) {
-    Form2 form([](int) { return QString(); });
+    Form2 form([](int) { return QString(); }, desktop::SystemDesktop());
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Form2"));
     EXPECT_FALSE(form.testAttribute(Qt::WA_QuitOnClose));
@@ -36,7 +36,7 @@ TEST(Form2, HiddenHostOfTheCopyMenu) {
 TEST(Form2, EachItemReplacesTheClipboardWithItsFieldAsPlainText) {
     const QString texts[] = {QStringLiteral("10"), QStringLiteral("10276"),
                              QStringLiteral("10245")};
-    Form2 form([&](int index) { return texts[index]; });
+    Form2 form([&](int index) { return texts[index]; }, desktop::SystemDesktop());
     for (int i = 0; i < 3; ++i) {
         auto* rich = new QMimeData;
         rich->setHtml(QStringLiteral("<i>before</i>"));

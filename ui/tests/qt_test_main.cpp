@@ -1,6 +1,6 @@
 // One QApplication for every test of the window, on the offscreen platform unless told
 // otherwise.
-#include "ui/platform.h"
+#include "desktop/fonts.h"
 
 #include <QApplication>
 
@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    drevalo::platform::InstallFontSubstitutions();
+    drevalo::desktop::InstallFontSubstitutions();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

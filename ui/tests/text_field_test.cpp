@@ -1,5 +1,5 @@
 #include "core/size_fields.h"
-#include "ui/platform.h"
+#include "desktop/fonts.h"
 #include "ui/text_field.h"
 
 #include <QApplication>
@@ -248,7 +248,7 @@ bool DrawsUnmerged(const TextField& field) {
 
 TEST(TextField, DrawsWithTheDesignFontAloneUntilACharacterIsMissing) {
     FieldFixture f;
-    const QFont design = platform::DesignFont(u"微软雅黑", 10.5);
+    const QFont design = desktop::DesignFont(u"微软雅黑", 10.5);
     f.field->ShowText(QStringLiteral("42"));
     f.field->SetDesignFont(design);
     EXPECT_TRUE(DrawsUnmerged(*f.field));

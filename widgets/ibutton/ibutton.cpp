@@ -40,7 +40,8 @@ constexpr std::int64_t kMaxFrames = 4096;
 
 } // namespace
 
-iButton::iButton(QWidget* host) : surface_(std::make_unique<QtButtonSurface>(host)) {
+iButton::iButton(QWidget* host, desktop::Desktop& desktop)
+    : surface_(std::make_unique<QtButtonSurface>(host, desktop)) {
     Init();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/desktop.h"
 #include "widgets/ibutton/button_surface.h"
 #include "widgets/ibutton/picture.h"
 #include "widgets/ibutton/property_store.h"
@@ -38,8 +39,9 @@ struct PropertyLoadResult {
 // change them and the control goes on with the changed values.
 class iButton : private SurfaceEvents {
 public:
-    // Creates the real drawing surface as a child widget of host.
-    explicit iButton(QWidget* host);
+    // Creates the real drawing surface as a child widget of host; it asks `desktop` (which
+    // must outlive the button) where the pointer is.
+    iButton(QWidget* host, desktop::Desktop& desktop);
     // Uses the given surface (tests pass a fake).
     explicit iButton(std::unique_ptr<ButtonSurface> surface);
     ~iButton();

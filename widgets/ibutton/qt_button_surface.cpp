@@ -4,11 +4,10 @@
 #include "widgets/ibutton/ibutton_accessible.h"
 #include "widgets/ibutton/input_codes.h"
 
-#include <QApplication>
 #include <QBitmap>
-#include <QCursor>
 #include <QFocusEvent>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -232,9 +231,9 @@ void SurfaceWidget::focusOutEvent(QFocusEvent* event) {
 
 // ------------------------------------------------------------------ surface
 
-QtButtonSurface::QtButtonSurface(QWidget* host)
-    : widget_(new SurfaceWidget(*this, host)), foreColor_(std::int32_t(kColorButtonText)),
-      font_(widget_->font()) {
+QtButtonSurface::QtButtonSurface(QWidget* host, desktop::Desktop& desktop)
+    : desktop_(desktop), widget_(new SurfaceWidget(*this, host)),
+      foreColor_(std::int32_t(kColorButtonText)), font_(widget_->font()) {
     timer_.setInterval(50);
     QObject::connect(&timer_, &QTimer::timeout, [this] {
         if (auto* l = Listener())
@@ -555,20 +554,13 @@ bool QtButtonSurface::OnScreen() const {
 }
 
 QPoint QtButtonSurface::CursorPos() const {
-    return QCursor::pos();
+    return desktop_.CursorPos();
 }
 
 WindowHandle QtButtonSurface::WindowFromPoint(const QPoint& screen) const {
     // The deepest widget under the point, identified as hwnd() identifies a surface; none
     // where a foreign window lies over it.
-    QWidget* w = QApplication::widgetAt(screen);
-    // Wayland tells a client nothing about the pointer outside its windows: QCursor::pos()
-    // stays at the last point seen inside them. There the leave event is what says the
-    // pointer has gone, so a widget the pointer has left is no longer under it.
-    static const bool pointerIsGlobal = !QGuiApplication::platformName().startsWith("wayland");
-    if (w && !pointerIsGlobal && !w->underMouse())
-        return 0;
-    return WindowHandle(reinterpret_cast<std::uintptr_t>(w));
+    return WindowHandle(reinterpret_cast<std::uintptr_t>(desktop_.WidgetAt(screen)));
 }
 
 void QtButtonSurface::SetTimerEnabled(bool on) {

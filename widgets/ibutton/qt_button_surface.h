@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/desktop.h"
 #include "widgets/ibutton/button_surface.h"
 
 #include <QImage>
@@ -53,7 +54,8 @@ private:
 // control. Coordinates are twips of logical pixels, 15 to the pixel.
 class QtButtonSurface final : public ButtonSurface {
 public:
-    explicit QtButtonSurface(QWidget* host);
+    // The pointer and the widget under it come from `desktop`, which must outlive the surface.
+    QtButtonSurface(QWidget* host, desktop::Desktop& desktop);
     ~QtButtonSurface() override;
 
     void Clear() override;
@@ -134,6 +136,7 @@ private:
     QColor BackColor() const;
     SurfaceEvents* Listener() const { return Events(); }
 
+    desktop::Desktop& desktop_;
     QPointer<SurfaceWidget> widget_;
     QTimer timer_;
     QImage image_;

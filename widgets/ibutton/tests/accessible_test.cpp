@@ -26,7 +26,7 @@ struct AccessibleFixture {
     explicit AccessibleFixture(std::int32_t style = 0, const QString& caption = {}) {
         QCursor::setPos(3000, 3000); // far from every window
         host.resize(200, 100);
-        button = std::make_unique<iButton>(&host);
+        button = std::make_unique<iButton>(&host, desktop::SystemDesktop());
         button->Click = [this] { log.push_back("Click " + std::to_string(button->Value())); };
         QImage strip(35 * (style == 1 ? 10 : 5), 35, QImage::Format_RGB32);
         strip.fill(Qt::gray);

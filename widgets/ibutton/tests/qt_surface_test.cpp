@@ -55,7 +55,7 @@ struct QtFixture {
         pal.setColor(QPalette::Window, QColor(kHostGreen));
         host.setPalette(pal);
         host.setAutoFillBackground(true);
-        button = std::make_unique<iButton>(&host);
+        button = std::make_unique<iButton>(&host, desktop::SystemDesktop());
         button->Click = [this] { log.push_back("Click"); };
         button->DBClick = [this] { log.push_back("DBClick"); };
         button->MouseOver = [this] { log.push_back("MouseOver"); };
@@ -286,7 +286,7 @@ TEST(QtSurface, ButtonAddedToAShownHostCutsItsFramesAtItsFirstShow) {
     QWidget host;
     host.resize(100, 100);
     host.show();
-    iButton b(&host);
+    iButton b(&host, desktop::SystemDesktop());
     PropertyStore store;
     store.Write("backpicture", SlotColourStrip());
     ASSERT_TRUE(b.LoadProperties(store));

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
         painter.fillRect(frame * 70, 0, 70, 35, QColor::fromHsv(0, 0, 60 + frame * 18));
     painter.end();
 
-    drevalo::iButton toggle(&host);
+    drevalo::iButton toggle(&host, drevalo::desktop::SystemDesktop());
     drevalo::PropertyStore store;
     store.Write(QStringLiteral("style"), std::int32_t{1});
     store.Write(QStringLiteral("backpicture"), drevalo::Picture::FromImage(strip));

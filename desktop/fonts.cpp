@@ -1,52 +1,12 @@
-#include "ui/platform.h"
+#include "desktop/fonts.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QCursor>
-#include <QDesktopServices>
 #include <QFontDatabase>
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QStringList>
-#include <QUrl>
-#include <QWidget>
-#include <QWindow>
 
-namespace drevalo::platform {
+#include <initializer_list>
 
-QPoint CursorPos() {
-    return QCursor::pos();
-}
-
-QWidget* WindowFromPoint(QPoint global) {
-    return QApplication::widgetAt(global);
-}
-
-bool StartSystemMove(QWidget* window) {
-    if (window == nullptr) {
-        return false;
-    }
-    QWindow* handle = window->window()->windowHandle();
-    return handle != nullptr && handle->startSystemMove();
-}
-
-bool PutClipboardText(const QString& text) {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (clipboard == nullptr) {
-        return false;
-    }
-    clipboard->clear();
-    clipboard->setText(text);
-    return true;
-}
-
-bool OpenAddress(const QString& address) {
-    const QUrl url(address, QUrl::StrictMode);
-    if (!url.isValid() || url.isRelative()) {
-        return false;
-    }
-    return QDesktopServices::openUrl(url);
-}
+namespace drevalo::desktop {
 
 namespace {
 
@@ -138,4 +98,4 @@ bool HoldsEveryCharacter(const QFont& unmerged, QStringView text) {
     return true;
 }
 
-} // namespace drevalo::platform
+} // namespace drevalo::desktop

@@ -1,0 +1,48 @@
+#pragma once
+
+// The one place the program talks to the desktop: the window, the copy menu and the buttons ask
+// it for the pointer, the widget under a point, the system move, the clipboard and opening an
+// address, and never call Qt for those themselves. Each caller is handed a Desktop when it is
+// made, so a test can hand it another.
+
+#include <QPoint>
+#include <QString>
+
+class QWidget;
+
+namespace drevalo::desktop {
+
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+
+    // The pointer's position in global (screen) logical coordinates.
+    virtual QPoint CursorPos() const = 0;
+
+    // The deepest widget of this program under a global point; null where nothing of ours is
+    // there (another program's window, the desktop) or, where the platform cannot tell (Wayland
+    // reports no pointer outside our windows), where the pointer has left the widget.
+    virtual QWidget* WidgetAt(QPoint global) const = 0;
+
+    // Hands the window to the window manager's own interactive move; called while a mouse
+    // button is down. False when the platform cannot do it (no window manager, offscreen).
+    virtual bool StartSystemMove(QWidget* window) = 0;
+
+    // Empties the clipboard, then puts plain text on it. False when there is no clipboard to
+    // take; nothing else is touched either way.
+    virtual bool PutClipboardText(const QString& text) = 0;
+
+    // Asks the desktop to open an address with its own handler (the browser for web pages). No
+    // shell is involved. False when the address is not a valid absolute URL or nothing opened it.
+    virtual bool OpenAddress(const QString& address) = 0;
+
+protected:
+    Desktop() = default;
+    Desktop(const Desktop&) = default;
+    Desktop& operator=(const Desktop&) = default;
+};
+
+// The real desktop, through Qt; it lives as long as the program.
+Desktop& SystemDesktop();
+
+} // namespace drevalo::desktop

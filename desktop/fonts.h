@@ -1,0 +1,34 @@
+#pragma once
+
+// The design's fonts on this desktop: its Windows faces mapped to installed fonts of the same
+// role, and the fonts the window's texts are drawn with.
+
+#include <QFont>
+#include <QString>
+#include <QStringView>
+
+namespace drevalo::desktop {
+
+// Maps the design's Windows font faces (微软雅黑, 宋体 and their Latin names) to installed fonts
+// of the same role, once per process, through Qt's font substitution table. Returns the family
+// chosen for the sans-serif face (empty if no CJK font is installed: Qt's fallback then picks).
+QString InstallFontSubstitutions();
+
+// A font of the design: face, size in points, character set (the set is implied by the face
+// mapping on this platform), normal weight, upright, no underline or strike-out.
+QFont DesignFont(QStringView face, double points);
+
+// The design font for a fixed text (a button's caption): when the font the face maps to draws
+// every character of `text` itself, Qt is told not to look for fallback fonts, which spares the
+// costly fallback search at start. Otherwise the font merges fallbacks as usual, so no
+// character ever shows as a box.
+QFont CaptionFont(QStringView face, double points, QStringView text);
+
+// `font` told not to merge fallback fonts: it draws with its own font alone.
+QFont UnmergedFont(const QFont& font);
+
+// Whether the font `unmerged` (see UnmergedFont) has a glyph of its own for every character of
+// `text`; an unpaired surrogate counts as a character it lacks.
+bool HoldsEveryCharacter(const QFont& unmerged, QStringView text);
+
+} // namespace drevalo::desktop

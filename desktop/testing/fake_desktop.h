@@ -1,0 +1,48 @@
+#pragma once
+
+// A desktop for tests and benches: it records the requests that would reach outside the program
+// (the system move, opening an address) instead of making them, and can place the pointer and
+// the widget under it. What it is not told to fake goes to the real desktop.
+
+#include "desktop/desktop.h"
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace drevalo::desktop {
+
+class FakeDesktop final : public Desktop {
+public:
+    // Set: the pointer is there; unset: where the real desktop says.
+    std::optional<QPoint> cursor;
+    // Set: gives the widget under a point; unset: the real desktop's answer.
+    std::function<QWidget*(QPoint global)> widgetAt;
+
+    int moves = 0;           // system moves asked for
+    bool moveResult = false; // what they answer
+    QStringList opened;      // addresses asked to open
+    bool openResult = true;  // what that answers
+
+    QPoint CursorPos() const override { return cursor ? *cursor : SystemDesktop().CursorPos(); }
+    QWidget* WidgetAt(QPoint global) const override {
+        return widgetAt ? widgetAt(global) : SystemDesktop().WidgetAt(global);
+    }
+    bool StartSystemMove(QWidget*) override {
+        ++moves;
+        return moveResult;
+    }
+    bool PutClipboardText(const QString& text) override {
+        return SystemDesktop().PutClipboardText(text);
+    }
+    bool OpenAddress(const QString& address) override {
+        opened.push_back(address);
+        return openResult;
+    }
+};
+
+} // namespace drevalo::desktop
