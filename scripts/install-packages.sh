@@ -82,5 +82,7 @@ step() {
 # apt waits for a lock another apt holds (an update running at login) instead of failing.
 apt=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
 step "updating the package lists (apt-get update)" "${apt[@]}" update
-step "downloading and installing ${#missing[@]} packages (apt-get install)" \
+count="${#missing[@]} packages"
+((${#missing[@]} > 1)) || count="1 package"
+step "downloading and installing $count (apt-get install)" \
     "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
