@@ -9,7 +9,6 @@
 #include "ui/form1.h"
 
 #include <QApplication>
-#include <QLocale>
 #include <QStringList>
 
 #include <cstdio>
@@ -39,7 +38,7 @@ int main(int argc, char** argv) {
     // The window speaks the first of the user's UI languages that it knows (LANGUAGE, LC_ALL,
     // LC_MESSAGES, LANG, as Qt reads them), else English; Qt's own words, such as the fields'
     // edit menu, follow the same choice, so the window never mixes two languages.
-    drevalo::InstallTranslations(drevalo::ChooseLanguage(QLocale::system().uiLanguages()));
+    drevalo::InstallTranslations(drevalo::SystemLanguage());
 
     drevalo::InstallDownscaledPainting(app);
     drevalo::desktop::InstallFontSubstitutions();

@@ -48,6 +48,10 @@ Language ChooseLanguage(const QStringList& uiLanguages) {
     return Language::English;
 }
 
+Language SystemLanguage() {
+    return ChooseLanguage(QLocale::system().uiLanguages());
+}
+
 QString LanguageCode(Language language) {
     switch (language) {
     case Language::English:

@@ -16,6 +16,10 @@ enum class Language { Chinese, English, German };
 // the Chinese texts. A list without one of the three, the C locale's included, gives English.
 Language ChooseLanguage(const QStringList& uiLanguages);
 
+// The language ChooseLanguage picks from the UI languages Qt reads from the system (LANGUAGE,
+// LC_ALL, LC_MESSAGES, LANG).
+Language SystemLanguage();
+
 // The code in the names of the language's translation files: "zh_CN", "en", "de".
 QString LanguageCode(Language language);
 

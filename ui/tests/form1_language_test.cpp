@@ -1,0 +1,126 @@
+// The window in each language, as it shows itself when the program starts under a locale:
+// its captions, tooltips, accessible names, copy menu, the fields' edit menu (Qt's words) and
+// the background it paints. Each row starts drevalo-window-texts with that locale, and no
+// other language setting of the caller's, and reads what it printed.
+
+#include <gtest/gtest.h>
+
+#include <QMap>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include "ui/form1.h"
+
+namespace {
+
+// What a person reads in one language; %1 is the link address.
+struct Texts {
+    const char* background;
+    const char* copy;
+    const char* clear;
+    const char* close;
+    const char* minimize;
+    const char* linkTooltip;
+    const char* menu[3];
+    const char* editMenuCopy; // Qt's own word for the edit menu's Copy
+};
+
+constexpr Texts kChinese{
+    "zh_CN",   "复制", "清空", "关闭", "最小化", "访问%1？", {"数据一", "数据二", "数据三"},
+    "复制(&C)"};
+constexpr Texts kEnglish{"en",
+                         "Copy",
+                         "Clear",
+                         "Close",
+                         "Minimize",
+                         "Visit %1?",
+                         {"Size in GB", "FAT32 size in MB", "NTFS size in MB"},
+                         "&Copy"};
+constexpr Texts kGerman{"de",
+                        "Kopieren",
+                        "Leeren",
+                        "Schließen",
+                        "Minimieren",
+                        "%1 besuchen?",
+                        {"Größe in GB", "FAT32-Größe in MB", "NTFS-Größe in MB"},
+                        "&Kopieren"};
+
+struct Case {
+    const char* name;
+    QStringList environment; // NAME=value, on top of a caller's environment without locale
+    const Texts& texts;
+};
+
+QMap<QString, QString> RunWindowTexts(const QStringList& environment) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+        env.remove(QString::fromLatin1(name));
+    }
+    for (const QString& setting : environment) {
+        const qsizetype eq = setting.indexOf(QLatin1Char('='));
+        env.insert(setting.left(eq), setting.mid(eq + 1));
+    }
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(DREVALO_WINDOW_TEXTS), {});
+    QMap<QString, QString> shown;
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        ADD_FAILURE() << "drevalo-window-texts failed: "
+                      << process.readAllStandardError().toStdString();
+        return shown;
+    }
+    for (const QString& line :
+         QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+        if (tab > 0) {
+            shown.insert(line.left(tab), line.mid(tab + 1));
+        }
+    }
+    return shown;
+}
+
+TEST(WindowLanguage, FollowsTheLocaleTheProgramStartsIn) {
+    const Case cases[] = {
+        {"zh_CN", {"LANG=zh_CN.UTF-8"}, kChinese},
+        {"zh_TW (Qt's Simplified words too)", {"LANG=zh_TW.UTF-8"}, kChinese},
+        {"en_US", {"LANG=en_US.UTF-8"}, kEnglish},
+        {"de_DE", {"LANG=de_DE.UTF-8"}, kGerman},
+        {"fr_FR (no French: all English)", {"LANG=fr_FR.UTF-8"}, kEnglish},
+        {"C", {"LC_ALL=C"}, kEnglish},
+        {"LANGUAGE=de over en_US", {"LANG=en_US.UTF-8", "LANGUAGE=de"}, kGerman},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QMap<QString, QString> shown = RunWindowTexts(c.environment);
+        const Texts& t = c.texts;
+        const auto u = [](const char* text) { return QString::fromUtf8(text); };
+        EXPECT_EQ(shown.value("background"), u(t.background));
+        EXPECT_EQ(shown.value("iButton13.caption"), u(t.copy));
+        EXPECT_EQ(shown.value("iButton14.caption"), u(t.clear));
+        const struct {
+            const char* button;
+            const char* text;
+        } tooltips[] = {{"iButton13", t.copy},
+                        {"iButton14", t.clear},
+                        {"iButton1", t.close},
+                        {"iButton2", t.minimize}};
+        for (const auto& b : tooltips) {
+            EXPECT_EQ(shown.value(u(b.button) + ".tooltip"), u(b.text)) << b.button;
+            EXPECT_EQ(shown.value(u(b.button) + ".name"), u(b.text)) << b.button;
+        }
+        const QString link = u(t.linkTooltip).arg(drevalo::Form1::LinkAddress());
+        EXPECT_EQ(shown.value("Label1.tooltip"), link);
+        EXPECT_EQ(shown.value("Label1.name"), link);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(shown.value(QStringLiteral("menu.%1").arg(QChar(u'a' + i))), u(t.menu[i]));
+        }
+        EXPECT_TRUE(shown.value("editmenu").split('|').contains(u(t.editMenuCopy)))
+            << shown.value("editmenu").toStdString();
+    }
+}
+
+} // namespace

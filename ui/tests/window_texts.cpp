@@ -1,0 +1,88 @@
+// drevalo-window-texts: starts the window as the program does, in the language the system's
+// settings choose, and prints what a person reads on it, one "key<TAB>text" line each: the
+// captions, tooltips and accessible names of the buttons, fields and link, the copy menu's
+// items, the fields' edit menu (Qt's words), and which language's background it paints.
+// The language test runs it under each locale of its table.
+
+#include "assets/assets.h"
+#include "desktop/fonts.h"
+#include "desktop/testing/fake_desktop.h"
+#include "translations/language.h"
+#include "ui/form1.h"
+#include "ui/form2.h"
+#include "widgets/ibutton/ibutton.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QLocale>
+#include <QMenu>
+#include <QStringList>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+void Print(const QString& key, const QString& text) {
+    std::printf("%s\t%s\n", qPrintable(key), text.toUtf8().constData());
+}
+
+// The language whose background the window shows where the painted words lie: its picture
+// and the window agree pixel for pixel on the label and the link line.
+QString PaintedLanguage(const QImage& window) {
+    const QRect words[] = {QRect(QPoint(22, 56), QPoint(55, 80)),
+                           QRect(QPoint(192, 221), QPoint(301, 233))};
+    for (const char* code : {"zh_CN", "en", "de"}) {
+        const QImage picture = drevalo::assets::Background(1, QString::fromLatin1(code))
+                                   .convertToFormat(window.format());
+        bool same = true;
+        for (const QRect& r : words) {
+            same = same && window.copy(r) == picture.copy(r);
+        }
+        if (same) {
+            return QString::fromLatin1(code);
+        }
+    }
+    return QStringLiteral("none");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    drevalo::InstallTranslations(drevalo::SystemLanguage());
+    drevalo::desktop::InstallFontSubstitutions();
+    static drevalo::desktop::FakeDesktop desktop; // outlives the window
+    auto form = std::make_unique<drevalo::Form1>(u'.', desktop);
+    form->show();
+    for (int number : {13, 14, 1, 2}) {
+        const drevalo::iButton* button = form->Button(number);
+        const QString key = QStringLiteral("iButton%1").arg(number);
+        Print(key + QStringLiteral(".caption"), button->Caption());
+        Print(key + QStringLiteral(".tooltip"), button->Widget()->toolTip());
+        Print(key + QStringLiteral(".name"), button->Widget()->accessibleName());
+        Print(key + QStringLiteral(".description"), button->Widget()->accessibleDescription());
+    }
+    for (int i = 0; i < 3; ++i) {
+        const QString key = QStringLiteral("Text1(%1)").arg(i);
+        Print(key + QStringLiteral(".name"), form->Text1(i)->accessibleName());
+        Print(key + QStringLiteral(".description"), form->Text1(i)->accessibleDescription());
+    }
+    Print(QStringLiteral("Label1.tooltip"), form->Label1()->toolTip());
+    Print(QStringLiteral("Label1.name"), form->Label1()->accessibleName());
+    drevalo::Form2* host = form->EnsureForm2();
+    for (int i = 0; i < 3; ++i) {
+        Print(QStringLiteral("menu.%1").arg(QChar(u'a' + i)), host->Item(i)->text());
+    }
+    std::unique_ptr<QMenu> edit(form->Text1(0)->CreateEditMenu());
+    QStringList items;
+    for (const QAction* action : edit->actions()) {
+        if (!action->isSeparator()) {
+            items.append(action->text());
+        }
+    }
+    Print(QStringLiteral("editmenu"), items.join(QLatin1Char('|')));
+    Print(QStringLiteral("background"), PaintedLanguage(form->grab().toImage()));
+    return 0;
+}
