@@ -1,5 +1,7 @@
 #include "tools/assetgen/preview.h"
 
+#include "desktop/twips.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -44,11 +46,6 @@ constexpr std::array<Button, 14> kButtons{{
     {291, 1, "strip-close.jpg", 28, 28, "", false},
 }};
 
-// Half to even, as the button rounds its caption position.
-long RoundEven(double v) {
-    return std::lrint(v);
-}
-
 } // namespace
 
 QImage RenderPreview(const QString& assetsDir, const Fonts& fonts, int scale) {
@@ -79,12 +76,16 @@ QImage RenderPreview(const QString& assetsDir, const Fonts& fonts, int scale) {
         const QFont& font = b.wideFont ? wideFont : keyFont;
         const QFontMetricsF fm(font);
         // Centred in twips as the button does it, then back to pixels.
-        const double tw = fm.horizontalAdvance(caption) * 15.0, th = fm.height() * 15.0;
-        const double w = b.frameWidth * 15.0, h = b.frameHeight * 15.0;
-        const long x = RoundEven(w / 2 - tw / 2), y = RoundEven(h / 2 - th / 2);
+        const double tw = fm.horizontalAdvance(caption) * desktop::kTwipsPerPixel;
+        const double th = fm.height() * desktop::kTwipsPerPixel;
+        const double w = desktop::PixelsToTwips(b.frameWidth);
+        const double h = desktop::PixelsToTwips(b.frameHeight);
+        const int x = desktop::RoundHalfEven(w / 2 - tw / 2);
+        const int y = desktop::RoundHalfEven(h / 2 - th / 2);
         p.setFont(font);
         p.setPen(Qt::black);
-        p.drawText(QPointF(b.x + std::floor(x / 15.0), b.y + std::floor(y / 15.0) + fm.ascent()),
+        p.drawText(QPointF(b.x + std::floor(desktop::TwipsToPixelsF(x)),
+                           b.y + std::floor(desktop::TwipsToPixelsF(y)) + fm.ascent()),
                    caption);
     }
     p.end();

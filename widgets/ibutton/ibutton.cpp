@@ -1,5 +1,7 @@
 #include "widgets/ibutton/ibutton.h"
 
+#include "desktop/twips.h"
+
 #include "widgets/ibutton/ibutton_accessible.h"
 #include "widgets/ibutton/qt_button_surface.h"
 
@@ -10,17 +12,8 @@ namespace drevalo {
 namespace {
 
 // Fractional values become integers by rounding to nearest, halves to the even neighbour.
-std::int32_t RoundHalfEven(double value) {
-    if (!std::isfinite(value))
-        return 0;
-    const double r =
-        value - std::floor(value) == 0.5 ? 2.0 * std::round(value / 2.0) : std::round(value);
-    if (r >= double(std::numeric_limits<std::int32_t>::max()))
-        return std::numeric_limits<std::int32_t>::max();
-    if (r <= double(std::numeric_limits<std::int32_t>::min()))
-        return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(r);
-}
+using desktop::kTwipsPerPixel;
+using desktop::RoundHalfEven;
 
 // A 16-bit boolean as a property of that type takes it: any non-zero value is true.
 std::int16_t ToBool16(std::int16_t value) {
@@ -34,7 +27,6 @@ std::int16_t NotBool16(std::int16_t value) {
 // The width of a frame divides the strip's HIMETRIC width by this, which is slightly larger
 // than 2540 / 96, so p pixels come out a little under p and round to p.
 constexpr double kHimetricPerPixel = 26.45836;
-constexpr int kTwipsPerPixel = 15;
 // Style values far outside 0 and 1 would ask for an unbounded frame table.
 constexpr std::int64_t kMaxFrames = 4096;
 

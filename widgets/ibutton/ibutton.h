@@ -33,7 +33,7 @@ struct PropertyLoadResult {
 
 // The skinned image button. Everything it shows comes from a skin strip (BackPicture) holding
 // one frame per visual state side by side, plus a centred caption. Booleans are 16-bit:
-// -1 true, 0 false. Sizes and positions are in twips (15 to the pixel).
+// -1 true, 0 false. Sizes and positions are in twips (desktop/twips.h).
 //
 // Events are raised synchronously; their parameters are passed by reference, so a handler may
 // change them and the control goes on with the changed values.

@@ -1,5 +1,7 @@
 #include "widgets/ibutton/picture.h"
 
+#include "desktop/twips.h"
+
 #include <QPainter>
 
 namespace drevalo {
@@ -14,17 +16,15 @@ std::shared_ptr<Picture> Picture::FromImage(QImage image) {
 }
 
 int Picture::PixelsToHimetric(int pixels) {
-    // Integer arithmetic, halves away from zero: (p * 2540 + 48) / 96 for p >= 0.
-    const long long scaled = static_cast<long long>(pixels) * 2540;
-    if (scaled >= 0)
-        return static_cast<int>((scaled + 48) / 96);
-    return -static_cast<int>((-scaled + 48) / 96);
+    // p * 2540 / 96 = p * 635 / 24: a fraction in 24ths, so the double quotient never lands
+    // on the wrong side of a half.
+    return desktop::RoundHalfEven(double(pixels) * 2540.0 / 96.0);
 }
 
 QRectF Picture::TwipsToPixels(double xTwips, double yTwips, double wTwips, double hTwips,
                               double twipsPerPixel) {
     if (twipsPerPixel <= 0)
-        twipsPerPixel = 15.0;
+        twipsPerPixel = desktop::kTwipsPerPixel;
     return QRectF(xTwips / twipsPerPixel, yTwips / twipsPerPixel, wTwips / twipsPerPixel,
                   hTwips / twipsPerPixel);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desktop/twips.h"
+
 #include <QImage>
 #include <QRectF>
 
@@ -17,8 +19,9 @@ public:
     // The image is taken by value: the picture owns an independent copy of the pixels.
     static std::shared_ptr<Picture> FromImage(QImage image);
 
-    // p pixels report p * 2540 / 96 HIMETRIC, rounded to the nearest unit (halves away from
-    // zero); the resolution recorded in the image file plays no part.
+    // p pixels report p * 2540 / 96 HIMETRIC, rounded to the nearest unit (a half to the even
+    // neighbour, as every rounding of the control); the resolution recorded in the image file
+    // plays no part.
     static int PixelsToHimetric(int pixels);
 
     int WidthHimetric() const { return PixelsToHimetric(image_.width()); }
@@ -32,11 +35,11 @@ public:
     // Draws the whole picture into the rectangle (x, y, w, h) in twips, stretched in each
     // direction on its own, as a plain source copy (no blending with what lies beneath).
     void DrawInto(QPainter& painter, double xTwips, double yTwips, double wTwips, double hTwips,
-                  double twipsPerPixel = 15.0) const;
+                  double twipsPerPixel = desktop::kTwipsPerPixel) const;
 
     // The twips rectangle in the painter's logical pixels.
     static QRectF TwipsToPixels(double xTwips, double yTwips, double wTwips, double hTwips,
-                                double twipsPerPixel = 15.0);
+                                double twipsPerPixel = desktop::kTwipsPerPixel);
 
 private:
     explicit Picture(QImage image);

@@ -1,5 +1,7 @@
 #include "widgets/ibutton/qt_button_surface.h"
 
+#include "desktop/twips.h"
+
 #include "widgets/ibutton/colors.h"
 #include "widgets/ibutton/ibutton_accessible.h"
 #include "widgets/ibutton/input_codes.h"
@@ -13,16 +15,18 @@
 #include <QPainter>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 
 namespace drevalo {
 namespace {
 
-constexpr double kTwips = 15.0;
+using desktop::kTwipsPerPixel;
+using desktop::PixelsToTwips;
 
-int TwipsToPixels(int twips) {
-    const double px = std::nearbyint(twips / kTwips);
-    return px < 0 ? 0 : int(px);
+// A size in twips as whole pixels; a negative size is none.
+int SizeToPixels(int twips) {
+    return std::max(0, desktop::TwipsToPixels(twips));
 }
 
 // Draw modes (1 to 16) as Qt raster operations; 13 is a plain copy, 11 draws nothing.
@@ -141,7 +145,7 @@ void SurfaceWidget::mousePressEvent(QMouseEvent* event) {
     const QPointF p = event->position();
     if (auto* l = owner_.Listener())
         l->SurfaceMouseDown(ToButtonMask(event->button()), ToShiftMask(event->modifiers()),
-                            float(p.x() * kTwips), float(p.y() * kTwips));
+                            float(p.x() * kTwipsPerPixel), float(p.y() * kTwipsPerPixel));
 }
 
 void SurfaceWidget::mouseReleaseEvent(QMouseEvent* event) {
@@ -158,7 +162,7 @@ void SurfaceWidget::mouseReleaseEvent(QMouseEvent* event) {
     QPointer<SurfaceWidget> alive(this);
     if (auto* l = owner_.Listener())
         l->SurfaceMouseUp(ToButtonMask(event->button()), ToShiftMask(event->modifiers()),
-                          float(p.x() * kTwips), float(p.y() * kTwips));
+                          float(p.x() * kTwipsPerPixel), float(p.y() * kTwipsPerPixel));
     if (click && alive)
         if (auto* l = owner_.Listener())
             l->SurfaceClick();
@@ -181,7 +185,7 @@ void SurfaceWidget::mouseMoveEvent(QMouseEvent* event) {
     const QPointF p = event->position();
     if (auto* l = owner_.Listener())
         l->SurfaceMouseMove(ToButtonMask(event->buttons()), ToShiftMask(event->modifiers()),
-                            float(p.x() * kTwips), float(p.y() * kTwips));
+                            float(p.x() * kTwipsPerPixel), float(p.y() * kTwipsPerPixel));
 }
 
 void SurfaceWidget::keyPressEvent(QKeyEvent* event) {
@@ -286,7 +290,8 @@ void QtButtonSurface::Render(QImage& target, const Command& c) const {
         return;
     case Command::Kind::Picture: {
         QPainter p(&target);
-        c.picture->DrawInto(p, c.twips.x(), c.twips.y(), c.twips.width(), c.twips.height(), kTwips);
+        c.picture->DrawInto(p, c.twips.x(), c.twips.y(), c.twips.width(), c.twips.height(),
+                            kTwipsPerPixel);
         return;
     }
     case Command::Kind::Text: {
@@ -301,8 +306,8 @@ void QtButtonSurface::Render(QImage& target, const Command& c) const {
         const QFontMetricsF fm = MetricsFor(c.font);
         // The text position snaps to whole pixels, so a caption is as sharp as the font allows
         // and the pressed offset is exactly one pixel.
-        const double x = std::nearbyint(c.position.x() / kTwips);
-        double y = std::nearbyint(c.position.y() / kTwips);
+        const double x = desktop::TwipsToPixels(c.position.x());
+        double y = desktop::TwipsToPixels(c.position.y());
         for (const QString& line : LinesOf(c.text)) {
             p.drawText(QPointF(x, y + fm.ascent()), line);
             y += fm.height();
@@ -404,11 +409,11 @@ double QtButtonSurface::TextWidth(const QString& text) const {
     double w = 0;
     for (const QString& line : LinesOf(text))
         w = std::max(w, fm.horizontalAdvance(line));
-    return w * kTwips;
+    return w * kTwipsPerPixel;
 }
 
 double QtButtonSurface::TextHeight(const QString& text) const {
-    return MetricsFor(font_).height() * double(LinesOf(text).size()) * kTwips;
+    return MetricsFor(font_).height() * double(LinesOf(text).size()) * kTwipsPerPixel;
 }
 
 void QtButtonSurface::SetTextPosition(double x, double y) {
@@ -493,10 +498,10 @@ PicturePtr QtButtonSurface::Image() const {
 }
 
 int QtButtonSurface::Width() const {
-    return (widget_ ? widget_->width() : knownSize_.width()) * 15;
+    return PixelsToTwips(widget_ ? widget_->width() : knownSize_.width());
 }
 int QtButtonSurface::Height() const {
-    return (widget_ ? widget_->height() : knownSize_.height()) * 15;
+    return PixelsToTwips(widget_ ? widget_->height() : knownSize_.height());
 }
 
 void QtButtonSurface::ApplySize(int widthPixels, int heightPixels) {
@@ -511,28 +516,27 @@ void QtButtonSurface::ApplySize(int widthPixels, int heightPixels) {
 }
 
 void QtButtonSurface::SetWidth(int twips) {
-    ApplySize(TwipsToPixels(twips), widget_ ? widget_->height() : 0);
+    ApplySize(SizeToPixels(twips), widget_ ? widget_->height() : 0);
 }
 
 void QtButtonSurface::SetHeight(int twips) {
-    ApplySize(widget_ ? widget_->width() : 0, TwipsToPixels(twips));
+    ApplySize(widget_ ? widget_->width() : 0, SizeToPixels(twips));
 }
 
 void QtButtonSurface::SetSize(int widthTwips, int heightTwips) {
-    ApplySize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
+    ApplySize(SizeToPixels(widthTwips), SizeToPixels(heightTwips));
 }
 
 int QtButtonSurface::Left() const {
-    return widget_ ? widget_->x() * 15 : 0;
+    return widget_ ? PixelsToTwips(widget_->x()) : 0;
 }
 int QtButtonSurface::Top() const {
-    return widget_ ? widget_->y() * 15 : 0;
+    return widget_ ? PixelsToTwips(widget_->y()) : 0;
 }
 
 void QtButtonSurface::SetPosition(int leftTwips, int topTwips) {
     if (widget_)
-        widget_->move(int(std::nearbyint(leftTwips / kTwips)),
-                      int(std::nearbyint(topTwips / kTwips)));
+        widget_->move(desktop::TwipsToPixels(leftTwips), desktop::TwipsToPixels(topTwips));
 }
 
 WindowHandle QtButtonSurface::hwnd() const {

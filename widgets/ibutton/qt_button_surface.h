@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktop/desktop.h"
+#include "desktop/twips.h"
 #include "widgets/ibutton/button_surface.h"
 
 #include <QImage>
@@ -51,7 +52,7 @@ private:
 // The real drawing surface: a SurfaceWidget plus the persistent image, kept at the widget's
 // device pixel ratio. The image is rebuilt from what was drawn since the last clear whenever
 // the size or the ratio changes, so captions stay sharp on HiDPI screens without asking the
-// control. Coordinates are twips of logical pixels, 15 to the pixel.
+// control. Coordinates are twips of logical pixels (desktop/twips.h).
 class QtButtonSurface final : public ButtonSurface {
 public:
     // The pointer and the widget under it come from `desktop`, which must outlive the surface.
@@ -100,8 +101,8 @@ public:
     bool OnScreen() const override;
     QPoint CursorPos() const override;
     WindowHandle WindowFromPoint(const QPoint& screen) const override;
-    double TwipsPerPixelX() const override { return 15.0; }
-    double TwipsPerPixelY() const override { return 15.0; }
+    double TwipsPerPixelX() const override { return desktop::kTwipsPerPixel; }
+    double TwipsPerPixelY() const override { return desktop::kTwipsPerPixel; }
 
     void SetTimerEnabled(bool on) override;
     bool TimerEnabled() const override { return timer_.isActive(); }

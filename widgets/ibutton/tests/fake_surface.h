@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/twips.h"
 #include "widgets/ibutton/button_surface.h"
 #include "widgets/ibutton/picture.h"
 
@@ -38,6 +39,9 @@ inline std::string PictureName(const Picture& picture, int slotWidth) {
 
 // The drawing surface of the tests. Drawing is written to a shared log; a DrawButton shows as
 // "paint s<i>" (a clear followed by a frame) or "clear" (no frame), then "text <t> @x,y".
+// Mouse notifications of the fake come one pixel in from the top left corner, in twips.
+inline constexpr float kOnePixel = desktop::kTwipsPerPixel;
+
 class FakeSurface final : public ButtonSurface {
 public:
     explicit FakeSurface(std::vector<std::string>& log) : log_(log) {}
@@ -53,12 +57,14 @@ public:
     std::vector<std::int16_t> backStyleHistory;
 
     void Press(std::int16_t button = 1, std::int16_t shift = 0) {
-        Events()->SurfaceMouseDown(button, shift, 15, 15);
+        Events()->SurfaceMouseDown(button, shift, kOnePixel, kOnePixel);
     }
     void Release(std::int16_t button = 1, std::int16_t shift = 0) {
-        Events()->SurfaceMouseUp(button, shift, 15, 15);
+        Events()->SurfaceMouseUp(button, shift, kOnePixel, kOnePixel);
     }
-    void Move(std::int16_t button = 0) { Events()->SurfaceMouseMove(button, 0, 15, 15); }
+    void Move(std::int16_t button = 0) {
+        Events()->SurfaceMouseMove(button, 0, kOnePixel, kOnePixel);
+    }
     void Click() { Events()->SurfaceClick(); }
     void DblClick() { Events()->SurfaceDblClick(); }
     void KeyDown(std::int16_t code, std::int16_t shift = 0) {
@@ -134,7 +140,8 @@ public:
     PicturePtr MaskPicture() const override { return mask_; }
     PicturePtr Image() const override {
         // Stands for the persistent image: a picture the size of the surface.
-        QImage img(std::max(1, width_ / 15), std::max(1, height_ / 15), QImage::Format_RGB32);
+        QImage img(std::max(1, width_ / desktop::kTwipsPerPixel),
+                   std::max(1, height_ / desktop::kTwipsPerPixel), QImage::Format_RGB32);
         img.fill(Qt::white);
         return Picture::FromImage(img);
     }
@@ -172,8 +179,8 @@ public:
             return covered ? 0x300 : 0x100;
         return 0x400; // the host window around the control
     }
-    double TwipsPerPixelX() const override { return 15.0; }
-    double TwipsPerPixelY() const override { return 15.0; }
+    double TwipsPerPixelX() const override { return desktop::kTwipsPerPixel; }
+    double TwipsPerPixelY() const override { return desktop::kTwipsPerPixel; }
 
     void SetTimerEnabled(bool on) override { timerOn_ = on; }
     bool TimerEnabled() const override { return timerOn_; }

@@ -46,8 +46,8 @@ TEST_P(FrameSize, SizeCountAndCutPositions) {
     }
     EXPECT_EQ(f.button->FramesReady(), -1);
     // AutoSize (read as true when not saved) sizes the control to one frame.
-    EXPECT_EQ(f.button->Width(), c.frameWidth * 15);
-    EXPECT_EQ(f.button->Height(), c.frameHeight * 15);
+    EXPECT_EQ(f.button->Width(), desktop::PixelsToTwips(c.frameWidth));
+    EXPECT_EQ(f.button->Height(), desktop::PixelsToTwips(c.frameHeight));
 }
 
 INSTANTIATE_TEST_SUITE_P(Strips, FrameSize,
@@ -63,6 +63,9 @@ TEST(FrameSize, HimetricDivisorRoundsJustUnderWholePixels) {
     EXPECT_EQ(Picture::PixelsToHimetric(175), 4630);
     EXPECT_EQ(Picture::PixelsToHimetric(350), 9260);
     EXPECT_EQ(Picture::PixelsToHimetric(28), 741);
+    // 317.5 and 952.5: a half goes to the even neighbour.
+    EXPECT_EQ(Picture::PixelsToHimetric(12), 318);
+    EXPECT_EQ(Picture::PixelsToHimetric(36), 952);
     EXPECT_LT(4630 / 26.45836, 175.0);
 }
 
