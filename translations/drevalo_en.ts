@@ -34,6 +34,62 @@
         <source>清空</source>
         <translation>Clear</translation>
     </message>
+    <message>
+        <source>分区大小计算器</source>
+        <translation>Partition size calculator</translation>
+    </message>
+    <message>
+        <source>超过 FAT32 的 32 GB 上限</source>
+        <translation>Above the 32 GB limit of FAT32</translation>
+    </message>
+    <message>
+        <source>打开复制菜单</source>
+        <translation>Opens the copy menu</translation>
+    </message>
+    <message>
+        <source>输入数字 %1</source>
+        <translation>Enters the digit %1</translation>
+    </message>
+    <message>
+        <source>最小化窗口</source>
+        <translation>Minimizes the window</translation>
+    </message>
+    <message>
+        <source>关闭 Drevalo</source>
+        <translation>Closes Drevalo</translation>
+    </message>
+    <message>
+        <source>NTFS 大小（MB）</source>
+        <translation>NTFS size in MB</translation>
+    </message>
+    <message>
+        <source>NTFS 分区应填写的 MB 数</source>
+        <translation>Size in megabytes to give for an NTFS partition</translation>
+    </message>
+    <message>
+        <source>FAT32 大小（MB）</source>
+        <translation>FAT32 size in MB</translation>
+    </message>
+    <message>
+        <source>FAT32 分区应填写的 MB 数</source>
+        <translation>Size in megabytes to give for a FAT32 partition</translation>
+    </message>
+    <message>
+        <source>分区大小（GB）</source>
+        <translation>Size in GB</translation>
+    </message>
+    <message>
+        <source>以整 GB 为单位的分区大小</source>
+        <translation>Partition size in whole gigabytes</translation>
+    </message>
+    <message>
+        <source>清空三个数值</source>
+        <translation>Empties all three fields</translation>
+    </message>
+    <message>
+        <source>在浏览器中打开作者的网页</source>
+        <translation>Opens the maker&apos;s web page in the browser</translation>
+    </message>
 </context>
 <context>
     <name>drevalo::Form2</name>
@@ -48,6 +104,22 @@
     <message>
         <source>数据三</source>
         <translation>NTFS size in MB</translation>
+    </message>
+    <message>
+        <source>复制分区大小（GB）</source>
+        <translation>Copies the size in GB</translation>
+    </message>
+    <message>
+        <source>复制 FAT32 大小（MB）</source>
+        <translation>Copies the FAT32 size in MB</translation>
+    </message>
+    <message>
+        <source>复制 NTFS 大小（MB）</source>
+        <translation>Copies the NTFS size in MB</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>Copy</translation>
     </message>
 </context>
 </TS>

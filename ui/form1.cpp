@@ -164,7 +164,7 @@ Form1::Form1(char16_t decimalSeparator, desktop::Desktop& desktop)
     setFixedSize(desktop::TwipsToPixels(design::kClientWidthTwips),
                  desktop::TwipsToPixels(design::kClientHeightTwips));
     setAccessibleName(ToQString(design::kCaption));
-    setAccessibleDescription(QStringLiteral("Partition size calculator"));
+    setAccessibleDescription(Translated(design::kDescription));
 
     // The fields follow every change SizeFields makes, nested recalculations included.
     sizeFields_.OnChange([this](int index) { ShowField(index); });
@@ -243,8 +243,10 @@ void Form1::CreateButton(const design::Control& control) {
         surface->setObjectName(ToQString(control.name));
         surface->setToolTip(tooltip);
         surface->setAccessibleName(
-            control.accessibleName.empty() ? tooltip : ToQString(control.accessibleName));
-        surface->setAccessibleDescription(ToQString(control.description));
+            control.accessibleName.empty() ? tooltip : Translated(control.accessibleName));
+        const QString description = Translated(control.description);
+        surface->setAccessibleDescription(
+            control.role == design::Role::Keypad ? description.arg(caption) : description);
     }
     const int number = control.number;
     button->Click = [this, number] { OnButtonClick(number); };
@@ -267,8 +269,11 @@ void Form1::CreateField(const design::Control& control) {
     field->SetDesignFont(desktop::DesignFont(control.font.face, control.font.points));
     field->SetDesignMaxLength(SizeFields::MaxLength(index));
     field->setReadOnly(SizeFields::Locked(index));
-    field->setAccessibleName(ToQString(control.accessibleName));
-    field->setAccessibleDescription(ToQString(control.description));
+    field->setAccessibleName(Translated(control.accessibleName));
+    field->setAccessibleDescription(Translated(control.description));
+    if (index == 1) {
+        fat32Description_ = field->accessibleDescription();
+    }
 
     field->SetKeyPressFilter([this](std::int16_t code) { return sizeFields_.TypeKey(code); });
     connect(field, &TextField::Edited, this, [this](int i, const QString& text) {
@@ -297,7 +302,7 @@ void Form1::CreateLabel(const design::Control& control) {
     const QString tooltip = Translated(design::kLinkTooltip).arg(LinkAddress());
     label->setToolTip(tooltip);
     label->setAccessibleName(tooltip);
-    label->setAccessibleDescription(ToQString(control.description));
+    label->setAccessibleDescription(Translated(control.description));
     label1_ = label;
 }
 
@@ -372,6 +377,13 @@ void Form1::Timer1_Timer() {
         return;
     }
     ShowTextColor(text1_[1], ToQColor(now.overFat32Limit ? kColorRed : kColorWindowText));
+    // A screen reader hears of the red value in the same tick: the description says so, and
+    // Qt tells listeners of every description set, equal or not.
+    const QString description =
+        now.overFat32Limit ? Translated(design::kFat32WarningDescription) : fat32Description_;
+    if (text1_[1]->accessibleDescription() != description) {
+        text1_[1]->setAccessibleDescription(description);
+    }
     Form2* host = EnsureForm2();
     ShowEnabled(host->a(), now.canCopy);
     ShowEnabled(host->b(), now.canCopy);

@@ -87,6 +87,7 @@ private:
     std::array<std::unique_ptr<iButton>, 15> buttons_; // by number; [0] unused
     QWidget* label1_ = nullptr;
     std::unique_ptr<Form2> form2_;
+    QString fat32Description_; // the FAT32 field's accessible description while not red
     bool centred_ = false;
 
     // What the last poll tick showed. A tick that finds the same reads nothing but the

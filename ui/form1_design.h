@@ -42,7 +42,8 @@ struct Control {
     std::string_view tooltip; // Label1's is kLinkTooltip
     Font font;
     Strip strip;
-    // For assistive technology: the name (empty: the tooltip) and what the control does.
+    // For assistive technology, UTF-8 and marked like the texts above: the name (empty: the
+    // tooltip) and what the control does (a keypad key's with its digit for %1).
     std::string_view accessibleName;
     std::string_view description;
 };
@@ -63,46 +64,52 @@ inline constexpr Font kNoFont{u"", 0, 0};
 // The link label's tooltip: "访问", the address (%1), a full-width question mark.
 inline constexpr std::string_view kLinkTooltip = QT_TRANSLATE_NOOP("drevalo::Form1", "访问%1？");
 
+// The window's description, and the FAT32 field's while its value is red (above the limit).
+inline constexpr std::string_view kDescription =
+    QT_TRANSLATE_NOOP("drevalo::Form1", "分区大小计算器");
+inline constexpr std::string_view kFat32WarningDescription =
+    QT_TRANSLATE_NOOP("drevalo::Form1", "超过 FAT32 的 32 GB 上限");
+
 // clang-format off
 inline constexpr std::array<Control, 19> kForm1Controls{{
     {"Timer1",    Kind::Timer,  Role::Poll,     0, {0, 0, 0, 0},           -1, "",     "",       kNoFont,   Strip::None,
      "", ""},
     {"iButton13", Kind::Button, Role::Copy,    13, {240, 2880, 1050, 525}, 15, QT_TRANSLATE_NOOP("drevalo::Form1", "复制"), QT_TRANSLATE_NOOP("drevalo::Form1", "复制"),   kYaHei105, Strip::Wide,
-     "", "Opens the copy menu: copy the size in GB, the FAT32 size or the NTFS size"},
+     "", QT_TRANSLATE_NOOP("drevalo::Form1", "打开复制菜单")},
     {"iButton3",  Kind::Button, Role::Keypad,   3, {2880, 840, 525, 525},   5, "1",    "1",      kSong9,    Strip::Digit,
-     "", "Keypad key: enters the digit 1"},
+     "", QT_TRANSLATE_NOOP("drevalo::Form1", "输入数字 %1")},
     {"iButton2",  Kind::Button, Role::Minimize, 2, {3950, 10, 420, 420},    4, "",     QT_TRANSLATE_NOOP("drevalo::Form1", "最小化"), kSong9,    Strip::Minimize,
-     "", "Minimizes the window"},
+     "", QT_TRANSLATE_NOOP("drevalo::Form1", "最小化窗口")},
     {"iButton1",  Kind::Button, Role::Close,    1, {4370, 10, 420, 420},    3, "",     QT_TRANSLATE_NOOP("drevalo::Form1", "关闭"),   kSong9,    Strip::Close,
-     "", "Closes Drevalo"},
+     "", QT_TRANSLATE_NOOP("drevalo::Form1", "关闭 Drevalo")},
     {"Text1(2)",  Kind::Field,  Role::Field,    2, {960, 2290, 1215, 315},  2, "",     "",       kYaHei105, Strip::None,
-     "NTFS size in MB", "Size in megabytes to give for an NTFS partition"},
+     QT_TRANSLATE_NOOP("drevalo::Form1", "NTFS 大小（MB）"), QT_TRANSLATE_NOOP("drevalo::Form1", "NTFS 分区应填写的 MB 数")},
     {"Text1(1)",  Kind::Field,  Role::Field,    1, {960, 1540, 1215, 315},  1, "",     "",       kYaHei105, Strip::None,
-     "FAT32 size in MB", "Size in megabytes to give for a FAT32 partition; red above 32 GB"},
+     QT_TRANSLATE_NOOP("drevalo::Form1", "FAT32 大小（MB）"), QT_TRANSLATE_NOOP("drevalo::Form1", "FAT32 分区应填写的 MB 数")},
     {"Text1(0)",  Kind::Field,  Role::Field,    0, {960, 880, 1215, 315},   0, "",     "",       kYaHei105, Strip::None,
-     "size in GB", "Partition size in whole gigabytes"},
+     QT_TRANSLATE_NOOP("drevalo::Form1", "分区大小（GB）"), QT_TRANSLATE_NOOP("drevalo::Form1", "以整 GB 为单位的分区大小")},
     {"iButton4",  Kind::Button, Role::Keypad,   4, {4080, 1440, 525, 525},  6, "6",    "6",      kSong9,    Strip::Digit,
-     "", "Keypad key: enters the digit 6"},
+     "", QT_TRANSLATE_NOOP("drevalo::Form1", "输入数字 %1")},
     {"iButton5",  Kind::Button, Role::Keypad,   5, {3480, 1440, 525, 525},  7, "5",    "5",      kSong9,    Strip::Digit,
-     "", "Keypad key: enters the digit 5"},
+     "", QT_TRANSLATE_NOOP("drevalo::Form1", "输入数字 %1")},
     {"iButton6",  Kind::Button, Role::Keypad,   6, {2880, 1440, 525, 525},  8, "4",    "4",      kSong9,    Strip::Digit,
-     "", "Keypad key: enters the digit 4"},
+     "", QT_TRANSLATE_NOOP("drevalo::Form1", "输入数字 %1")},
     {"iButton7",  Kind::Button, Role::Keypad,   7, {4080, 840, 525, 525},   9, "3",    "3",      kSong9,    Strip::Digit,
-     "", "Keypad key: enters the digit 3"},
+     "", QT_TRANSLATE_NOOP("drevalo::Form1", "输入数字 %1")},
     {"iButton8",  Kind::Button, Role::Keypad,   8, {3480, 840, 525, 525},  10, "2",    "2",      kSong9,    Strip::Digit,
-     "", "Keypad key: enters the digit 2"},
+     "", QT_TRANSLATE_NOOP("drevalo::Form1", "输入数字 %1")},
     {"iButton9",  Kind::Button, Role::Keypad,   9, {2880, 2040, 525, 525}, 11, "7",    "7",      kSong9,    Strip::Digit,
-     "", "Keypad key: enters the digit 7"},
+     "", QT_TRANSLATE_NOOP("drevalo::Form1", "输入数字 %1")},
     {"iButton10", Kind::Button, Role::Keypad,  10, {3480, 2040, 525, 525}, 12, "8",    "8",      kSong9,    Strip::Digit,
-     "", "Keypad key: enters the digit 8"},
+     "", QT_TRANSLATE_NOOP("drevalo::Form1", "输入数字 %1")},
     {"iButton11", Kind::Button, Role::Keypad,  11, {4080, 2040, 525, 525}, 13, "9",    "9",      kSong9,    Strip::Digit,
-     "", "Keypad key: enters the digit 9"},
+     "", QT_TRANSLATE_NOOP("drevalo::Form1", "输入数字 %1")},
     {"iButton12", Kind::Button, Role::Keypad,  12, {3480, 2640, 525, 525}, 14, "0",    "0",      kSong9,    Strip::Digit,
-     "", "Keypad key: enters the digit 0"},
+     "", QT_TRANSLATE_NOOP("drevalo::Form1", "输入数字 %1")},
     {"iButton14", Kind::Button, Role::Clear,   14, {1560, 2880, 1050, 525}, 16, QT_TRANSLATE_NOOP("drevalo::Form1", "清空"), QT_TRANSLATE_NOOP("drevalo::Form1", "清空"),   kYaHei105, Strip::Wide,
-     "", "Empties all three fields"},
+     "", QT_TRANSLATE_NOOP("drevalo::Form1", "清空三个数值")},
     {"Label1",    Kind::Label,  Role::Link,     0, {2880, 3300, 1695, 255}, 17, "",     "",       kNoFont,   Strip::None,
-     "", "Opens the maker's web page in the browser"},
+     "", QT_TRANSLATE_NOOP("drevalo::Form1", "在浏览器中打开作者的网页")},
 }};
 // clang-format on
 

@@ -13,15 +13,22 @@ namespace {
 
 struct ItemDesign {
     const char* name;
-    const char* caption; // UTF-8, marked for translation in the context of Form2's tr()
+    // UTF-8, marked for translation in the context of Form2's tr().
+    const char* caption;
     const char* description;
 };
 
 constexpr std::array<ItemDesign, 3> kItems{{
-    {"a", QT_TRANSLATE_NOOP("drevalo::Form2", "数据一"), "Copy the size in GB"},
-    {"b", QT_TRANSLATE_NOOP("drevalo::Form2", "数据二"), "Copy the FAT32 size in MB"},
-    {"c", QT_TRANSLATE_NOOP("drevalo::Form2", "数据三"), "Copy the NTFS size in MB"},
+    {"a", QT_TRANSLATE_NOOP("drevalo::Form2", "数据一"),
+     QT_TRANSLATE_NOOP("drevalo::Form2", "复制分区大小（GB）")},
+    {"b", QT_TRANSLATE_NOOP("drevalo::Form2", "数据二"),
+     QT_TRANSLATE_NOOP("drevalo::Form2", "复制 FAT32 大小（MB）")},
+    {"c", QT_TRANSLATE_NOOP("drevalo::Form2", "数据三"),
+     QT_TRANSLATE_NOOP("drevalo::Form2", "复制 NTFS 大小（MB）")},
 }};
+
+// What assistive technology calls the menu: what it does, as the copy button says.
+constexpr const char* kMenuName = QT_TRANSLATE_NOOP("drevalo::Form2", "复制");
 
 } // namespace
 
@@ -34,13 +41,13 @@ Form2::Form2(std::function<QString(int)> fieldText, desktop::Desktop& desktop)
 
     s_->setObjectName(QStringLiteral("s"));
     s_->setTitle(QStringLiteral("s"));
-    s_->setAccessibleName(QStringLiteral("Copy"));
+    s_->setAccessibleName(tr(kMenuName));
     for (int i = 0; i < 3; ++i) {
         const ItemDesign& design = kItems[static_cast<std::size_t>(i)];
         QAction* action = s_->addAction(tr(design.caption));
         action->setObjectName(QString::fromLatin1(design.name));
-        action->setToolTip(QString::fromLatin1(design.description));
-        action->setStatusTip(QString::fromLatin1(design.description));
+        action->setToolTip(tr(design.description));
+        action->setStatusTip(action->toolTip());
         connect(action, &QAction::triggered, this, [this, i] { CopyField(i); });
         items_[static_cast<std::size_t>(i)] = action;
     }

@@ -179,11 +179,13 @@ TEST_F(Form1Test, FocusStartsInTheSizeFieldAndTabFollowsTheDesign) {
 }
 
 TEST_F(Form1Test, EveryControlHasAnAccessibleNameAndDescription) {
-    const char* fieldNames[] = {"size in GB", "FAT32 size in MB", "NTFS size in MB"};
+    const char16_t* fieldNames[] = {u"分区大小（GB）", u"FAT32 大小（MB）", u"NTFS 大小（MB）"};
     for (int i = 0; i < 3; ++i) {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(Field(i));
         ASSERT_NE(a, nullptr);
-        EXPECT_EQ(a->text(QAccessible::Name), QString::fromLatin1(fieldNames[i]));
+        EXPECT_EQ(a->role(), QAccessible::EditableText);
+        EXPECT_EQ(a->state().readOnly, i != 0);
+        EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf16(fieldNames[i]));
         EXPECT_FALSE(a->text(QAccessible::Description).isEmpty());
     }
     for (int n = 1; n <= 14; ++n) {
@@ -192,6 +194,9 @@ TEST_F(Form1Test, EveryControlHasAnAccessibleNameAndDescription) {
         EXPECT_EQ(a->text(QAccessible::Name), Button(n)->toolTip()) << n;
         EXPECT_FALSE(a->text(QAccessible::Description).isEmpty()) << n;
     }
+    // A keypad key's description names its digit.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Button(5))->text(QAccessible::Description),
+              QStringLiteral("输入数字 5"));
     const QString tooltip = QStringLiteral("访问") + Form1::LinkAddress() + QStringLiteral("？");
     EXPECT_EQ(form->Label1()->toolTip(), tooltip);
     QAccessibleInterface* link = QAccessible::queryAccessibleInterface(form->Label1());
@@ -456,6 +461,8 @@ TEST_F(Form1Test, EveryEditOfTheSizeFieldReachesTheRules) {
 // ---- Poll timer ---------------------------------------------------------------------------
 
 TEST_F(Form1Test, FatFieldTurnsRedAboveThirtyTwoAfterATick) {
+    const QString kWarning = QStringLiteral("超过 FAT32 的 32 GB 上限");
+    bool shownRed = false;
     struct Case {
         const char* size;
         const char* fat32;
@@ -469,7 +476,13 @@ TEST_F(Form1Test, FatFieldTurnsRedAboveThirtyTwoAfterATick) {
         } else {
             QTest::keyClick(Field(0), Qt::Key_Backspace);
         }
+        // The description changes with the colour, in the tick: a screen reader hears of the
+        // warning while the value is red, and only then.
+        EXPECT_EQ(Field(1)->accessibleDescription() == kWarning, shownRed) << c.size;
         form->Timer1_Timer();
+        EXPECT_EQ(Field(1)->accessibleDescription() == kWarning, c.red) << c.size;
+        shownRed = c.red;
+        EXPECT_FALSE(Field(1)->accessibleDescription().isEmpty());
         EXPECT_EQ(Text(1), QString::fromLatin1(c.fat32)) << c.size;
         EXPECT_EQ(Fat32Colour(),
                   c.red ? QColor(255, 0, 0) : QGuiApplication::palette().color(QPalette::Text))
