@@ -1,9 +1,7 @@
 // Drevalo: the window. It takes no command line of its own (Qt's platform options still work)
 // and keeps nothing between runs.
 #include "app/graphical_session.h"
-#include "assets/assets.h"
 #include "core/locale_separator.h"
-#include "desktop/fonts.h"
 #include "translations/language.h"
 #include "ui/downscaled_painting.h"
 #include "ui/form1.h"
@@ -24,7 +22,6 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Drevalo"));
     QApplication::setApplicationVersion(QStringLiteral(DREVALO_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(DREVALO_APP_ID));
-    QApplication::setWindowIcon(drevalo::assets::AppIcon());
     // Closing the main window ends the program; the hidden menu host never keeps it alive.
     QApplication::setQuitOnLastWindowClosed(true);
 
@@ -41,7 +38,7 @@ int main(int argc, char** argv) {
     drevalo::InstallTranslations(drevalo::SystemLanguage());
 
     drevalo::InstallDownscaledPainting(app);
-    drevalo::desktop::InstallFontSubstitutions();
+    // The window sets its icon (and its menu host's) and maps the design's fonts itself.
     drevalo::Form1 form(drevalo::UserDecimalSeparator());
     form.show();
     return QApplication::exec();

@@ -10,10 +10,12 @@ namespace drevalo::desktop {
 
 namespace {
 
-QString FirstInstalled(const QStringList& installed, std::initializer_list<const char*> wanted) {
+// The first of the wanted families that is installed. Each is looked up by itself: the
+// list of every family would cost a walk over the whole font database for a few names.
+QString FirstInstalled(std::initializer_list<const char*> wanted) {
     for (const char* family : wanted) {
         const QString name = QString::fromUtf8(family);
-        if (installed.contains(name, Qt::CaseInsensitive)) {
+        if (!QFontDatabase::styles(name).isEmpty()) {
             return name;
         }
     }
@@ -24,12 +26,11 @@ QString FirstInstalled(const QStringList& installed, std::initializer_list<const
 
 QString InstallFontSubstitutions() {
     static const QString chosen = [] {
-        const QStringList installed = QFontDatabase::families();
-        const QString sans = FirstInstalled(installed, {"WenQuanYi Micro Hei", "Noto Sans CJK SC",
-                                                        "Source Han Sans SC", "WenQuanYi Zen Hei",
-                                                        "Droid Sans Fallback"});
-        QString serif = FirstInstalled(installed, {"AR PL UMing CN", "Noto Serif CJK SC",
-                                                   "Source Han Serif SC", "AR PL SungtiL GB"});
+        const QString sans =
+            FirstInstalled({"WenQuanYi Micro Hei", "Noto Sans CJK SC", "Source Han Sans SC",
+                            "WenQuanYi Zen Hei", "Droid Sans Fallback"});
+        QString serif = FirstInstalled(
+            {"AR PL UMing CN", "Noto Serif CJK SC", "Source Han Serif SC", "AR PL SungtiL GB"});
         if (serif.isEmpty()) {
             serif = sans;
         }
