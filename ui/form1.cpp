@@ -180,6 +180,7 @@ Form1::~Form1() {
         if (field != nullptr) {
             field->SetKeyPressFilter({});
             QObject::disconnect(field, nullptr, this, nullptr);
+            field->removeEventFilter(this);
         }
     }
 }
@@ -286,6 +287,9 @@ void Form1::CreateField(const design::Control& control) {
             ShowFields();
         }
     });
+    if (index == 1) {
+        field->installEventFilter(this); // its colour is the poll tick's
+    }
     text1_[static_cast<std::size_t>(index)] = field;
 }
 
@@ -351,6 +355,9 @@ Form2* Form1::EnsureForm2() {
         form2_ =
             std::make_unique<Form2>([this](int index) { return Text1(index)->text(); }, desktop_);
         form2_->setWindowIcon(windowIcon());
+        for (int i = 0; i < 3; ++i) {
+            connect(form2_->Item(i), &QAction::changed, this, [this] { tickShown_.reset(); });
+        }
     }
     return form2_.get();
 }
@@ -397,6 +404,13 @@ void Form1::changeEvent(QEvent* event) {
         tickShown_.reset();
     }
     QWidget::changeEvent(event);
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::PaletteChange && watched == text1_[1]) {
+        tickShown_.reset();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Form1::ShowField(int index) {

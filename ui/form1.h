@@ -67,6 +67,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControls();
@@ -92,8 +93,11 @@ private:
 
     // What the last poll tick showed. A tick that finds the same reads nothing but the
     // calculator: it runs a hundred times a second, and reading palettes and menu items back
-    // was the larger part of the window's idle cost. Forgotten when the palette changes, as
-    // the window-text colour is the system's.
+    // was the larger part of the window's idle cost. Forgotten whenever what it showed may
+    // have changed under it: a palette change of the FAT32 field (its own, or the window's
+    // or the application's reaching it), of the window or of the application (the
+    // window-text colour is the system's), or a change of a copy item. So a tick after any
+    // of those writes again, and nobody can tell the memory from writing every tick.
     struct TickShown {
         bool overFat32Limit;
         bool canCopy;

@@ -531,25 +531,59 @@ TEST_F(Form1Test, AnUnchangedTickChangesNothing) {
     EXPECT_EQ(counter.palettes, 1);
 }
 
-// The window-text colour is the system's: a palette change reaches the next tick, even with
-// nothing else changed.
-TEST_F(Form1Test, TickFollowsASystemPaletteChange) {
-    Type(QStringLiteral("33"));
-    form->Timer1_Timer(); // red, then the window-text colour set over it
-    Field(0)->selectAll();
-    Type(QStringLiteral("20"));
-    form->Timer1_Timer();
+// Whatever palette is set from outside, the next tick shows the colour the rules give: red above
+// 32, else the application's window-text colour (the system's, whatever the window's says).
+TEST_F(Form1Test, TickShowsTheRightColourWhicheverPaletteChanged) {
     const QPalette saved = QGuiApplication::palette();
-    QPalette changed = saved;
-    changed.setColor(QPalette::Text, QColor(0, 0, 200));
-    QApplication::setPalette(changed);
-    QCoreApplication::processEvents(); // Qt posts the change; the loop delivers it before a tick
+    const QColor blue(0, 0, 200);
+    const auto withBlueText = [&](QPalette palette) {
+        palette.setColor(QPalette::Text, blue);
+        return palette;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Form1&)> change;
+        std::function<void(Form1&)> undo;
+    };
+    const Case cases[] = {
+        {"the field's own",
+         [&](Form1& f) { f.Text1(1)->setPalette(withBlueText(f.Text1(1)->palette())); },
+         [](Form1&) {}},
+        {"the window's", [&](Form1& f) { f.setPalette(withBlueText(f.palette())); },
+         [](Form1& f) { f.setPalette(QPalette()); }},
+        {"the application's", [&](Form1&) { QApplication::setPalette(withBlueText(saved)); },
+         [&](Form1&) { QApplication::setPalette(saved); }},
+    };
+    for (const Case& c : cases) {
+        for (const bool over : {false, true}) {
+            // A fresh window each time: its field has shown no colour of its own yet.
+            Form1 fresh(u'.', desktop);
+            QTest::keyClicks(fresh.Text1(0), QLatin1String(over ? "33" : "20"));
+            fresh.Timer1_Timer();
+            c.change(fresh);
+            QCoreApplication::processEvents(); // Qt posts some changes; the loop delivers them
+            fresh.Timer1_Timer();
+            const QColor text = QGuiApplication::palette().color(QPalette::Text);
+            EXPECT_EQ(fresh.Text1(1)->palette().color(QPalette::Text),
+                      over ? QColor(255, 0, 0) : text)
+                << c.what << (over ? ", over the limit" : "");
+            c.undo(fresh);
+            QCoreApplication::processEvents();
+            fresh.Timer1_Timer();
+            EXPECT_EQ(fresh.Text1(1)->palette().color(QPalette::Text),
+                      over ? QColor(255, 0, 0) : saved.color(QPalette::Text))
+                << c.what << (over ? ", over the limit" : "") << ", undone";
+        }
+    }
+}
+
+// A copy item switched from outside is switched back by the next tick.
+TEST_F(Form1Test, TickSwitchesACopyItemSetFromOutsideBack) {
+    Type(QStringLiteral("40"));
     form->Timer1_Timer();
-    EXPECT_EQ(Fat32Colour(), QColor(0, 0, 200));
-    QApplication::setPalette(saved);
-    QCoreApplication::processEvents();
+    form->ExistingForm2()->b()->setEnabled(false);
     form->Timer1_Timer();
-    EXPECT_EQ(Fat32Colour(), saved.color(QPalette::Text));
+    EXPECT_TRUE(form->ExistingForm2()->b()->isEnabled());
 }
 
 TEST_F(Form1Test, CopyMenuHostIsCreatedHiddenOnFirstNeed) {
