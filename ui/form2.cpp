@@ -48,6 +48,14 @@ Form2::Form2(std::function<QString(int)> fieldText, desktop::Desktop& desktop)
         action->setObjectName(QString::fromLatin1(design.name));
         action->setToolTip(tr(design.description));
         action->setStatusTip(action->toolTip());
+        // Chosen by a click or a key, the menu has closed before the item triggers; chosen by
+        // assistive technology (its press action triggers the item alone), it is closed here,
+        // as a click would have, so the menu's loop ends.
+        connect(action, &QAction::triggered, s_, [this] {
+            if (s_->isVisible()) {
+                s_->hide();
+            }
+        });
         connect(action, &QAction::triggered, this, [this, i] { CopyField(i); });
         items_[static_cast<std::size_t>(i)] = action;
     }

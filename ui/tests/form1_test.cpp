@@ -629,6 +629,28 @@ TEST_F(Form1Test, ItemsCopyTheirFieldsChosenWithTheArrowKeys) {
     EXPECT_EQ(Text(0), QStringLiteral("10"));
 }
 
+// A screen reader's press of an item: the same copy, and the menu closes as after a click.
+TEST_F(Form1Test, AnItemsPressActionCopiesAndClosesTheMenu) {
+    Type(QStringLiteral("10"));
+    form->Timer1_Timer();
+    QGuiApplication::clipboard()->setText(QStringLiteral("old"));
+    bool closed = false;
+    WithMenu([&] { Click(13); },
+             [&](QMenu* menu) {
+                 QAccessibleInterface* item = QAccessible::queryAccessibleInterface(menu)->child(1);
+                 ASSERT_NE(item, nullptr);
+                 EXPECT_EQ(item->role(), QAccessible::MenuItem);
+                 EXPECT_EQ(item->text(QAccessible::Name), QStringLiteral("数据二"));
+                 item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                 closed = !menu->isVisible();
+                 if (!closed) {
+                     menu->close(); // so the test goes on to fail, not hang
+                 }
+             });
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("10276"));
+}
+
 TEST_F(Form1Test, GreyedItemsCopyNothing) {
     form->Timer1_Timer();
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
