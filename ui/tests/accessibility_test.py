@@ -1,0 +1,450 @@
+#!/usr/bin/python3
+"""The window as a screen reader meets it: a real AT-SPI client (pyatspi) on the accessibility bus.
+
+    accessibility_test.py path/to/drevalo path/to/ibutton_toggle_host
+
+Run by accessibility_test.sh inside its own X display and D-Bus session. It starts the
+accessibility bus, says a screen reader is running (as Orca does, through the bus's
+ScreenReaderEnabled; Qt's always-on switch stays off), starts the programs and then only reads
+and acts through AT-SPI: the tree, roles, names, states, text, actions and events. The mouse and
+keyboard (xdotool) come in only where the check is about them: focus moved with Tab, a button
+held down. Exit status 0 on success, 1 on the first failed check.
+"""
+
+import os
+import subprocess
+import sys
+import time
+
+from gi.repository import Gio, GLib
+
+WARNING = "超过 FAT32 的 32 GB 上限"
+FIELD_NAMES = ["分区大小（GB）", "FAT32 大小（MB）", "NTFS 大小（MB）"]
+KEYPAD = ["1", "2", "3", "4", "5", "6", "7", "8", "9", "0"]
+BUTTON_NAMES = sorted(KEYPAD + ["复制", "清空", "最小化", "关闭"])
+MENU_ITEMS = ["数据一", "数据二", "数据三"]
+
+work = os.environ["DREVALO_A11Y_WORK"]
+pyatspi = None  # imported once the accessibility bus is up
+children = []
+events = []
+
+
+def step(text):
+    print("- " + text, flush=True)
+
+
+def fail(text):
+    print("FAIL: " + text, flush=True)
+    for log in sorted(os.listdir(work)):
+        path = os.path.join(work, log)
+        if log.endswith(".log") and log != "client.log" and os.path.getsize(path) > 0:
+            print("--- " + log)
+            with open(path, encoding="utf-8", errors="replace") as f:
+                print("".join(f.readlines()[-20:]), end="")
+    sys.exit(1)
+
+
+def pump():
+    context = GLib.MainContext.default()
+    while context.iteration(False):
+        pass
+
+
+def wait_for(predicate, what, limit=10.0):
+    """Polls predicate (events dispatched in between) until it gives a true value."""
+    end = time.monotonic() + limit
+    while True:
+        pump()
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > end:
+            fail(what)
+        time.sleep(0.02)
+
+
+def settle(seconds=0.3):
+    """Lets late events arrive, for checks that something did not happen."""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        pump()
+        time.sleep(0.02)
+
+
+def start(argv, log):
+    env = dict(os.environ)
+    for switch in ("QT_ACCESSIBILITY", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON"):
+        env.pop(switch, None)
+    out = open(os.path.join(work, log), "w")
+    process = subprocess.Popen(argv, env=env, stdout=out, stderr=subprocess.STDOUT)
+    children.append(process)
+    return process
+
+
+def screen_reader_on():
+    """Starts the accessibility bus and sets ScreenReaderEnabled, as a screen reader does."""
+    start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], "bus-launcher.log")
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+
+    def bus_up():
+        reply = session.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                  "org.freedesktop.DBus", "NameHasOwner",
+                                  GLib.Variant("(s)", ("org.a11y.Bus",)), None,
+                                  Gio.DBusCallFlags.NONE, -1, None)
+        return reply.unpack()[0]
+
+    wait_for(bus_up, "the accessibility bus did not start")
+    session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+                      GLib.Variant("(ssv)", ("org.a11y.Status", "ScreenReaderEnabled",
+                                             GLib.Variant("b", True))),
+                      None, Gio.DBusCallFlags.NONE, -1, None)
+
+
+def on_event(event):
+    events.append((event.type, event.source, event.detail1))
+
+
+def find_app(name):
+    def found():
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in desktop:
+            if app is not None and app.name == name:
+                return app
+        return None
+
+    app = wait_for(found, "no application named %r on the accessibility bus" % name, 20)
+    # Read every state afresh: the checks follow states as they change.
+    app.set_cache_mask(pyatspi.cache.NONE)
+    return app
+
+
+def descendants(node):
+    for child in node:
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child)
+
+
+def by_role(app, role):
+    return {o.name: o for o in descendants(app) if o.getRoleName() == role}
+
+
+def states(obj):
+    obj.clear_cache()
+    return obj.getState()
+
+
+def has(obj, state):
+    return states(obj).contains(state)
+
+
+def action_names(obj):
+    action = obj.queryAction()
+    return [action.getName(i) for i in range(action.nActions)]
+
+
+def press(obj, what):
+    """Runs the object's Press action; the reply must come (not be held by what it starts)."""
+    names = action_names(obj)
+    if not names or names[0] != "Press":
+        fail("%s: first action is not Press: %s" % (what, names))
+    try:
+        done = obj.queryAction().doAction(0)
+    except GLib.Error as error:  # no reply in libatspi's time: the action held the client
+        fail("%s: the Press action gave no answer: %s" % (what, error.message))
+    if not done:
+        fail("%s: the Press action reported failure" % what)
+
+
+def text_of(obj):
+    text = obj.queryText()
+    return text.getText(0, text.characterCount)
+
+
+def center(obj):
+    extents = obj.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return extents.x + extents.width // 2, extents.y + extents.height // 2
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool", *args], check=True)
+
+
+def clipboard():
+    result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True,
+                            text=True)
+    return result.stdout if result.returncode == 0 else None
+
+
+def events_of(kind, source=None, detail1=None):
+    return [e for e in events if e[0] == kind and (source is None or e[1] == source) and
+            (detail1 is None or e[2] == detail1)]
+
+
+def check_window():
+    step("the window's controls: fourteen push buttons, three text fields, a link")
+    app = find_app("Drevalo")
+    windows = [w for w in app if w is not None and w.name == "Drevalo 2.0"]
+    if not windows:
+        fail("no window named 'Drevalo 2.0' under the application")
+    window = windows[0]
+    buttons = wait_for(lambda: (lambda b: b if len(b) == 14 else None)(by_role(window, "push button")),
+                       "the window has not fourteen push buttons")
+    if sorted(buttons) != BUTTON_NAMES:
+        fail("push buttons named %s" % sorted(buttons))
+    fillers = [o.name for o in window if o is not None and o.getRoleName() == "filler"]
+    if fillers:
+        fail("controls still seen as fillers: %s" % fillers)
+    for name, button in buttons.items():
+        s = states(button)
+        for state in (pyatspi.STATE_FOCUSABLE, pyatspi.STATE_ENABLED, pyatspi.STATE_SENSITIVE,
+                      pyatspi.STATE_SHOWING):
+            if not s.contains(state):
+                fail("button %s lacks %s" % (name, pyatspi.stateToString(state)))
+        for state in (pyatspi.STATE_PRESSED, pyatspi.STATE_CHECKABLE, pyatspi.STATE_CHECKED):
+            if s.contains(state):
+                fail("button %s is %s" % (name, pyatspi.stateToString(state)))
+        if action_names(button)[:1] != ["Press"]:
+            fail("button %s has the actions %s" % (name, action_names(button)))
+
+    texts = by_role(window, "text")
+    if sorted(texts) != sorted(FIELD_NAMES):
+        fail("text fields named %s" % sorted(texts))
+    fields = [texts[n] for n in FIELD_NAMES]
+    if not has(fields[0], pyatspi.STATE_EDITABLE) or has(fields[0], pyatspi.STATE_READ_ONLY):
+        fail("the size field is not editable")
+    for field in fields[1:]:
+        if not has(field, pyatspi.STATE_READ_ONLY):
+            fail("%s is not read-only" % field.name)
+    if [text_of(f) for f in fields] != ["", "", ""]:
+        fail("the fields start with %s" % [text_of(f) for f in fields])
+
+    links = by_role(window, "link")
+    if len(links) != 1:
+        fail("links: %s" % sorted(links))
+    return window, buttons, fields, next(iter(links.values()))
+
+
+def check_keypad_and_warning(buttons, fields):
+    step("keypad and clear through their actions; the FAT32 warning once per change")
+    fat32 = fields[1]
+    calm = fat32.description
+    if WARNING in calm:
+        fail("the FAT32 field warns before anything is entered: %r" % calm)
+    changes = lambda: len(events_of("object:property-change:accessible-description", fat32))
+    for digit in "33":
+        press(buttons[digit], "key " + digit)
+    wait_for(lambda: text_of(fields[0]) == "33", "the keypad's actions did not enter 33 (%r)"
+             % text_of(fields[0]))
+    wait_for(lambda: text_of(fat32) == "33920", "FAT32 shows %r for 33" % text_of(fat32))
+    if text_of(fields[2]) == "":
+        fail("the NTFS field stayed empty for 33")
+    wait_for(lambda: fat32.description == WARNING, "FAT32 description %r above the limit"
+             % fat32.description)
+    wait_for(lambda: changes() >= 1, "no description-changed event when FAT32 turned red")
+    press(buttons["4"], "key 4")
+    wait_for(lambda: text_of(fields[0]) == "334", "key 4 did not enter its digit")
+    settle()
+    if changes() != 1:
+        fail("%d description-changed events for one change to red" % changes())
+
+    press(buttons["清空"], "clear")
+    wait_for(lambda: [text_of(f) for f in fields] == ["", "", ""], "clear left %s"
+             % [text_of(f) for f in fields])
+    wait_for(lambda: fat32.description == calm, "FAT32 description %r after clear"
+             % fat32.description)
+    settle()
+    if changes() != 2:
+        fail("%d description-changed events after red and back" % changes())
+
+
+def check_pressed_state(buttons, fields):
+    step("a button held down is pressed, and only while held")
+    zero = buttons["0"]  # does nothing while the size field is empty
+    x, y = center(zero)
+    xdotool("mousemove", str(x), str(y), "mousedown", "1")
+    wait_for(lambda: has(zero, pyatspi.STATE_PRESSED), "key 0 held down is not pressed")
+    xdotool("mouseup", "1")
+    wait_for(lambda: not has(zero, pyatspi.STATE_PRESSED), "key 0 released is still pressed")
+    if text_of(fields[0]) != "":
+        fail("key 0 entered something into the empty field")
+
+
+def check_focus(buttons, fields):
+    step("Tab and Shift+Tab: each focus move is reported")
+    xdotool("search", "--name", r"^Drevalo 2\.0$", "windowactivate", "--sync")
+    fields[0].queryComponent().grabFocus()
+    wait_for(lambda: has(fields[0], pyatspi.STATE_FOCUSED), "the size field did not take the focus")
+    settle()
+
+    def focus_moves():
+        return [e[1].name for e in events_of("object:state-changed:focused", detail1=1)]
+
+    def after(keys, expected):
+        del events[:]
+        for key in keys:
+            xdotool("key", key)
+        wait_for(lambda: len(focus_moves()) >= len(expected),
+                 "focus events %s after %s, expected %s" % (focus_moves(), keys, expected))
+        settle()
+        if focus_moves() != expected:
+            fail("focus events %s after %s, expected %s" % (focus_moves(), keys, expected))
+
+    after(["Tab"] * 4, [FIELD_NAMES[1], FIELD_NAMES[2], "关闭", "最小化"])
+    if not has(buttons["最小化"], pyatspi.STATE_FOCUSED):
+        fail("the minimize button has the focus but not the focused state")
+    after(["shift+Tab"] * 2, ["关闭", FIELD_NAMES[2]])
+    if has(buttons["最小化"], pyatspi.STATE_FOCUSED):
+        fail("the minimize button kept the focused state")
+
+
+def shown_menu():
+    for kind, source, detail in reversed(events):
+        if kind == "object:state-changed:showing" and detail == 1 and source is not None:
+            try:
+                if source.getRoleName() in ("popup menu", "menu"):
+                    return source
+            except Exception:  # an object gone since
+                continue
+    return None
+
+
+def check_copy_menu(buttons, fields):
+    step("the copy button's action opens the menu; an item's action copies its field")
+    subprocess.run(["xclip", "-selection", "clipboard"], input="before", text=True, check=True)
+    wait_for(lambda: clipboard() == "before", "could not set the clipboard")
+    for digit in "10":
+        press(buttons[digit], "key " + digit)
+    wait_for(lambda: text_of(fields[1]) == "10276", "10 did not give 10276")
+
+    del events[:]
+    press(buttons["复制"], "copy")  # answered at once: the menu opens after the reply
+    menu = wait_for(shown_menu, "no menu was shown after the copy button's action")
+    items = [item for item in menu if item is not None]
+    if [i.name for i in items] != MENU_ITEMS or any(i.getRoleName() != "menu item" for i in items):
+        fail("menu items %s" % [(i.getRoleName(), i.name) for i in items])
+    for item in items:
+        if not has(item, pyatspi.STATE_ENABLED):
+            fail("menu item %s is disabled with 10 entered" % item.name)
+    press(items[1], MENU_ITEMS[1])
+    wait_for(lambda: clipboard() == "10276", "the clipboard holds %r, not 10276" % clipboard())
+    wait_for(lambda: not has(menu, pyatspi.STATE_SHOWING), "the menu stayed open after the choice")
+
+    step("with nothing entered the items are disabled and copy nothing")
+    press(buttons["清空"], "clear")
+    wait_for(lambda: text_of(fields[0]) == "", "clear did not empty the size field")
+    del events[:]
+    press(buttons["复制"], "copy")
+    menu = wait_for(shown_menu, "no menu was shown the second time")
+    items = [item for item in menu if item is not None]
+    wait_for(lambda: not any(has(i, pyatspi.STATE_ENABLED) for i in items),
+             "menu items enabled with the size field empty")
+    items[0].queryAction().doAction(0)
+    settle()
+    if clipboard() != "10276":
+        fail("a disabled item changed the clipboard to %r" % clipboard())
+    xdotool("key", "Escape")
+    wait_for(lambda: not has(menu, pyatspi.STATE_SHOWING), "Escape did not close the menu")
+
+
+def check_link(link):
+    step("the link's press opens the address")
+    address = os.environ.get("DREVALO_LINK_ADDRESS", "")
+    if not (link.name.startswith("访问") and link.name.endswith("？") and "://" in link.name):
+        fail("the link is named %r" % link.name)
+    if address and link.name != "访问" + address + "？":
+        fail("the link is named %r, not after %s" % (link.name, address))
+    opened = os.path.join(work, "opened")
+    press(link, "link")
+    wait_for(lambda: os.path.exists(opened), "the link's action opened nothing")
+    with open(opened, encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    if len(lines) != 2 or lines[0] != "1" or "://" not in lines[1] or lines[1] not in link.name:
+        fail("the address handler got %s" % lines)
+
+
+def check_minimize_and_close(buttons, app_process):
+    step("minimize and close act through their actions")
+    wid = subprocess.run(["xdotool", "search", "--name", r"^Drevalo 2\.0$"], capture_output=True,
+                         text=True).stdout.split()[0]
+
+    def wm_state():
+        return subprocess.run(["xprop", "-id", wid, "WM_STATE"], capture_output=True,
+                              text=True).stdout
+
+    press(buttons["最小化"], "minimize")
+    wait_for(lambda: "Iconic" in wm_state(), "the window was not minimized")
+    xdotool("windowactivate", wid)
+    wait_for(lambda: "Normal" in wm_state(), "the window was not restored")
+    press(buttons["关闭"], "close")
+    wait_for(lambda: app_process.poll() is not None, "the program still runs after close")
+    if app_process.returncode != 0:
+        fail("exit status %d after close" % app_process.returncode)
+
+
+def check_toggle(host):
+    step("a toggle-style button: a push button whose checked state follows Value")
+    clicks = os.path.join(work, "toggle.log")
+    process = start([host], "toggle.log")
+    app = find_app(os.path.basename(host))
+    buttons = wait_for(lambda: by_role(app, "push button"), "the host shows no push button")
+    toggle = buttons.get("Toggle")
+    if toggle is None:
+        fail("the host's buttons: %s" % sorted(buttons))
+    # Qt 6.4's AT-SPI bridge hands on no checkable state (ButtonAccessible sets it; the unit
+    # test sees it): through AT-SPI the toggle is a push button whose checked state follows Value.
+    if has(toggle, pyatspi.STATE_CHECKED):
+        fail("the toggle starts checked")
+
+    def click_lines():
+        with open(clicks, encoding="utf-8") as f:
+            return [l for l in f.read().splitlines() if l.startswith("Click")]
+
+    for n, (checked, value) in enumerate([(True, -1), (False, 0)], start=1):
+        del events[:]
+        press(toggle, "toggle")
+        wait_for(lambda: has(toggle, pyatspi.STATE_CHECKED) == checked,
+                 "the toggle's checked state did not follow press %d" % n)
+        wait_for(lambda: len(click_lines()) == n, "press %d raised no Click" % n)
+        if click_lines()[-1] != "Click Value=%d" % value:
+            fail("press %d: the Click handler saw %s" % (n, click_lines()[-1]))
+        wait_for(lambda: events_of("object:state-changed:checked", detail1=int(checked)),
+                 "no checked-state event after press %d" % n)
+    process.terminate()
+    process.wait()
+
+
+def main():
+    global pyatspi
+    drevalo, host = sys.argv[1], sys.argv[2]
+    screen_reader_on()
+    import pyatspi as module
+    pyatspi = module
+    pyatspi.Registry.registerEventListener(
+        on_event, "object:property-change:accessible-description", "object:state-changed:focused",
+        "object:state-changed:showing", "object:state-changed:checked")
+    try:
+        app_process = start([drevalo], "app.log")
+        window, buttons, fields, link = check_window()
+        check_keypad_and_warning(buttons, fields)
+        check_pressed_state(buttons, fields)
+        check_focus(buttons, fields)
+        check_copy_menu(buttons, fields)
+        check_link(link)
+        check_minimize_and_close(buttons, app_process)
+        check_toggle(host)
+    finally:
+        for process in reversed(children):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+    print("PASS")
+
+
+if __name__ == "__main__":
+    main()

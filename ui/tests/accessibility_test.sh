@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The window as assistive technology meets it: accessibility_test.py, a real AT-SPI client,
+# against the program on a real X server (Xvfb) under openbox, inside a D-Bus session of its own.
+#
+#   accessibility_test.sh path/to/drevalo path/to/ibutton_toggle_host
+#
+# Exit status 0 on success, 77 when a tool is missing, 1 on the first failed check.
+set -uo pipefail
+
+app=${1:?usage: accessibility_test.sh path/to/drevalo path/to/ibutton_toggle_host}
+host=${2:?usage: accessibility_test.sh path/to/drevalo path/to/ibutton_toggle_host}
+here=$(cd "$(dirname "$0")" && pwd)
+
+if [[ ! -x /usr/libexec/at-spi-bus-launcher ]]; then
+    echo "SKIP: at-spi2-core (at-spi-bus-launcher) is not installed"
+    exit 77
+fi
+# Debian's pyatspi belongs to the system's Python; another python3 first on the PATH lacks it.
+if ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
+    echo "SKIP: python3-pyatspi is not installed"
+    exit 77
+fi
+x_screen=1024x768x24 x_tools="openbox xclip xprop dbus-run-session"
+source "$here/x_session.sh"
+
+unset QT_ACCESSIBILITY QT_LINUX_ACCESSIBILITY_ALWAYS_ON
+export DREVALO_A11Y_WORK="$work"
+# The design's Chinese: the names checked are the window's own.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8 LANGUAGE=zh_CN
+
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+until_true 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
+    fail "openbox did not start"
+
+# The desktop's handler for addresses, replaced by one that notes what it was asked to open.
+mkdir -p "$work/bin"
+cat >"$work/bin/xdg-open" <<'HANDLER'
+#!/bin/sh
+{ echo "$#"; for arg in "$@"; do printf '%s\n' "$arg"; done; } >"$DREVALO_A11Y_WORK/opened.part"
+mv "$DREVALO_A11Y_WORK/opened.part" "$DREVALO_A11Y_WORK/opened"
+HANDLER
+chmod +x "$work/bin/xdg-open"
+export PATH="$work/bin:$PATH"
+unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID BROWSER
+
+# A session bus of the test's own, never the desktop's of whoever runs it.
+unset DBUS_SESSION_BUS_ADDRESS
+dbus-run-session -- /usr/bin/python3 "$here/accessibility_test.py" "$app" "$host" 2>"$work/client.log"
+status=$?
+((status == 0)) || { echo "--- client.log"; tail -n 30 "$work/client.log"; }
+exit "$status"
