@@ -9,8 +9,77 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
 namespace drevalo::desktop {
 namespace {
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+    const xcb_intern_atom_cookie_t cookie =
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
+}
+
+// Whether the window manager announces on the root window that it moves windows on request.
+bool MovesOnRequest(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t moveResize) {
+    const xcb_atom_t supported = Atom(connection, "_NET_SUPPORTED");
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(connection, 0, root, supported, XCB_ATOM_ATOM, 0, 4096);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
+    bool found = false;
+    if (reply != nullptr && reply->format == 32) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / 4;
+        found = std::find(atoms, atoms + count, moveResize) != atoms + count;
+    }
+    std::free(reply);
+    return found;
+}
+
+// The EWMH move request, made here rather than by Qt: Qt names the pointer where it is now, so
+// a request made once the pointer has moved leaves the window behind it by that much.
+bool StartX11Move(xcb_connection_t* connection, QWindow* window, QPoint pressedAt) {
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_get_geometry_cookie_t cookie = xcb_get_geometry(connection, id);
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(connection, cookie, nullptr);
+    if (geometry == nullptr) {
+        return false;
+    }
+    const xcb_window_t root = geometry->root;
+    std::free(geometry);
+    const xcb_atom_t moveResize = Atom(connection, "_NET_WM_MOVERESIZE");
+    if (moveResize == XCB_ATOM_NONE || !MovesOnRequest(connection, root, moveResize)) {
+        return false;
+    }
+    // The server counts device pixels.
+    const QPointF native = QPointF(pressedAt) * window->devicePixelRatio();
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = id;
+    event.type = moveResize;
+    event.data.data32[0] = static_cast<std::uint32_t>(std::lround(native.x()));
+    event.data.data32[1] = static_cast<std::uint32_t>(std::lround(native.y()));
+    event.data.data32[2] = 8; // _NET_WM_MOVERESIZE_MOVE
+    event.data.data32[3] = XCB_BUTTON_INDEX_1;
+    event.data.data32[4] = 1; // from an ordinary application
+    // The press's grab of the pointer goes, so the window manager can take it.
+    xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
+    xcb_send_event(connection, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(connection);
+    return true;
+}
 
 class QtDesktop final : public Desktop {
 public:
@@ -29,12 +98,20 @@ public:
         return widget;
     }
 
-    bool StartSystemMove(QWidget* window) override {
+    bool StartSystemMove(QWidget* window, QPoint pressedAt) override {
         if (window == nullptr) {
             return false;
         }
         QWindow* handle = window->window()->windowHandle();
-        return handle != nullptr && handle->startSystemMove();
+        if (handle == nullptr) {
+            return false;
+        }
+        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (QGuiApplication::platformName() == QLatin1String("xcb") && x11 != nullptr &&
+            x11->connection() != nullptr) {
+            return StartX11Move(x11->connection(), handle, pressedAt);
+        }
+        return handle->startSystemMove();
     }
 
     bool PutClipboardText(const QString& text) override {

@@ -24,9 +24,12 @@ public:
     // reports no pointer outside our windows), where the pointer has left the widget.
     virtual QWidget* WidgetAt(QPoint global) const = 0;
 
-    // Hands the window to the window manager's own interactive move; called while a mouse
-    // button is down. False when the platform cannot do it (no window manager, offscreen).
-    virtual bool StartSystemMove(QWidget* window) = 0;
+    // Hands the window to the window manager's own interactive move; called while the primary
+    // button is held. `pressedAt` (global) is where that button went down: the window manager
+    // moves the window by the pointer's way from there, so the point grabbed stays under the
+    // pointer though the request comes once the pointer has begun to move. False when the
+    // platform cannot do it (no window manager, offscreen).
+    virtual bool StartSystemMove(QWidget* window, QPoint pressedAt) = 0;
 
     // Empties the clipboard, then puts plain text on it. False when there is no clipboard to
     // take; nothing else is touched either way.

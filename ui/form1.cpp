@@ -12,6 +12,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -461,7 +462,48 @@ void Form1::mousePressEvent(QMouseEvent* event) {
     if (childAt(event->position().toPoint()) != nullptr) {
         return;
     }
-    desktop_.StartSystemMove(this);
+    // A move under way goes on with the button that began it; other presses change nothing.
+    if (move_.button != Qt::NoButton) {
+        return;
+    }
+    // Any button moves the window, but nothing happens until the pointer moves with it held:
+    // asked for at the press, the window manager's move of a tap comes after its release and
+    // leaves the window on the pointer. Qt's X11 move request names the primary button
+    // whatever was pressed, so the window manager would wait for a release that never comes:
+    // the other buttons move the window here.
+    move_ = {event->button(), event->globalPosition().toPoint(), pos(),
+             event->button() != Qt::LeftButton};
+}
+
+void Form1::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+    if (move_.button == Qt::NoButton) {
+        return;
+    }
+    if (!event->buttons().testFlag(move_.button)) {
+        move_ = {}; // released where the window did not see it
+        return;
+    }
+    const QPoint to = move_.windowFrom + (event->globalPosition().toPoint() - move_.pointerFrom);
+    if (!move_.ours) {
+        if ((event->globalPosition().toPoint() - move_.pointerFrom).manhattanLength() <
+            QApplication::startDragDistance()) {
+            return;
+        }
+        if (desktop_.StartSystemMove(this, move_.pointerFrom)) {
+            move_ = {};
+            return;
+        }
+        move_.ours = true; // no window manager to do it
+    }
+    move(to);
+}
+
+void Form1::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() == move_.button) {
+        move_ = {};
+    }
 }
 
 void Form1::setVisible(bool visible) {

@@ -66,6 +66,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -90,6 +92,16 @@ private:
     std::unique_ptr<Form2> form2_;
     QString fat32Description_; // the FAT32 field's accessible description while not red
     bool centred_ = false;
+
+    // A move of the window by a press on its background, from the press to the release of the
+    // button that began it.
+    struct WindowMove {
+        Qt::MouseButton button = Qt::NoButton; // none: no move under way
+        QPoint pointerFrom;                    // global, at the press
+        QPoint windowFrom;
+        bool ours = false; // moved here, not by the window manager
+    };
+    WindowMove move_;
 
     // What the last poll tick showed. A tick that finds the same reads nothing but the
     // calculator: it runs a hundred times a second, and reading palettes and menu items back

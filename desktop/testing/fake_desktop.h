@@ -32,7 +32,7 @@ public:
     QWidget* WidgetAt(QPoint global) const override {
         return widgetAt ? widgetAt(global) : SystemDesktop().WidgetAt(global);
     }
-    bool StartSystemMove(QWidget*) override {
+    bool StartSystemMove(QWidget*, QPoint) override {
         ++moves;
         return moveResult;
     }

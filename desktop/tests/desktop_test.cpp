@@ -32,8 +32,9 @@ TEST(Desktop, NoSystemMoveWithoutAWindowManager) {
     QWidget window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    EXPECT_FALSE(SystemDesktop().StartSystemMove(&window)); // the offscreen platform has none
-    EXPECT_FALSE(SystemDesktop().StartSystemMove(nullptr));
+    EXPECT_FALSE(
+        SystemDesktop().StartSystemMove(&window, QPoint(5, 5))); // the offscreen platform has none
+    EXPECT_FALSE(SystemDesktop().StartSystemMove(nullptr, QPoint(5, 5)));
 }
 
 TEST(Desktop, WidgetAtFindsTheDeepestWidgetOfOurs) {

@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
 #include <QTimer>
 
@@ -668,31 +669,49 @@ TEST_F(Form1Test, GreyedItemsCopyNothing) {
 
 // ---- Chrome -------------------------------------------------------------------------------
 
-TEST_F(Form1Test, AnyPressOnTheBackgroundMovesTheWindowButNotOnAControl) {
+TEST_F(Form1Test, ADragOnTheBackgroundMovesTheWindowButAClickOrAControlDoesNot) {
+    // The primary button asks the desktop for its move (this one has none, so the window moves
+    // itself); the others move the window here. A press and release that did not move asks for
+    // nothing.
     struct Press {
         Qt::MouseButton button;
         Qt::KeyboardModifiers mods;
+        int requests;
     };
+    const QPoint way(QGuiApplication::styleHints()->startDragDistance() + 4, 3);
     int expected = 0;
-    for (const Press& p :
-         {Press{Qt::LeftButton, {}}, Press{Qt::RightButton, {}}, Press{Qt::MiddleButton, kShift},
-          Press{Qt::LeftButton, kCtrl}, Press{Qt::LeftButton, Qt::AltModifier}}) {
+    for (const Press& p : {Press{Qt::LeftButton, {}, 1}, Press{Qt::RightButton, {}, 0},
+                           Press{Qt::MiddleButton, kShift, 0}, Press{Qt::LeftButton, kCtrl, 1},
+                           Press{Qt::LeftButton, Qt::AltModifier, 1}}) {
         for (QPoint at : {QPoint(100, 12), QPoint(20, 60), QPoint(5, 235)}) {
+            const QPoint start = form->pos();
             QTest::mousePress(form.get(), p.button, p.mods, at);
             QTest::mouseRelease(form.get(), p.button, p.mods, at);
-            EXPECT_EQ(moves, ++expected) << at.x() << "," << at.y();
+            EXPECT_EQ(moves, expected);
+            EXPECT_EQ(form->pos(), start);
+
+            QTest::mousePress(form.get(), p.button, p.mods, at);
+            QTest::mouseMove(form.get(), at + way);
+            QTest::mouseRelease(form.get(), p.button, p.mods, at + way);
+            expected += p.requests;
+            EXPECT_EQ(moves, expected) << at.x() << "," << at.y();
+            EXPECT_EQ(form->pos(), start + way) << at.x() << "," << at.y();
+            form->move(start);
         }
     }
     for (QWidget* control :
          {static_cast<QWidget*>(Field(0)), Button(3), Button(1), form->Label1()}) {
+        const QPoint start = form->pos();
         for (auto b : {Qt::LeftButton, Qt::RightButton}) {
             QTest::mousePress(control, b, {}, QPoint(2, 2));
-            QTest::mouseRelease(control, b, {}, QPoint(2, 2));
+            QTest::mouseMove(control, QPoint(2, 2) + way);
+            QTest::mouseRelease(control, b, {}, QPoint(2, 2) + way);
             if (QApplication::activePopupWidget() != nullptr) {
                 QApplication::activePopupWidget()->close();
             }
         }
         EXPECT_EQ(moves, expected) << control->objectName().toStdString();
+        EXPECT_EQ(form->pos(), start) << control->objectName().toStdString();
     }
 }
 

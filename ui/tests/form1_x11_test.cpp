@@ -121,5 +121,66 @@ TEST_F(Form1X11, AClickOnAKeyLeavesTheFocusWhereTheUserWasTyping) {
     EXPECT_EQ(text(0), "1231");
 }
 
+// ---- Moving the window -----------------------------------------------------------------------
+
+struct Drag {
+    int button;
+    const char* name;
+};
+const Drag kButtons[] = {{1, "left"}, {3, "right"}, {2, "middle"}};
+
+TEST_F(Form1X11, ADragWithAnyButtonMovesTheWindowUntilThatButtonIsReleased) {
+    for (const Drag& d : kButtons) {
+        const QPoint start = where();
+        const QPoint from = onBackground();
+        ASSERT_TRUE(xtest::MoveTo(from));
+        ASSERT_TRUE(Xdotool({"mousedown", QString::number(d.button)}));
+        for (int i = 1; i <= 5; ++i) {
+            Pause(40);
+            ASSERT_TRUE(xtest::MoveTo(from + QPoint(12 * i, 8 * i)));
+        }
+        Pause(100);
+        ASSERT_TRUE(Xdotool({"mouseup", QString::number(d.button)}));
+        const QPoint moved = start + QPoint(60, 40);
+        EXPECT_TRUE(WaitUntil([&] { return where() == moved; }))
+            << d.name << ": at " << where().x() << "," << where().y();
+        // Released: the pointer goes on without the window.
+        ASSERT_TRUE(xtest::MoveTo(from + QPoint(-40, -30)));
+        Pause(300);
+        EXPECT_EQ(where(), moved) << d.name;
+    }
+}
+
+TEST_F(Form1X11, AShortClickOnTheBackgroundLeavesTheWindowWhereItIs) {
+    for (const Drag& d : kButtons) {
+        const QPoint start = where();
+        const QPoint at = onBackground();
+        ASSERT_TRUE(Xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click",
+                             QString::number(d.button)}));
+        Pause(150);
+        ASSERT_TRUE(xtest::MoveTo(onBackground() + QPoint(80, 50)));
+        Pause(300);
+        EXPECT_EQ(where(), start) << d.name << " click left the window on the pointer";
+        ASSERT_TRUE(Xdotool({"click", "1"})); // lets go of anything still attached
+        Pause(200);
+        form->move(start);
+        ASSERT_TRUE(WaitUntil([&] { return where() == start; }));
+        Pause(100);
+    }
+}
+
+TEST_F(Form1X11, AHeldPressThatHasNotMovedMovesNothing) {
+    const QPoint start = where();
+    ASSERT_TRUE(xtest::MoveTo(onBackground()));
+    ASSERT_TRUE(Xdotool({"mousedown", "1"}));
+    const int within = QGuiApplication::styleHints()->startDragDistance() / 2;
+    ASSERT_TRUE(xtest::MoveTo(onBackground() + QPoint(within, 0)));
+    Pause(200);
+    ASSERT_TRUE(Xdotool({"mouseup", "1"}));
+    ASSERT_TRUE(xtest::MoveTo(onBackground() + QPoint(70, 70)));
+    Pause(300);
+    EXPECT_EQ(where(), start);
+}
+
 } // namespace
 } // namespace drevalo
