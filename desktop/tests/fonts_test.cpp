@@ -11,7 +11,7 @@ namespace {
 TEST(Fonts, DesignFacesResolveToAnInstalledCjkFont) {
     const QString chosen = InstallFontSubstitutions();
     if (chosen.isEmpty()) {
-        GTEST_SKIP() << "no CJK font installed";
+        GTEST_SKIP() << "no CJK font installed (fonts-wqy-microhei)";
     }
     for (const char16_t* face : {u"微软雅黑", u"宋体"}) {
         const QFont font = DesignFont(QStringView(face), 10.5);

@@ -159,9 +159,15 @@ TEST_F(Form1Test, FieldsHaveTheirLimitsLocksAndFont) {
         EXPECT_DOUBLE_EQ(Field(i)->font().pointSizeF(), 10.5);
         EXPECT_TRUE(Text(i).isEmpty());
     }
+}
+
+TEST_F(Form1Test, FieldsDrawWithTheInstalledCjkFont) {
     const QString cjk = desktop::InstallFontSubstitutions();
-    if (!cjk.isEmpty()) {
-        EXPECT_EQ(QFontInfo(Field(0)->font()).family(), cjk);
+    if (cjk.isEmpty()) {
+        GTEST_SKIP() << "no CJK font installed (fonts-wqy-microhei)";
+    }
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(QFontInfo(Field(i)->font()).family(), cjk) << i;
     }
 }
 
