@@ -2,18 +2,32 @@
 
 #include "assets/link_cursor_hotspot.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QImageReader>
 #include <QList>
 #include <QPixmap>
+#include <QResource>
 
 namespace drevalo::assets {
 namespace {
 
-// A picture read by the reader Qt GUI has built in for its format. Without this, Qt
-// first asks every image plugin whether it reads the format, which loads them all.
+// A picture read by the reader Qt GUI has built in for its format. Without the format fixed,
+// Qt first asks every image plugin whether it reads the picture, which loads them all. An
+// uncompressed resource is read in place, sparing the resource file engine's copies.
 QImage ReadPicture(const QString& path, const char* format) {
-    QImageReader reader(path, format);
+    const QResource resource(path);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
+        bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
+                                        qsizetype(resource.size()));
+    QImageReader reader;
+    if (!bytes.isEmpty() && buffer.open(QIODevice::ReadOnly))
+        reader.setDevice(&buffer);
+    else
+        reader.setFileName(path);
+    reader.setFormat(format);
     reader.setAutoDetectImageFormat(false);
     return reader.read();
 }
