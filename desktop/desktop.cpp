@@ -1,5 +1,7 @@
 #include "desktop/desktop.h"
 
+#include "desktop/selection_reader.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
@@ -122,6 +124,31 @@ public:
         clipboard->clear();
         clipboard->setText(text);
         return true;
+    }
+
+    std::optional<QString> ClipboardText(Selection which,
+                                         std::chrono::milliseconds deadline) override {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        const QClipboard::Mode mode =
+            which == Selection::Primary ? QClipboard::Selection : QClipboard::Clipboard;
+        if (clipboard == nullptr || (mode == QClipboard::Selection && !HasPrimarySelection())) {
+            return std::nullopt;
+        }
+        // What this program owns Qt answers from memory. On X11 anything else is asked with
+        // the deadline, past Qt's clipboard, which waits five seconds for each of its requests;
+        // other platforms keep Qt's own way.
+        static const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+        const bool owned =
+            mode == QClipboard::Clipboard ? clipboard->ownsClipboard() : clipboard->ownsSelection();
+        if (owned || !x11) {
+            return clipboard->text(mode);
+        }
+        return ReadX11Selection(which, deadline);
+    }
+
+    bool HasPrimarySelection() const override {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        return clipboard != nullptr && clipboard->supportsSelection();
     }
 
     bool OpenAddress(const QString& address) override {

@@ -8,9 +8,15 @@
 #include <QPoint>
 #include <QString>
 
+#include <chrono>
+#include <optional>
+
 class QWidget;
 
 namespace drevalo::desktop {
+
+// The clipboard, or the X11 primary selection that the middle button pastes.
+enum class Selection { Clipboard, Primary };
 
 class Desktop {
 public:
@@ -34,6 +40,15 @@ public:
     // Empties the clipboard, then puts plain text on it. False when there is no clipboard to
     // take; nothing else is touched either way.
     virtual bool PutClipboardText(const QString& text) = 0;
+
+    // The plain text on the clipboard or in the primary selection, asked of its owner for at
+    // most about `deadline` (an owner that never answers must not freeze the window). No value
+    // when there is none, no text, or no answer in time; an empty text when the owner gave one.
+    virtual std::optional<QString> ClipboardText(Selection which,
+                                                 std::chrono::milliseconds deadline) = 0;
+
+    // Whether the desktop has a primary selection (X11 has, Wayland not).
+    virtual bool HasPrimarySelection() const = 0;
 
     // Asks the desktop to open an address with its own handler (the browser for web pages). No
     // shell is involved. False when the address is not a valid absolute URL or nothing opened it.

@@ -263,7 +263,7 @@ void Form1::CreateButton(const design::Control& control) {
 
 void Form1::CreateField(const design::Control& control) {
     const int index = control.number;
-    auto* field = new TextField(index, this);
+    auto* field = new TextField(index, this, desktop_);
     field->setObjectName(ToQString(control.name));
     field->setGeometry(desktop::TwipsToPixels(control.place));
     field->setFrame(false);

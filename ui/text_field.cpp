@@ -4,10 +4,13 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFocusEvent>
+#include <QIcon>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 
 #include <algorithm>
 
@@ -38,7 +41,8 @@ bool HasPrintableText(const QKeyEvent& event) {
 
 } // namespace
 
-TextField::TextField(int index, QWidget* parent) : QLineEdit(parent), index_(index) {
+TextField::TextField(int index, QWidget* parent, desktop::Desktop& desktop)
+    : QLineEdit(parent), index_(index), desktop_(desktop) {
     connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (!showing_) {
             emit Edited(index_, text);
@@ -119,6 +123,12 @@ void TextField::keyPressEvent(QKeyEvent* event) {
         event->ignore();
         return;
     case KeyMeaning::Key:
+        if (event->matches(QKeySequence::Paste)) {
+            // Shift+Insert: QLineEdit would ask the clipboard without a deadline.
+            PasteFrom(desktop::Selection::Clipboard);
+            event->accept();
+            return;
+        }
         QLineEdit::keyPressEvent(event);
         return;
     case KeyMeaning::Character:
@@ -161,8 +171,7 @@ void TextField::ReceiveCharacter(std::int16_t code, const QKeyEvent& original) {
         copy();
         break;
     case kPaste:
-        if (!isReadOnly())
-            paste();
+        PasteFrom(desktop::Selection::Clipboard);
         break;
     case kCut:
         if (!isReadOnly())
@@ -236,16 +245,111 @@ void TextField::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(&keep);
 }
 
-QMenu* TextField::CreateEditMenu() {
-    QMenu* menu = createStandardContextMenu();
-    for (QAction* action : menu->actions()) {
-        const QString text = action->text();
-        const qsizetype tab = text.indexOf(QLatin1Char('\t'));
-        if (tab >= 0) {
-            action->setText(text.left(tab));
-        }
+namespace {
+
+// An item of the edit menu in QLineEdit's own words, so Qt's translations name it, with the
+// theme's icon where it has one, as Qt's menu shows it.
+QAction* AddEditAction(QMenu* menu, const char* text, const char* icon, bool enabled) {
+    QAction* action = menu->addAction(QCoreApplication::translate("QLineEdit", text));
+    const QString iconName = QLatin1String(icon);
+    if (!iconName.isEmpty() && QIcon::hasThemeIcon(iconName)) {
+        action->setIcon(QIcon::fromTheme(iconName));
     }
+    action->setEnabled(enabled);
+    return action;
+}
+
+} // namespace
+
+QMenu* TextField::CreateEditMenu() {
+    // QLineEdit's standard menu reads the clipboard without a deadline to enable its Paste; this
+    // one has the same items, states and words, and no key hints, since the field ignores
+    // Ctrl+V and the like.
+    auto* menu = new QMenu(this);
+    const bool editable = !isReadOnly();
+    const bool selected = hasSelectedText();
+    if (editable) {
+        connect(AddEditAction(menu, "&Undo", "edit-undo", isUndoAvailable()), &QAction::triggered,
+                this, &QLineEdit::undo);
+        connect(AddEditAction(menu, "&Redo", "edit-redo", isRedoAvailable()), &QAction::triggered,
+                this, &QLineEdit::redo);
+        menu->addSeparator();
+        connect(AddEditAction(menu, "Cu&t", "edit-cut", selected), &QAction::triggered, this,
+                &QLineEdit::cut);
+    }
+    connect(AddEditAction(menu, "&Copy", "edit-copy", selected), &QAction::triggered, this,
+            &QLineEdit::copy);
+    if (editable) {
+        const std::optional<QString> clipboard =
+            desktop_.ClipboardText(desktop::Selection::Clipboard, kClipboardDeadline);
+        const QString text = clipboard.value_or(QString());
+        connect(AddEditAction(menu, "&Paste", "edit-paste", !text.isEmpty()), &QAction::triggered,
+                this, [this, text] { PasteText(text); });
+        connect(AddEditAction(menu, "Delete", "edit-delete", selected), &QAction::triggered, this,
+                &QLineEdit::del);
+    }
+    menu->addSeparator();
+    connect(AddEditAction(menu, "Select All", "", !text().isEmpty() && selectedText() != text()),
+            &QAction::triggered, this, &QLineEdit::selectAll);
     return menu;
+}
+
+void TextField::PasteFrom(desktop::Selection which) {
+    if (isReadOnly()) {
+        return;
+    }
+    const std::optional<QString> text = desktop_.ClipboardText(which, kClipboardDeadline);
+    if (text) {
+        PasteText(*text);
+    }
+}
+
+void TextField::PasteText(const QString& text) {
+    // As QLineEdit pastes: the text, cut to the field's limit, in place of the selection (an
+    // empty text still removes the selection), one step of its own for undo. It goes through
+    // the field's usual edit path.
+    if (!isReadOnly() && (!text.isEmpty() || hasSelectedText())) {
+        SeparateUndoStep();
+        insert(text);
+        SeparateUndoStep();
+    }
+}
+
+void TextField::SeparateUndoStep() {
+    // QLineEdit ends an undo step whenever the caret moves; its paste ends one itself, which
+    // nothing public does. The caret goes away and back, selection and all, unreported.
+    const int length = static_cast<int>(text().size());
+    if (length == 0) {
+        return;
+    }
+    const int caret = cursorPosition();
+    const bool selected = hasSelectedText();
+    const int start = selectionStart();
+    const int count = static_cast<int>(selectedText().size());
+    showing_ = true;
+    setCursorPosition(caret == 0 ? 1 : 0);
+    if (!selected) {
+        setCursorPosition(caret);
+    } else if (caret == start) {
+        setSelection(start + count, -count); // selected backwards: the caret at the start
+    } else {
+        setSelection(start, count);
+    }
+    showing_ = false;
+}
+
+void TextField::mouseReleaseEvent(QMouseEvent* event) {
+    // The middle button pastes the primary selection; QLineEdit would read it without a
+    // deadline.
+    if (event->button() == Qt::MiddleButton && desktop_.HasPrimarySelection()) {
+        if (!isReadOnly()) {
+            deselect();
+            PasteFrom(desktop::Selection::Primary);
+        }
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
 }
 
 void TextField::contextMenuEvent(QContextMenuEvent* event) {

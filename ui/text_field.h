@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desktop/desktop.h"
+
 #include <QFont>
 #include <QLineEdit>
 #include <QString>
@@ -38,7 +40,9 @@ public:
     // Receives a character code and returns the code the field gets, 0 for none.
     using KeyPressFilter = std::function<std::int16_t(std::int16_t)>;
 
-    TextField(int index, QWidget* parent = nullptr);
+    // The clipboard and the primary selection are read through `desktop`, with a deadline.
+    TextField(int index, QWidget* parent = nullptr,
+              desktop::Desktop& desktop = desktop::SystemDesktop());
 
     int Index() const { return index_; }
 
@@ -69,7 +73,13 @@ public:
     static KeyMeaning MeaningOf(const QKeyEvent& event);
 
     // The usual edit menu, without the key hints (Ctrl+V and the like) that this field ignores.
+    // It is built as Qt's own, in Qt's words (so in the desktop's language wherever Qt is
+    // translated), but the clipboard is asked with a deadline: Paste is disabled when there
+    // is no text or its owner does not answer in time.
     QMenu* CreateEditMenu();
+
+    // How long a paste, a middle click or the edit menu waits for the clipboard's owner.
+    static constexpr std::chrono::milliseconds kClipboardDeadline{500};
 
 signals:
     // The user changed the text through the field itself (typing, backspace, delete, cut,
@@ -83,15 +93,22 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     // Lets the field act on a character code that the filter passed, as the edit control does.
     void ReceiveCharacter(std::int16_t code, const QKeyEvent& original);
     std::int16_t Filter(std::int16_t code) const;
     void ReportSelection();
+    // A paste of the clipboard or of the primary selection, as QLineEdit's own but with the
+    // deadline; nothing happens when the owner does not answer.
+    void PasteFrom(desktop::Selection which);
+    void PasteText(const QString& text);
+    void SeparateUndoStep();
     void FitFontTo(const QString& text, const QString& preedit = {});
 
     int index_;
+    desktop::Desktop& desktop_;
     int designMaxLength_ = 32767;
     KeyPressFilter filter_;
     bool showing_ = false;              // writing a shown state: not the user's doing

@@ -23,6 +23,10 @@ public:
     // Set: gives the widget under a point; unset: the real desktop's answer.
     std::function<QWidget*(QPoint global)> widgetAt;
 
+    // Set: what the clipboard and the primary selection give; unset: the real desktop's.
+    std::function<std::optional<QString>(Selection)> clipboardText;
+    std::chrono::milliseconds lastDeadline{0}; // of the last clipboard read
+
     int moves = 0;           // system moves asked for
     bool moveResult = false; // what they answer
     QStringList opened;      // addresses asked to open
@@ -39,6 +43,13 @@ public:
     bool PutClipboardText(const QString& text) override {
         return SystemDesktop().PutClipboardText(text);
     }
+    std::optional<QString> ClipboardText(Selection which,
+                                         std::chrono::milliseconds deadline) override {
+        lastDeadline = deadline;
+        return clipboardText ? clipboardText(which)
+                             : SystemDesktop().ClipboardText(which, deadline);
+    }
+    bool HasPrimarySelection() const override { return SystemDesktop().HasPrimarySelection(); }
     bool OpenAddress(const QString& address) override {
         opened.push_back(address);
         return openResult;

@@ -1,5 +1,6 @@
 #include "core/size_fields.h"
 #include "desktop/fonts.h"
+#include "desktop/testing/fake_desktop.h"
 #include "ui/text_field.h"
 
 #include <QApplication>
@@ -7,14 +8,18 @@
 #include <QFontInfo>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTranslator>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -101,10 +106,10 @@ struct EditCase {
 
 class FieldFixture {
 public:
-    FieldFixture() {
+    explicit FieldFixture(desktop::Desktop& desktop = desktop::SystemDesktop()) {
         window.setGeometry(50, 50, 300, 80);
         auto* layout = new QVBoxLayout(&window);
-        field = new TextField(0, &window);
+        field = new TextField(0, &window, desktop);
         other = new TextField(1, &window);
         layout->addWidget(field);
         layout->addWidget(other);
@@ -376,6 +381,122 @@ TEST(TextField, EditMenuPastesAndShowsNoKeyHints) {
     paste->trigger();
     EXPECT_EQ(f.field->text(), QStringLiteral("123456")) << "cut to fit";
     EXPECT_EQ(edited.count(), 1);
+}
+
+} // namespace
+} // namespace drevalo
+
+namespace drevalo {
+namespace {
+
+// One menu item as the user sees it: its words without a key hint, and whether it can be chosen;
+// a separator is "-".
+std::vector<std::pair<QString, bool>> Items(const QMenu& menu) {
+    std::vector<std::pair<QString, bool>> items;
+    for (QAction* action : menu.actions()) {
+        items.emplace_back(action->isSeparator() ? QStringLiteral("-")
+                                                 : action->text().section(QLatin1Char('\t'), 0, 0),
+                           action->isEnabled());
+    }
+    return items;
+}
+
+// The field's own edit menu stands in for QLineEdit's, which asks the clipboard without a
+// deadline: the same items, words (Qt's, in the language Qt is translated to) and states.
+TEST(TextField, EditMenuIsQtsOwnInQtsWords) {
+    FieldFixture f;
+    QTranslator german;
+    const bool translated =
+        german.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    struct State {
+        const char* name;
+        const char* text;
+        int selectFrom;
+        int selectCount;
+        bool readOnly;
+        const char* clipboard;
+    };
+    const State states[] = {
+        {"empty, nothing to paste", "", 0, 0, false, ""},
+        {"text selected, something to paste", "1234", 1, 2, false, "56"},
+        {"all selected", "1234", 0, 4, false, "56"},
+        {"read-only with a selection", "1234", 0, 2, true, "56"},
+    };
+    for (const bool inGerman : {false, true}) {
+        if (inGerman && !translated) {
+            std::fprintf(stderr, "skipped in German: Qt's translations (qt6-translations-l10n) "
+                                 "are not installed\n");
+            continue;
+        }
+        if (inGerman) {
+            QCoreApplication::installTranslator(&german);
+        }
+        for (const State& state : states) {
+            SCOPED_TRACE(std::string(state.name) + (inGerman ? ", German" : ""));
+            f.field->setReadOnly(false);
+            f.field->ShowText(QString::fromLatin1(state.text));
+            f.field->setSelection(state.selectFrom, state.selectCount);
+            f.field->setReadOnly(state.readOnly);
+            QGuiApplication::clipboard()->setText(QString::fromLatin1(state.clipboard));
+            const std::unique_ptr<QMenu> qts(f.field->createStandardContextMenu());
+            const std::unique_ptr<QMenu> ours(f.field->CreateEditMenu());
+            EXPECT_EQ(Items(*ours), Items(*qts));
+        }
+        if (inGerman) {
+            const std::unique_ptr<QMenu> ours(f.field->CreateEditMenu());
+            EXPECT_NE(Items(*ours)[0].first, QStringLiteral("&Undo")) << "not translated";
+            QCoreApplication::removeTranslator(&german);
+        }
+    }
+    f.field->setReadOnly(false);
+}
+
+// A clipboard whose owner does not answer: each way of pasting asks it once, with the deadline,
+// and changes nothing; the menu offers no Paste. An answer is pasted by the field's rules.
+TEST(TextField, PastesOnlyWhatTheClipboardGivesInTime) {
+    desktop::FakeDesktop desktop;
+    std::optional<QString> given;
+    int asked = 0;
+    desktop.clipboardText = [&](desktop::Selection) {
+        ++asked;
+        return given;
+    };
+    FieldFixture f(desktop);
+    f.field->insert(QStringLiteral("12"));
+    QSignalSpy edited(f.field, &TextField::Edited);
+    std::unique_ptr<QMenu> menu;
+    const auto menuPaste = [&]() -> QAction* {
+        menu.reset(f.field->CreateEditMenu());
+        for (QAction* action : menu->actions()) {
+            if (action->text().remove(QLatin1Char('&')) == QStringLiteral("Paste")) {
+                return action;
+            }
+        }
+        return nullptr;
+    };
+
+    QTest::keyClick(f.field, Qt::Key_Insert, Qt::ShiftModifier);
+    QAction* paste = menuPaste();
+    ASSERT_NE(paste, nullptr);
+    EXPECT_FALSE(paste->isEnabled());
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(desktop.lastDeadline, TextField::kClipboardDeadline);
+    EXPECT_EQ(f.field->text(), QStringLiteral("12"));
+    EXPECT_EQ(edited.count(), 0);
+
+    given = QStringLiteral("3456789");
+    QTest::keyClick(f.field, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(f.field->text(), QStringLiteral("123456")) << "cut to fit";
+    EXPECT_EQ(edited.count(), 1);
+    f.field->setSelection(0, 6);
+    given = QStringLiteral("7");
+    paste = menuPaste();
+    ASSERT_TRUE(paste->isEnabled());
+    paste->trigger();
+    EXPECT_EQ(f.field->text(), QStringLiteral("7"));
+    f.field->undo();
+    EXPECT_EQ(f.field->text(), QStringLiteral("123456")) << "a paste is one undo step";
 }
 
 } // namespace

@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# The size field beside a clipboard owner that never answers, on a real X server under openbox:
+# Shift+Insert, a middle click and a right click (the edit menu) must cost about a second in
+# all, paste nothing, and leave the window painting and taking keys at once. Then, with
+# well-behaved owners (xclip), the same three paste as before, a 10 MB text (sent in parts)
+# included, and pasted text is still cut to the field's six characters.
+#
+#   hung_clipboard_test.sh path/to/drevalo path/to/hung_clipboard_owner
+set -uo pipefail
+app=${1:?usage: hung_clipboard_test.sh path/to/drevalo path/to/hung_clipboard_owner}
+owner=${2:?}
+x_tools="openbox xprop xclip convert"
+source "$(dirname "$0")/x_session.sh"
+
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+until_true 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
+    fail "openbox did not start"
+
+now_ms() { date +%s%3N; }
+red='r > 180 && g < 80 && b < 80'
+light='r > 200 && g > 200 && b > 200'
+# Pixels of a window-relative rectangle of the screen passing a colour test.
+screen_pixels() {
+    import -window root "$work/screen.png" 2>/dev/null || return 1
+    count_pixels "$work/screen.png" $((wx + $1)) $((wy + $2)) "$3" "$4" "$5"
+}
+fat32_red() { (($(screen_pixels 64 103 81 21 "$red") >= 20)); }
+fat32_plain() { (($(screen_pixels 64 103 81 21 "$red") == 0)); }
+# The edit menu, opened at the size field, covers the blue backdrop right of the field box.
+edit_menu_open() { (($(screen_pixels 182 75 30 30 "$light") >= 600)); }
+edit_menu_closed() { (($(screen_pixels 182 75 30 30 "$light") < 100)); }
+at() { xdotool mousemove $((wx + $1)) $((wy + $2)); }
+
+# The size field's text, as the copy menu's first item puts it on the clipboard.
+size_text() {
+    at 60 200
+    xdotool click 1
+    until_true 5 sh -c "test \$(import -window root -crop 40x10+$((wx + 18))+$((wy + 229)) \
+        -depth 8 txt:- 2>/dev/null | awk -v FS='[(),]+' 'NR > 1 && \$3 > 200 && \$4 > 200 && \
+        \$5 > 200 { n++ } END { print n + 0 }') -ge 200" || fail "the copy menu did not open"
+    at 40 237
+    xdotool click 1
+    sleep 0.3
+    timeout 5 xclip -o -selection clipboard 2>/dev/null
+}
+clear_and_type() {
+    at 139 209
+    xdotool click 1 # the clear button
+    at 100 69
+    xdotool click 1 # back into the size field
+    [[ -n $1 ]] && xdotool type --delay 30 "$1"
+    sleep 0.2
+}
+
+start_app "$app"
+until_true 5 sh -c "xprop -id $wid WM_STATE 2>/dev/null | grep -q Normal" ||
+    fail "the window was not mapped"
+read_geometry
+xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus --sync "$wid"
+xdotool type --delay 30 12
+until_true 5 fat32_plain || fail "the window does not show the typed size"
+
+echo "- an owner that never answers holds CLIPBOARD and PRIMARY"
+"$owner" >"$work/owner.out" 2>"$work/owner.log" &
+owner_pid=$!
+pids+=("$owner_pid")
+until_true 5 grep -q "owner ready" "$work/owner.out" || fail "the hung owner did not start"
+
+start=$(now_ms)
+xdotool key shift+Insert
+at 140 69
+xdotool click 2
+at 100 69
+xdotool click 3
+until_true 20 edit_menu_open || fail "the edit menu did not open"
+menu_ms=$(($(now_ms) - start))
+xdotool key Escape
+until_true 5 edit_menu_closed || fail "the edit menu did not close"
+xdotool type --delay 30 3
+until_true 20 fat32_red || fail "the window took no key after the pastes"
+answer_ms=$(($(now_ms) - start))
+requests=$(grep -c '^request' "$work/owner.out")
+echo "  Shift+Insert, middle click, right click: edit menu open after $menu_ms ms;" \
+    "a key typed after it shown $answer_ms ms after the first paste; the owner was asked" \
+    "$requests times"
+# About a second for the three, measured from the first key; xdotool and the screenshots
+# polled here add their own part.
+((menu_ms < 2500)) || fail "the edit menu took $menu_ms ms to open beside a hung owner"
+((answer_ms < 4000)) || fail "the window answered $answer_ms ms after the pastes"
+text=$(size_text)
+[[ $text == 123 ]] || fail "the size field holds '$text', not 123: a paste changed it"
+kill "$owner_pid" 2>/dev/null
+
+echo "- well-behaved owners: Shift+Insert, middle click and the edit menu paste"
+clear_and_type 12
+printf 34 | xclip -selection clipboard 2>/dev/null
+printf 5 | xclip -selection primary 2>/dev/null
+xdotool key shift+Insert
+at 140 69
+xdotool click 2
+at 100 69
+xdotool click 3
+until_true 5 edit_menu_open || fail "the edit menu did not open"
+xdotool key p # Paste: the clipboard's 34 again, cut to what fits
+until_true 5 edit_menu_closed || fail "the edit menu did not close"
+text=$(size_text)
+[[ $text == 123453 ]] || fail "the size field holds '$text', not 123453 (12, 34, 5, then 3 of 34)"
+
+echo "- a 10 MB clipboard text, sent in parts, is cut to six characters"
+clear_and_type ""
+head -c 10000000 /dev/zero | tr '\0' 7 | xclip -selection clipboard 2>/dev/null
+xdotool key shift+Insert
+until_true 10 fat32_red || fail "the 10 MB paste did not arrive"
+text=$(size_text)
+[[ $text == 777777 ]] || fail "the size field holds '$text', not 777777"
+echo PASS
