@@ -1,5 +1,5 @@
-// One QApplication for every test of the window, on the offscreen platform unless told
-// otherwise.
+// One QApplication for every test of the window and of the desktop seam, on the offscreen
+// platform unless told otherwise, with the design fonts mapped as the window maps them.
 #include "desktop/fonts.h"
 
 #include <QApplication>
