@@ -11,6 +11,7 @@
 
 #include "desktop/fonts.h"
 #include "desktop/testing/fake_desktop.h"
+#include "translations/language.h"
 #include "ui/form1.h"
 
 #include <QApplication>
@@ -125,6 +126,8 @@ int main(int argc, char** argv) {
         if (!size.isEmpty())
             QTest::keyClicks(first, size);
     } else {
+        // As the program starts: in the language the system's settings choose (LANGUAGE=...).
+        drevalo::InstallTranslations(drevalo::SystemLanguage());
         drevalo::desktop::InstallFontSubstitutions();
         static drevalo::desktop::FakeDesktop desktop; // outlives the window
         auto form = std::make_unique<drevalo::Form1>(u'.', desktop);

@@ -1,7 +1,7 @@
 // The window in each language, as it shows itself when the program starts under a locale:
-// its captions, tooltips, accessible names, copy menu, the fields' edit menu (Qt's words) and
-// the background it paints. Each row starts drevalo-window-texts with that locale, and no
-// other language setting of the caller's, and reads what it printed.
+// its captions, tooltips, accessible names, copy menu, the fields' edit menu (Qt's words), the
+// background it paints and the FAT32 field's warning. Each row starts drevalo-window-texts with
+// that locale, and no other language setting of the caller's, and reads what it printed.
 
 #include <gtest/gtest.h>
 
@@ -25,27 +25,24 @@ struct Texts {
     const char* linkTooltip;
     const char* menu[3];
     const char* editMenuCopy; // Qt's own word for the edit menu's Copy
+    const char* fieldNames[3];
+    const char* fat32Warning;
 };
 
-constexpr Texts kChinese{
-    "zh_CN",   "复制", "清空", "关闭", "最小化", "访问%1？", {"数据一", "数据二", "数据三"},
-    "复制(&C)"};
-constexpr Texts kEnglish{"en",
-                         "Copy",
-                         "Clear",
-                         "Close",
-                         "Minimize",
-                         "Visit %1?",
+// clang-format off
+constexpr Texts kChinese{"zh_CN", "复制", "清空", "关闭", "最小化", "访问%1？",
+                         {"数据一", "数据二", "数据三"}, "复制(&C)",
+                         {"分区大小（GB）", "FAT32 大小（MB）", "NTFS 大小（MB）"},
+                         "超过 FAT32 的 32 GB 上限"};
+constexpr Texts kEnglish{"en", "Copy", "Clear", "Close", "Minimize", "Visit %1?",
+                         {"Size in GB", "FAT32 size in MB", "NTFS size in MB"}, "&Copy",
                          {"Size in GB", "FAT32 size in MB", "NTFS size in MB"},
-                         "&Copy"};
-constexpr Texts kGerman{"de",
-                        "Kopieren",
-                        "Leeren",
-                        "Schließen",
-                        "Minimieren",
-                        "%1 besuchen?",
+                         "Above the 32 GB limit of FAT32"};
+constexpr Texts kGerman{"de", "Kopieren", "Leeren", "Schließen", "Minimieren", "%1 besuchen?",
+                        {"Größe in GB", "FAT32-Größe in MB", "NTFS-Größe in MB"}, "&Kopieren",
                         {"Größe in GB", "FAT32-Größe in MB", "NTFS-Größe in MB"},
-                        "&Kopieren"};
+                        "Über der 32-GB-Grenze von FAT32"};
+// clang-format on
 
 struct Case {
     const char* name;
@@ -117,7 +114,9 @@ TEST(WindowLanguage, FollowsTheLocaleTheProgramStartsIn) {
         EXPECT_EQ(shown.value("Label1.name"), link);
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(shown.value(QStringLiteral("menu.%1").arg(QChar(u'a' + i))), u(t.menu[i]));
+            EXPECT_EQ(shown.value(QStringLiteral("Text1(%1).name").arg(i)), u(t.fieldNames[i]));
         }
+        EXPECT_EQ(shown.value("Text1(1).warning"), u(t.fat32Warning));
         EXPECT_TRUE(shown.value("editmenu").split('|').contains(u(t.editMenuCopy)))
             << shown.value("editmenu").toStdString();
     }

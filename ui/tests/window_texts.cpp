@@ -1,7 +1,8 @@
 // drevalo-window-texts: starts the window as the program does, in the language the system's
 // settings choose, and prints what a person reads on it, one "key<TAB>text" line each: the
 // captions, tooltips and accessible names of the buttons, fields and link, the copy menu's
-// items, the fields' edit menu (Qt's words), and which language's background it paints.
+// items, the fields' edit menu (Qt's words), which language's background it paints, and the
+// FAT32 field's description once the size is above the FAT32 limit.
 // The language test runs it under each locale of its table.
 
 #include "assets/assets.h"
@@ -84,5 +85,9 @@ int main(int argc, char** argv) {
     }
     Print(QStringLiteral("editmenu"), items.join(QLatin1Char('|')));
     Print(QStringLiteral("background"), PaintedLanguage(form->grab().toImage()));
+    // Above the FAT32 limit the poll tick gives the FAT32 field its warning.
+    form->Fields().SetText(0, u"33");
+    form->Timer1_Timer();
+    Print(QStringLiteral("Text1(1).warning"), form->Text1(1)->accessibleDescription());
     return 0;
 }
