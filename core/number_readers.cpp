@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
@@ -19,6 +20,20 @@ bool IsStrictBlank(char16_t c) {
 }
 bool IsLenientBlank(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\n';
+}
+
+// The fast path of both readers: a text of 1 to 15 digits and nothing else converts exactly
+// by integer arithmetic. No value for any other text.
+std::optional<double> PlainDigitsValue(std::u16string_view digits) {
+    if (digits.empty() || digits.size() > static_cast<std::size_t>(kMaxFastDigits))
+        return std::nullopt;
+    std::uint64_t value = 0;
+    for (char16_t c : digits) {
+        if (!IsDigit(c))
+            return std::nullopt;
+        value = value * 10 + (c - u'0');
+    }
+    return static_cast<double>(value);
 }
 
 // The ASCII form of a number for std::from_chars: on the stack for anything a
@@ -100,17 +115,8 @@ StrictResult ParseStrict(std::u16string_view text, char16_t sep) {
         ++i;
     }
 
-    // Fast path: plain digits that fit 15 places convert exactly by integer arithmetic.
-    if (end - i <= static_cast<std::size_t>(kMaxFastDigits) && i < end) {
-        std::uint64_t value = 0;
-        std::size_t j = i;
-        while (j < end && IsDigit(text[j]))
-            value = value * 10 + (text[j++] - u'0');
-        if (j == end) {
-            const double d = static_cast<double>(value);
-            return {StrictStatus::Number, negative ? -d : d};
-        }
-    }
+    if (const std::optional<double> plain = PlainDigitsValue({text.data() + i, end - i}))
+        return {StrictStatus::Number, negative ? -*plain : *plain};
 
     NumberChars chars(end - i + 1);
     Magnitude magnitude;
@@ -204,17 +210,8 @@ double LenientValue(std::u16string_view text) {
         ++i;
     }
 
-    // Fast path: nothing but digits, at most 15 of them.
-    if (n - i <= static_cast<std::size_t>(kMaxFastDigits) && i < n) {
-        std::uint64_t value = 0;
-        std::size_t j = i;
-        while (j < n && IsDigit(text[j]))
-            value = value * 10 + (text[j++] - u'0');
-        if (j == n) {
-            const double d = static_cast<double>(value);
-            return negative ? -d : d;
-        }
-    }
+    if (const std::optional<double> plain = PlainDigitsValue({text.data() + i, n - i}))
+        return negative ? -*plain : *plain;
 
     NumberChars chars(n - i + 1);
     Magnitude magnitude;
