@@ -73,18 +73,6 @@ PicturePtr StripPicture(design::Strip strip) {
     return nullptr;
 }
 
-// Writes a field's text colour only when it differs, so an unchanged tick repaints nothing.
-void ShowTextColor(QWidget* field, const QColor& color) {
-    const QPalette& current = field->palette();
-    if (current.color(QPalette::Active, QPalette::Text) == color &&
-        current.color(QPalette::Inactive, QPalette::Text) == color) {
-        return;
-    }
-    QPalette palette = current;
-    palette.setColor(QPalette::Text, color);
-    field->setPalette(palette);
-}
-
 void ShowEnabled(QAction* action, bool enabled) {
     if (action->isEnabled() != enabled) {
         action->setEnabled(enabled);
@@ -384,7 +372,7 @@ void Form1::Timer1_Timer() {
     if (tickShown_ == now) {
         return;
     }
-    ShowTextColor(text1_[1], ToQColor(now.overFat32Limit ? kColorRed : kColorWindowText));
+    text1_[1]->ShowTextColor(ToQColor(now.overFat32Limit ? kColorRed : kColorWindowText));
     // A screen reader hears of the red value in the same tick: the description says so, and
     // Qt tells listeners of every description set, equal or not.
     const QString description =

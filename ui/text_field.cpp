@@ -3,6 +3,7 @@
 #include "desktop/fonts.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -11,6 +12,10 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleHints>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -42,7 +47,13 @@ bool HasPrintableText(const QKeyEvent& event) {
 } // namespace
 
 TextField::TextField(int index, QWidget* parent, desktop::Desktop& desktop)
-    : QLineEdit(parent), index_(index), desktop_(desktop) {
+    : QLineEdit(parent), index_(index), desktop_(desktop), caretBlink_(new QTimer(this)) {
+    connect(caretBlink_, &QTimer::timeout, this, [this] {
+        caretOn_ = !caretOn_;
+        update();
+    });
+    connect(this, &QLineEdit::cursorPositionChanged, this, [this] { RestartCaret(); });
+    ShowSelectionColours();
     connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (!showing_) {
             emit Edited(index_, text);
@@ -239,10 +250,101 @@ void TextField::focusOutEvent(QFocusEvent* event) {
     const Qt::FocusReason reason = event->reason();
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) {
         QLineEdit::focusOutEvent(event);
+    } else {
+        QFocusEvent keep(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QLineEdit::focusOutEvent(&keep);
+    }
+    // A popup (the field's own edit menu) leaves the focus where it was, as a menu does to an
+    // edit control; anything else takes it, and with it the highlight and the caret.
+    if (reason != Qt::PopupFocusReason) {
+        focused_ = false;
+        ShowSelectionColours();
+        RestartCaret();
+    }
+}
+
+void TextField::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    focused_ = true;
+    ShowSelectionColours();
+    RestartCaret();
+}
+
+void TextField::changeEvent(QEvent* event) {
+    QLineEdit::changeEvent(event);
+    // A new text colour (the FAT32 warning) or system palette: the hidden selection follows.
+    if (event->type() == QEvent::PaletteChange) {
+        ShowSelectionColours();
+    }
+}
+
+QPalette TextField::WithSelectionColours(QPalette colours) const {
+    const QPalette system = QApplication::palette(this);
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        colours.setColor(group, QPalette::Highlight,
+                         focused_ ? system.color(group, QPalette::Highlight)
+                                  : colours.color(group, QPalette::Base));
+        colours.setColor(group, QPalette::HighlightedText,
+                         focused_ ? system.color(group, QPalette::HighlightedText)
+                                  : colours.color(group, QPalette::Text));
+    }
+    return colours;
+}
+
+void TextField::ShowSelectionColours() {
+    if (colouring_) {
         return;
     }
-    QFocusEvent keep(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-    QLineEdit::focusOutEvent(&keep);
+    const QPalette colours = WithSelectionColours(palette());
+    if (colours == palette() && colours.resolveMask() == palette().resolveMask()) {
+        return;
+    }
+    colouring_ = true;
+    setPalette(colours);
+    colouring_ = false;
+}
+
+void TextField::ShowTextColor(const QColor& color) {
+    const QPalette& current = palette();
+    if (current.color(QPalette::Active, QPalette::Text) == color &&
+        current.color(QPalette::Inactive, QPalette::Text) == color) {
+        return;
+    }
+    QPalette colours = current;
+    colours.setColor(QPalette::Text, color);
+    // One palette change, the hidden selection's colour with it.
+    colouring_ = true;
+    setPalette(WithSelectionColours(colours));
+    colouring_ = false;
+}
+
+void TextField::RestartCaret() {
+    if (!isReadOnly()) {
+        return; // QLineEdit's own caret
+    }
+    const bool focused = focused_;
+    const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+    caretOn_ = focused;
+    if (focused && flash > 0) {
+        caretBlink_->start(flash / 2);
+    } else {
+        caretBlink_->stop();
+    }
+    update();
+}
+
+void TextField::paintEvent(QPaintEvent* event) {
+    QLineEdit::paintEvent(event);
+    // A locked edit control shows its caret where the user may select from.
+    if (isReadOnly() && caretOn_ && focused_) {
+        const QRect caret = cursorRect();
+        const int width =
+            std::max(1, style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
+        QPainter painter(this);
+        painter.fillRect(QRect(caret.center().x(), caret.top(), width, caret.height()),
+                         palette().color(QPalette::Text));
+    }
 }
 
 namespace {

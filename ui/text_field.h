@@ -14,6 +14,7 @@
 class QKeyEvent;
 class QInputMethodEvent;
 class QMenu;
+class QTimer;
 
 namespace drevalo {
 
@@ -63,6 +64,8 @@ public:
     // Show a text or a selection. Each writes only when it differs from what is shown, so an
     // unchanged state costs nothing and the caret, selection direction and undo stay put.
     void ShowText(const QString& text);
+    // The text colour; written only when it differs, so an unchanged colour repaints nothing.
+    void ShowTextColor(const QColor& color);
     void ShowSelection(int start, int length);
 
     // The selection as start and length; the caret position with length 0 when nothing is
@@ -91,9 +94,12 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // Lets the field act on a character code that the filter passed, as the edit control does.
@@ -106,6 +112,12 @@ private:
     void PasteText(const QString& text);
     void SeparateUndoStep();
     void FitFontTo(const QString& text, const QString& preedit = {});
+    // The selection's colours: the palette's while the field has the focus; otherwise the
+    // field's own text on its own background, so a kept selection shows as plain text.
+    void ShowSelectionColours();
+    QPalette WithSelectionColours(QPalette colours) const;
+    // The caret of a read-only field, which QLineEdit does not draw.
+    void RestartCaret();
 
     int index_;
     desktop::Desktop& desktop_;
@@ -117,6 +129,10 @@ private:
     std::optional<QFont> designFont_;   // merges fallback fonts; none given: the field's own
     QFont unmergedFont_;                // the design font alone
     std::optional<bool> unmergedInUse_; // which of the two is set; none yet
+    bool focused_ = false;              // has the focus, or lent it to a popup
+    bool colouring_ = false;            // setting the selection's colours
+    QTimer* caretBlink_ = nullptr;
+    bool caretOn_ = false;
 };
 
 } // namespace drevalo

@@ -121,6 +121,54 @@ TEST_F(Form1X11, AClickOnAKeyLeavesTheFocusWhereTheUserWasTyping) {
     EXPECT_EQ(text(0), "1231");
 }
 
+// ---- What the fields show --------------------------------------------------------------------
+
+TEST_F(Form1X11, ASelectionIsShownOnlyWhileItsFieldHasTheFocus) {
+    typeText("33");
+    keys({"Tab", "Tab", "Tab", "Tab", "Tab"}); // through both results to key 1
+    ASSERT_EQ(QApplication::focusWidget(), key(3));
+    Pause(200);
+    for (int field : {1, 2}) {
+        EXPECT_TRUE(form->Text1(field)->hasSelectedText()) << field; // kept, not shown
+        EXPECT_EQ(highlighted(field), 0) << "field " << field;
+    }
+    EXPECT_GT(red(1), 20) << "the FAT32 warning is hidden";
+
+    // Back in a field, its selection shows again; in the size field the keypad still replaces
+    // it while the focus is elsewhere.
+    keys({"shift+Tab", "shift+Tab", "shift+Tab"});
+    ASSERT_EQ(QApplication::focusWidget(), form->Text1(2));
+    EXPECT_GT(highlighted(2), 50);
+    keys({"shift+Tab", "shift+Tab", "Home", "shift+Right"}); // the first "3" of the size
+    ASSERT_EQ(QApplication::focusWidget(), form->Text1(0));
+    ASSERT_EQ(form->Text1(0)->selectedText(), "3");
+    EXPECT_GT(highlighted(0), 10);
+    keys({"Tab"});
+    EXPECT_EQ(highlighted(0), 0);
+    clickOn(key(5)); // "5" replaces the first "3"
+    EXPECT_TRUE(WaitUntil([&] { return text(0) == "53"; })) << text(0).toStdString();
+}
+
+TEST_F(Form1X11, ResultFieldsShowACaretWhenTheyHaveTheFocus) {
+    // The fields are empty: anything dark in one is its caret, which blinks.
+    for (int field : {0, 1, 2}) {
+        form->Text1(field)->setFocus(Qt::TabFocusReason);
+        bool seen = false;
+        for (int i = 0; i < 12 && !seen; ++i) {
+            Pause(100);
+            seen = dark(field) >= 8;
+        }
+        EXPECT_TRUE(seen) << "no caret in field " << field;
+    }
+    // The caret goes with the focus.
+    key(3)->setFocus(Qt::TabFocusReason);
+    Pause(200);
+    for (int i = 0; i < 6; ++i) {
+        Pause(100);
+        EXPECT_EQ(dark(1), 0);
+    }
+}
+
 // ---- Moving the window -----------------------------------------------------------------------
 
 struct Drag {
