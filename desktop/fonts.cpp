@@ -1,6 +1,7 @@
 #include "desktop/fonts.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QStringList>
 
@@ -22,6 +23,29 @@ QString FirstInstalled(std::initializer_list<const char*> wanted) {
     return {};
 }
 
+// A family for text: it covers the Latin script and is no symbol font.
+bool IsTextFont(const QString& family) {
+    const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(family);
+    return systems.contains(QFontDatabase::Latin) && !systems.contains(QFontDatabase::Symbol);
+}
+
+// The desktop's default sans-serif, or failing that (a symbol font configured as the default)
+// the first installed family for text.
+QString DefaultSansSerif() {
+    QFont font(QStringLiteral("sans-serif"));
+    font.setStyleHint(QFont::SansSerif);
+    const QString family = QFontInfo(font).family();
+    if (IsTextFont(family)) {
+        return family;
+    }
+    for (const QString& other : QFontDatabase::families(QFontDatabase::Latin)) {
+        if (IsTextFont(other)) {
+            return other;
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 QString InstallFontSubstitutions() {
@@ -34,13 +58,19 @@ QString InstallFontSubstitutions() {
         if (serif.isEmpty()) {
             serif = sans;
         }
-        if (!sans.isEmpty()) {
-            QFont::insertSubstitution(QStringLiteral("微软雅黑"), sans);
-            QFont::insertSubstitution(QStringLiteral("Microsoft YaHei"), sans);
+        // Without a CJK font the faces are not left to fontconfig's nearest match, which can
+        // be a symbol font that draws digits as pictures (the URW dingbats, with only the URW
+        // fonts installed, in a Chinese locale): they take the desktop's sans-serif.
+        const QString fallback = sans.isEmpty() ? DefaultSansSerif() : QString();
+        const QString sansFace = sans.isEmpty() ? fallback : sans;
+        const QString serifFace = serif.isEmpty() ? fallback : serif;
+        if (!sansFace.isEmpty()) {
+            QFont::insertSubstitution(QStringLiteral("微软雅黑"), sansFace);
+            QFont::insertSubstitution(QStringLiteral("Microsoft YaHei"), sansFace);
         }
-        if (!serif.isEmpty()) {
-            QFont::insertSubstitution(QStringLiteral("宋体"), serif);
-            QFont::insertSubstitution(QStringLiteral("SimSun"), serif);
+        if (!serifFace.isEmpty()) {
+            QFont::insertSubstitution(QStringLiteral("宋体"), serifFace);
+            QFont::insertSubstitution(QStringLiteral("SimSun"), serifFace);
         }
         return sans;
     }();

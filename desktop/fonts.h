@@ -10,8 +10,9 @@
 namespace drevalo::desktop {
 
 // Maps the design's Windows font faces (微软雅黑, 宋体 and their Latin names) to installed fonts
-// of the same role, once per process, through Qt's font substitution table. Returns the family
-// chosen for the sans-serif face (empty if no CJK font is installed: Qt's fallback then picks).
+// of the same role, once per process, through Qt's font substitution table. Returns the CJK
+// family chosen for the sans-serif face; empty if no CJK font is installed, and then both faces
+// map to the desktop's default sans-serif (never to a symbol font), so digits still read.
 QString InstallFontSubstitutions();
 
 // A font of the design: face, size in points, character set (the set is implied by the face

@@ -1,0 +1,53 @@
+// The window on a desktop without a CJK font whose font set makes a symbol font the nearest
+// match for the design's faces (the URW fonts alone, where fontconfig offered the dingbats for
+// 微软雅黑 in a Chinese locale). This binary runs with such a fontconfig set-up of its own.
+#include "ui/form1.h"
+
+#include "desktop/testing/fake_desktop.h"
+#include "widgets/ibutton/ibutton.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace drevalo {
+namespace {
+
+// A font for text: it covers the Latin script and is no symbol font.
+bool IsTextFont(const QString& family) {
+    const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(family);
+    return systems.contains(QFontDatabase::Latin) && !systems.contains(QFontDatabase::Symbol);
+}
+
+TEST(Form1SymbolFonts, DigitsAreDrawnInTheDesktopsSansSerif) {
+    if (!QFontDatabase::families().contains(QStringLiteral("D050000L"))) {
+        GTEST_SKIP() << "the URW fonts (fonts-urw-base35) are not installed";
+    }
+    QFont sansSerif(QStringLiteral("sans-serif"));
+    sansSerif.setStyleHint(QFont::SansSerif);
+    const QString desktopSans = QFontInfo(sansSerif).family();
+    ASSERT_TRUE(IsTextFont(desktopSans)) << desktopSans.toStdString();
+
+    desktop::FakeDesktop desktop;
+    Form1 form(u'.', desktop);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        form.Text1(i)->setText(QStringLiteral("33"));
+        const QString drawnWith = QFontInfo(form.Text1(i)->font()).family();
+        EXPECT_EQ(drawnWith, desktopSans);
+        EXPECT_TRUE(IsTextFont(drawnWith)) << drawnWith.toStdString();
+    }
+    for (int number = 3; number <= 12; ++number) {
+        SCOPED_TRACE(number);
+        const QString drawnWith = QFontInfo(form.Button(number)->cFont()).family();
+        EXPECT_TRUE(IsTextFont(drawnWith)) << drawnWith.toStdString();
+    }
+}
+
+} // namespace
+} // namespace drevalo
