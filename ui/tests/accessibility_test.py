@@ -224,6 +224,10 @@ def check_window():
     links = by_role(window, "link")
     if len(links) != 1:
         fail("links: %s" % sorted(links))
+    # One language, the window's: every description is Chinese (names are, or are digits).
+    for obj in list(buttons.values()) + fields + list(links.values()):
+        if not any("\u4e00" <= ch <= "\u9fff" for ch in obj.description):
+            fail("%s has the description %r" % (obj.name, obj.description))
     return window, buttons, fields, next(iter(links.values()))
 
 
@@ -322,6 +326,8 @@ def check_copy_menu(buttons, fields):
     del events[:]
     press(buttons["复制"], "copy")  # answered at once: the menu opens after the reply
     menu = wait_for(shown_menu, "no menu was shown after the copy button's action")
+    if menu.name != "复制":
+        fail("the copy menu is named %r" % menu.name)
     items = [item for item in menu if item is not None]
     if [i.name for i in items] != MENU_ITEMS or any(i.getRoleName() != "menu item" for i in items):
         fail("menu items %s" % [(i.getRoleName(), i.name) for i in items])
