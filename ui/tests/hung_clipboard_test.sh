@@ -9,7 +9,8 @@
 set -uo pipefail
 app=${1:?usage: hung_clipboard_test.sh path/to/drevalo path/to/hung_clipboard_owner}
 owner=${2:?}
-x_tools="openbox xprop xclip convert"
+x_tools="openbox xprop xclip"
+x_screen=800x600x24 # small, so that each look at the screen is quick
 source "$(dirname "$0")/x_session.sh"
 
 openbox >"$work/openbox.log" 2>&1 &
@@ -22,8 +23,8 @@ red='r > 180 && g < 80 && b < 80'
 light='r > 200 && g > 200 && b > 200'
 # Pixels of a window-relative rectangle of the screen passing a colour test.
 screen_pixels() {
-    import -window root "$work/screen.png" 2>/dev/null || return 1
-    count_pixels "$work/screen.png" $((wx + $1)) $((wy + $2)) "$3" "$4" "$5"
+    import -window root -crop "${3}x${4}+$((wx + $1))+$((wy + $2))" -depth 8 txt:- 2>/dev/null |
+        awk -v FS='[(),]+' 'NR > 1 { r = $3; g = $4; b = $5; if ('"$5"') n++ } END { print n + 0 }'
 }
 fat32_red() { (($(screen_pixels 64 103 81 21 "$red") >= 20)); }
 fat32_plain() { (($(screen_pixels 64 103 81 21 "$red") == 0)); }
@@ -33,12 +34,11 @@ edit_menu_closed() { (($(screen_pixels 182 75 30 30 "$light") < 100)); }
 at() { xdotool mousemove $((wx + $1)) $((wy + $2)); }
 
 # The size field's text, as the copy menu's first item puts it on the clipboard.
+copy_menu_open() { (($(screen_pixels 18 229 40 10 "$light") >= 200)); }
 size_text() {
     at 60 200
     xdotool click 1
-    until_true 5 sh -c "test \$(import -window root -crop 40x10+$((wx + 18))+$((wy + 229)) \
-        -depth 8 txt:- 2>/dev/null | awk -v FS='[(),]+' 'NR > 1 && \$3 > 200 && \$4 > 200 && \
-        \$5 > 200 { n++ } END { print n + 0 }') -ge 200" || fail "the copy menu did not open"
+    until_true 5 copy_menu_open || fail "the copy menu did not open"
     at 40 237
     xdotool click 1
     sleep 0.3
