@@ -54,6 +54,15 @@ find_popup() {
 # Pixels that differ by more than a few levels (JPEG decoders may round apart).
 differing() { compare -metric AE -fuzz 3% "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
 same_picture() { (($(differing "$1" "$2") == 0)); }
+# The same, over two windows with the size field's text covered: its caret blinks.
+same_window() {
+    local shot
+    for shot in "$1" "$2"; do
+        convert "$shot" -fill black -draw "rectangle 64,59 144,79" "$shot.covered.png" ||
+            fail "cannot cover the size field of $shot"
+    done
+    same_picture "$1.covered.png" "$2.covered.png"
+}
 
 # Starts the program with only the given locale settings, types 33, saves the window as
 # $work/<name>.png and the fields' edit menu as $work/<name>-menu.png, and ends it.
@@ -111,7 +120,7 @@ echo "- the edit menus are Qt's in three languages, and the French desktop's is 
 ! same_picture "$work/en-menu.png" "$work/zh_CN-menu.png" || fail "the Chinese edit menu looks English"
 ! same_picture "$work/de-menu.png" "$work/zh_CN-menu.png" || fail "the Chinese edit menu looks German"
 same_picture "$work/en-menu.png" "$work/fr-menu.png" || fail "the French desktop's edit menu is not the English one"
-same_picture "$work/en.png" "$work/fr.png" || fail "the French desktop's window is not the English one"
+same_window "$work/en.png" "$work/fr.png" || fail "the French desktop's window is not the English one"
 
 if [[ -n $keep ]]; then
     mkdir -p "$keep"
