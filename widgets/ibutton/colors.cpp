@@ -53,10 +53,4 @@ QColor ToQColor(std::uint32_t value) {
     return ToQColor(value, QGuiApplication::palette());
 }
 
-std::uint32_t FromQColor(const QColor& color) {
-    const QColor c = color.toRgb();
-    return std::uint32_t(c.red()) | (std::uint32_t(c.green()) << 8) |
-           (std::uint32_t(c.blue()) << 16);
-}
-
 } // namespace drevalo

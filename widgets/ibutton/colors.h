@@ -28,7 +28,4 @@ inline QColor ToQColor(std::int32_t value) {
     return ToQColor(static_cast<std::uint32_t>(value));
 }
 
-// The stored form of a plain colour (alpha is dropped).
-std::uint32_t FromQColor(const QColor& color);
-
 } // namespace drevalo

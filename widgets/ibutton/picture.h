@@ -27,9 +27,6 @@ public:
     int WidthHimetric() const { return PixelsToHimetric(image_.width()); }
     int HeightHimetric() const { return PixelsToHimetric(image_.height()); }
 
-    int WidthPixels() const { return image_.width(); }
-    int HeightPixels() const { return image_.height(); }
-
     const QImage& Image() const { return image_; }
 
     // Draws the whole picture into the rectangle (x, y, w, h) in twips, stretched in each

@@ -54,16 +54,6 @@ const PropertyValue* PropertyStore::Find(const QString& key) const {
     return nullptr;
 }
 
-bool PropertyStore::Remove(const QString& key) {
-    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-        if (SameKey(it->key, key)) {
-            entries_.erase(it);
-            return true;
-        }
-    }
-    return false;
-}
-
 void PropertyStore::Write(const QString& key, const PropertyValue& value,
                           const std::optional<PropertyValue>& defaultValue) {
     if (defaultValue && *defaultValue == value)

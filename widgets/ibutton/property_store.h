@@ -56,14 +56,10 @@ public:
     std::optional<PicturePtr> ReadPicture(const QString& key, const PicturePtr& defaultValue) const;
     std::optional<QFont> ReadFont(const QString& key, const QFont& defaultValue) const;
 
-    bool Contains(const QString& key) const { return Find(key) != nullptr; }
     const PropertyValue* Find(const QString& key) const;
-    bool Remove(const QString& key);
-    void Clear() { entries_.clear(); }
 
+    // Every entry, in the order written.
     const std::vector<Entry>& Entries() const { return entries_; }
-    std::size_t Size() const { return entries_.size(); }
-    bool Empty() const { return entries_.empty(); }
 
 private:
     std::vector<Entry> entries_;
