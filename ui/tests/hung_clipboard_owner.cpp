@@ -9,10 +9,13 @@
 
 namespace {
 
-const char* NameOf(Display* display, Atom atom) {
-    static char unknown[] = "?";
+// Prints an atom's name; "?" for none.
+void PrintName(Display* display, Atom atom) {
     char* name = atom != None ? XGetAtomName(display, atom) : nullptr;
-    return name != nullptr ? name : unknown; // leaked: the program is short-lived
+    std::printf(" %s", name != nullptr ? name : "?");
+    if (name != nullptr) {
+        XFree(name);
+    }
 }
 
 } // namespace
@@ -49,8 +52,10 @@ int main() {
     while (owned > 0) {
         XNextEvent(display, &event);
         if (event.type == SelectionRequest) {
-            std::printf("request %s %s\n", NameOf(display, event.xselectionrequest.selection),
-                        NameOf(display, event.xselectionrequest.target));
+            std::printf("request");
+            PrintName(display, event.xselectionrequest.selection);
+            PrintName(display, event.xselectionrequest.target);
+            std::printf("\n");
             std::fflush(stdout);
         } else if (event.type == SelectionClear) {
             --owned;
