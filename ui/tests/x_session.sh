@@ -1,6 +1,7 @@
-# Sourced by the window tests that need a display of their own: a scratch folder, a private Xvfb
-# on a free display (-displayfd, so parallel tests never collide), polling and failure helpers.
-# Before sourcing, a test may set x_screen (WIDTHxHEIGHTxDEPTH) and x_tools (commands it needs).
+# Sourced (not run, unlike testing/x_session.sh) by the window tests that need a display of
+# their own: a scratch folder, a private Xvfb on a free display (-displayfd, so parallel tests
+# never collide), polling and failure helpers. Before sourcing, a test may set x_screen
+# (WIDTHxHEIGHTxDEPTH) and x_tools (commands it needs).
 
 x_screen=${x_screen:-1280x1024x24}
 for tool in Xvfb xdotool xwininfo import ${x_tools:-}; do
