@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QUrl>
 #include <QWidget>
 #include <QWindow>
@@ -45,6 +46,15 @@ bool MovesOnRequest(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t 
     }
     std::free(reply);
     return found;
+}
+
+// The X11 connection Qt works on, or null on any other platform.
+xcb_connection_t* X11Connection() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        return nullptr;
+    }
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->connection() : nullptr;
 }
 
 // The EWMH move request, made here rather than by Qt: Qt names the pointer where it is now, so
@@ -108,12 +118,36 @@ public:
         if (handle == nullptr) {
             return false;
         }
-        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-        if (QGuiApplication::platformName() == QLatin1String("xcb") && x11 != nullptr &&
-            x11->connection() != nullptr) {
-            return StartX11Move(x11->connection(), handle, pressedAt);
+        if (xcb_connection_t* connection = X11Connection()) {
+            return StartX11Move(connection, handle, pressedAt);
         }
         return handle->startSystemMove();
+    }
+
+    std::uint32_t UnshiftedKeySym(const QKeyEvent& event) const override {
+        xcb_connection_t* connection = X11Connection();
+        const std::uint32_t keycode = event.nativeScanCode();
+        if (connection == nullptr || keycode < 8 || keycode > 255) {
+            return 0;
+        }
+        // Asked of the server at each key event, so a layout changed meanwhile is the one read.
+        const xcb_get_keyboard_mapping_cookie_t cookie =
+            xcb_get_keyboard_mapping(connection, static_cast<xcb_keycode_t>(keycode), 1);
+        xcb_get_keyboard_mapping_reply_t* reply =
+            xcb_get_keyboard_mapping_reply(connection, cookie, nullptr);
+        if (reply == nullptr) {
+            return 0;
+        }
+        const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(reply);
+        const int count = xcb_get_keyboard_mapping_keysyms_length(reply);
+        // The core map lists each group's two levels in turn; the event's state names its group.
+        const int group = static_cast<int>((event.nativeModifiers() >> 13) & 3);
+        std::uint32_t symbol = 2 * group < count ? symbols[2 * group] : 0;
+        if (symbol == 0 && count > 0) {
+            symbol = symbols[0];
+        }
+        std::free(reply);
+        return symbol;
     }
 
     bool PutClipboardText(const QString& text) override {

@@ -9,8 +9,10 @@
 #include <QString>
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 
+class QKeyEvent;
 class QWidget;
 
 namespace drevalo::desktop {
@@ -36,6 +38,12 @@ public:
     // pointer though the request comes once the pointer has begun to move. False when the
     // platform cannot do it (no window manager, offscreen).
     virtual bool StartSystemMove(QWidget* window, QPoint pressedAt) = 0;
+
+    // The symbol (an X keysym) that the keyboard map gives the physical key of a key event at its
+    // first level in the event's group: what the key types with no modifier held, whatever
+    // Shift or Caps Lock did to the event itself. 0 where the event names no key of a keyboard
+    // map (synthetic events, platforms other than X11).
+    virtual std::uint32_t UnshiftedKeySym(const QKeyEvent& event) const = 0;
 
     // Empties the clipboard, then puts plain text on it. False when there is no clipboard to
     // take; nothing else is touched either way.

@@ -40,6 +40,9 @@ public:
         ++moves;
         return moveResult;
     }
+    std::uint32_t UnshiftedKeySym(const QKeyEvent& event) const override {
+        return SystemDesktop().UnshiftedKeySym(event);
+    }
     bool PutClipboardText(const QString& text) override {
         return SystemDesktop().PutClipboardText(text);
     }

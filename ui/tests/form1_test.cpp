@@ -57,9 +57,14 @@ protected:
     QString Text(int i) const { return Field(i)->text(); }
     QWidget* Button(int number) const { return form->Button(number)->Widget(); }
 
+    // A click as the pointer makes it: the desktop puts the pointer where the click is, since
+    // the button asks it whether a release is over the button.
     void Click(int number, QPoint at = QPoint(-1, -1)) {
         QWidget* b = Button(number);
-        QTest::mouseClick(b, Qt::LeftButton, {}, at.x() < 0 ? b->rect().center() : at);
+        const QPoint point = at.x() < 0 ? b->rect().center() : at;
+        desktop.cursor = b->mapToGlobal(point);
+        QTest::mouseClick(b, Qt::LeftButton, {}, point);
+        desktop.cursor.reset();
     }
 
     void Type(const QString& keys) { QTest::keyClicks(Field(0), keys); }

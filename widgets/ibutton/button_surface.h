@@ -116,6 +116,13 @@ public:
     virtual bool OnScreen() const = 0;
     virtual QPoint CursorPos() const = 0; // screen coordinates
     virtual WindowHandle WindowFromPoint(const QPoint& screen) const = 0;
+    // Whether the pointer is over the surface's own window: the one answer to "over the
+    // control" for the control's states and the surface's click alike. A window over the
+    // surface, or a see-through part of it, is not.
+    bool PointerOver() const {
+        const WindowHandle own = hwnd();
+        return own != 0 && OnScreen() && WindowFromPoint(CursorPos()) == own;
+    }
     virtual double TwipsPerPixelX() const = 0;
     virtual double TwipsPerPixelY() const = 0;
 

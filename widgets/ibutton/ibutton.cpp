@@ -85,11 +85,8 @@ std::int32_t iButton::GetState() const {
 }
 
 std::int16_t iButton::IsMouseOver() const {
-    const WindowHandle own = surface_->hwnd();
-    if (own == 0 || !surface_->OnScreen())
-        return kFalse16; // no window on screen to be under the cursor; nothing to ask
-    const WindowHandle under = surface_->WindowFromPoint(surface_->CursorPos());
-    return under == own ? kTrue16 : kFalse16;
+    // A surface not on screen is under no cursor: the window system is not asked.
+    return surface_->PointerOver() ? kTrue16 : kFalse16;
 }
 
 void iButton::DrawFocus() {

@@ -11,7 +11,14 @@ class QKeyEvent;
 
 namespace drevalo {
 
-std::int16_t ToKeyCode(const QKeyEvent& event);            // Windows virtual-key code, 0 when none
+// The Windows virtual-key code of a key from Qt's key alone: the fallback where the event names
+// no physical key (synthetic events, platforms without a keyboard map to read); 0 when none.
+std::int16_t ToKeyCode(const QKeyEvent& event);
+// The code of the physical key: its unshifted symbol from the keyboard map (`unshiftedKeySym`,
+// an X keysym) and, for the keypad, the event's own symbol (Num Lock decides there); a key
+// whose symbol has no code is named by the US key in its place, and any other by 255, so its
+// key down and key up still pair. With no symbol (0): ToKeyCode(event).
+std::int16_t ToKeyCode(const QKeyEvent& event, std::uint32_t unshiftedKeySym);
 std::int16_t ToShiftMask(Qt::KeyboardModifiers modifiers); // 1 Shift, 2 Ctrl, 4 Alt
 std::int16_t ToButtonMask(Qt::MouseButtons buttons);       // 1 primary, 2 secondary, 4 middle
 

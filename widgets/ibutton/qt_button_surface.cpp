@@ -137,7 +137,19 @@ void SurfaceWidget::showEvent(QShowEvent*) {
         l->SurfaceShow();
 }
 
+namespace {
+
+// The three buttons the control knows; others (back, forward) are not the control's.
+bool IsControlButton(Qt::MouseButton button) {
+    return button == Qt::LeftButton || button == Qt::RightButton || button == Qt::MiddleButton;
+}
+
+} // namespace
+
 void SurfaceWidget::mousePressEvent(QMouseEvent* event) {
+    event->accept(); // a press on a button is the button's, never the window's
+    if (!IsControlButton(event->button()))
+        return;
     if (event->button() == Qt::LeftButton) {
         primaryHeld_ = true;
         afterDoubleClick_ = false;
@@ -149,12 +161,15 @@ void SurfaceWidget::mousePressEvent(QMouseEvent* event) {
 }
 
 void SurfaceWidget::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    if (!IsControlButton(event->button()))
+        return;
     const QPointF p = event->position();
     const bool primary = event->button() == Qt::LeftButton;
-    // A release completes a click when the primary press began here, it is released over the
-    // surface and it is not the release of a double click.
-    const bool click =
-        primary && primaryHeld_ && !afterDoubleClick_ && rect().contains(p.toPoint());
+    // A release completes a click when the primary press began here, it is not the release of
+    // a double click, and the pointer is over the control by the control's own answer (which
+    // honours a see-through mask), asked when the control has handled the release.
+    const bool clickable = primary && primaryHeld_ && !afterDoubleClick_;
     if (primary) {
         primaryHeld_ = false;
         afterDoubleClick_ = false;
@@ -163,20 +178,21 @@ void SurfaceWidget::mouseReleaseEvent(QMouseEvent* event) {
     if (auto* l = owner_.Listener())
         l->SurfaceMouseUp(ToButtonMask(event->button()), ToShiftMask(event->modifiers()),
                           float(p.x() * kTwipsPerPixel), float(p.y() * kTwipsPerPixel));
-    if (click && alive)
+    if (clickable && alive && owner_.PointerOver())
         if (auto* l = owner_.Listener())
             l->SurfaceClick();
 }
 
 void SurfaceWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     // Qt sends the second press of a double click as this event; the control expects press,
-    // release, click, double click, release.
-    if (event->button() != Qt::LeftButton) {
-        mousePressEvent(event);
+    // release, click, double click, release, the double click for every one of its buttons.
+    event->accept();
+    if (!IsControlButton(event->button()))
         return;
+    if (event->button() == Qt::LeftButton) {
+        primaryHeld_ = true;
+        afterDoubleClick_ = true;
     }
-    primaryHeld_ = true;
-    afterDoubleClick_ = true;
     if (auto* l = owner_.Listener())
         l->SurfaceDblClick();
 }
@@ -189,8 +205,9 @@ void SurfaceWidget::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void SurfaceWidget::keyPressEvent(QKeyEvent* event) {
-    const std::int16_t code = ToKeyCode(*event);
-    const QString text = event->text();
+    const std::int16_t code = ToKeyCode(*event, owner_.desktop_.UnshiftedKeySym(*event));
+    // Delete is a key, not a character: Qt gives it U+007F as its text.
+    const QString text = event->key() == Qt::Key_Delete ? QString() : event->text();
     QPointer<SurfaceWidget> alive(this);
     if (code != 0)
         if (auto* l = owner_.Listener())
@@ -204,7 +221,7 @@ void SurfaceWidget::keyReleaseEvent(QKeyEvent* event) {
     // X11 reports a held key as release/press pairs; a held key has one key up, at the end.
     if (event->isAutoRepeat())
         return;
-    const std::int16_t code = ToKeyCode(*event);
+    const std::int16_t code = ToKeyCode(*event, owner_.desktop_.UnshiftedKeySym(*event));
     if (code != 0)
         if (auto* l = owner_.Listener())
             l->SurfaceKeyUp(code, ToShiftMask(event->modifiers()));

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,13 @@ struct QtFixture {
     QImage Image() { return Surface().PersistentImage().convertToFormat(QImage::Format_RGB32); }
     QImage Shown() { return Widget().grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
+    // The pointer goes where the event is, on screen: the surface asks the desktop whether it is
+    // over the button.
     void Send(QEvent::Type type, QPointF at, Qt::MouseButton b, Qt::MouseButtons held) {
+        const QDeadlineTimer until(5000);
+        while (!host.windowHandle()->isExposed() && !until.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCursor::setPos(Widget().mapToGlobal(at.toPoint()));
         QMouseEvent e(type, at, Widget().mapToGlobal(at), b, held, Qt::NoModifier);
         QApplication::sendEvent(&Widget(), &e);
     }
@@ -151,6 +158,37 @@ TEST(QtSurface, CaptionMovesOnePixelRightAndDownWhenPressed) {
     // Centred: the ink lies about the middle of the 35-pixel button.
     EXPECT_NEAR(hover.center().x(), 17 * px, 3 * px);
     EXPECT_NEAR(hover.center().y(), 17 * px, 4 * px);
+}
+
+// Our reading of a system colour: the active group's colour, whatever the state of the button
+// or of its window. The caption keeps the control's fore colour in every state; the frames
+// alone show that a button is disabled.
+TEST(QtSurface, SystemColoursAreTheActiveGroupsWhateverTheState) {
+    QPalette pal;
+    pal.setColor(QPalette::Active, QPalette::ButtonText, QColor(0, 0, 0));
+    pal.setColor(QPalette::Inactive, QPalette::ButtonText, QColor(200, 0, 0));
+    pal.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0, 200, 0));
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        pal.setCurrentColorGroup(group);
+        EXPECT_EQ(ToQColor(kColorButtonText, pal), QColor(0, 0, 0)) << group;
+    }
+    QtFixture f(WhiteStrip(), 1, QStringLiteral("8"));
+    pal.setCurrentColorGroup(QPalette::Active);
+    f.host.setPalette(pal);
+    f.button->cForeColor(std::int32_t(kColorButtonText));
+    f.button->Enabled(0);
+    ASSERT_EQ(f.button->CurState(), StateDisabled);
+    const QImage img = f.Image();
+    int dark = 0, tinted = 0;
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c(img.pixel(x, y));
+            dark += c.lightness() < 100;
+            tinted += std::abs(c.red() - c.green()) > 40;
+        }
+    }
+    EXPECT_GT(dark, 3);
+    EXPECT_EQ(tinted, 0) << "the caption took another group's colour";
 }
 
 TEST(QtSurface, FocusRectangleInvertsDottedAndVanishesAtTheNextRepaint) {
