@@ -28,5 +28,33 @@ TEST(InputCodes, KeyCodesShiftAndButtonMasks) {
     EXPECT_EQ(ToButtonMask(Qt::RightButton), 2);
 }
 
+// The physical key's code from what the keyboard map says of it: the layouts and keypad states
+// the X11 test does not reach.
+TEST(InputCodes, PhysicalKeyCodesFromTheKeyboardMap) {
+    struct Case {
+        std::uint32_t unshifted; // the key's symbol at its first level
+        std::uint32_t own;       // the event's symbol, modifiers applied
+        std::uint32_t keycode;   // X keycode
+        std::int16_t code;
+        const char* what;
+    };
+    const Case cases[] = {
+        {0xFF9C, 0xFFB1, 87, 97, "keypad 1 with Num Lock"},
+        {0xFF9C, 0xFF9C, 87, 35, "keypad 1 without Num Lock: End"},
+        {0x6C1, 0x6E1, 38, 65, "Cyrillic ef, named by the US key A in its place"},
+        {0xDF, 0xDF, 20, 189, "German sharp s, the US minus key's place"},
+        {0xFE51, 0xFE51, 21, 187, "a dead key, the US equals key's place"},
+        {0x1008FF12, 0x1008FF12, 121, 255, "a key with no code and no US key in its place"},
+        {'q', 'Q', 24, 81, "a letter whatever Shift does to it"},
+    };
+    for (const Case& c : cases) {
+        const QKeyEvent e(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, c.keycode, c.own, 0);
+        EXPECT_EQ(ToKeyCode(e, c.unshifted), c.code) << c.what;
+    }
+    // No symbol from the keyboard map (a synthetic event): Qt's key decides.
+    const QKeyEvent synthetic(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    EXPECT_EQ(ToKeyCode(synthetic, 0), 113);
+}
+
 } // namespace
 } // namespace drevalo::testing
