@@ -456,9 +456,9 @@ void Form1::mousePressEvent(QMouseEvent* event) {
     }
     // Any button moves the window, but nothing happens until the pointer moves with it held:
     // asked for at the press, the window manager's move of a tap comes after its release and
-    // leaves the window on the pointer. Qt's X11 move request names the primary button
-    // whatever was pressed, so the window manager would wait for a release that never comes:
-    // the other buttons move the window here.
+    // leaves the window on the pointer. The window manager's move follows the primary button
+    // only (Qt's X11 request named it whatever was pressed, and the window manager waited for a
+    // release that never came): the other buttons move the window here.
     move_ = {event->button(), event->globalPosition().toPoint(), pos(),
              event->button() != Qt::LeftButton};
 }
