@@ -11,12 +11,15 @@ namespace drevalo::desktop {
 
 namespace {
 
-// The first of the wanted families that is installed. Each is looked up by itself: the
-// list of every family would cost a walk over the whole font database for a few names.
+// The first of the wanted families that is installed, looked up by itself (listing every
+// family would walk the whole font database for a few names). The database names a family
+// in the user's language where the font has a name in it (文泉驿微米黑 for WenQuanYi Micro
+// Hei in a Chinese locale); this lookup also knows a family by its other names, as Qt's font
+// matching does, so the English name serves as the substitute in every locale.
 QString FirstInstalled(std::initializer_list<const char*> wanted) {
     for (const char* family : wanted) {
         const QString name = QString::fromUtf8(family);
-        if (!QFontDatabase::styles(name).isEmpty()) {
+        if (QFontDatabase::isSmoothlyScalable(name)) {
             return name;
         }
     }

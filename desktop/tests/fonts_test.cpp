@@ -2,6 +2,8 @@
 #include "desktop/fonts.h"
 
 #include <QFontInfo>
+#include <QProcess>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,39 @@ TEST(Fonts, DesignFacesResolveToAnInstalledCjkFont) {
         EXPECT_FALSE(font.italic() || font.underline() || font.strikeOut());
     }
     EXPECT_EQ(QFontInfo(DesignFont(u"微软雅黑", 9)).family(), chosen);
+}
+
+// The font database names families in the user's language where a font has a name in it, so
+// a Chinese locale lists WenQuanYi Micro Hei as 文泉驿微米黑. In every locale the design's faces
+// must map to the font they map to here, not fall to whatever Qt's fallback search finds.
+TEST(Fonts, DesignFacesMapToTheSameFontInEveryLocale) {
+    const QString chosen = InstallFontSubstitutions();
+    if (chosen.isEmpty()) {
+        GTEST_SKIP() << "no CJK font installed";
+    }
+    const QString drawnHere = QFontInfo(DesignFont(u"微软雅黑", 9)).family();
+    for (const char* locale : {"zh_CN.UTF-8", "zh_TW.UTF-8", "ja_JP.UTF-8", "de_DE.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        QProcess probe;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("LC_ALL"));
+        environment.remove(QStringLiteral("LANGUAGE"));
+        environment.insert(QStringLiteral("LANG"), QString::fromLatin1(locale));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        probe.setProcessEnvironment(environment);
+        probe.start(QStringLiteral(DREVALO_FONT_MAPPING_PROBE), {});
+        ASSERT_TRUE(probe.waitForFinished(30000));
+        const QStringList lines =
+            QString::fromUtf8(probe.readAllStandardOutput()).split(QLatin1Char('\n'));
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines[0].toStdString(), chosen.toStdString())
+            << "the face was mapped to another family, or to none";
+        // The family drawn there, perhaps under its name in that language, is the one drawn here.
+        QFont there(lines[1]);
+        there.setStyleStrategy(QFont::NoFontMerging);
+        EXPECT_EQ(QFontInfo(there).family().toStdString(), drawnHere.toStdString())
+            << lines[1].toStdString();
+    }
 }
 
 TEST(Fonts, HoldsEveryCharacterJudgesWholeCodePoints) {
