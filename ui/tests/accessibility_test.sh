@@ -44,8 +44,11 @@ chmod +x "$work/bin/xdg-open"
 export PATH="$work/bin:$PATH"
 unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID BROWSER
 
-# A session bus of the test's own, never the desktop's of whoever runs it.
+# A session bus of the test's own, never the desktop's of whoever runs it. The bus launcher
+# writes ScreenReaderEnabled through to GSettings: kept in memory, and any settings file goes to
+# the scratch folder, so the run leaves the user's accessibility settings as they were.
 unset DBUS_SESSION_BUS_ADDRESS
+export GSETTINGS_BACKEND=memory XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
 dbus-run-session -- /usr/bin/python3 "$here/accessibility_test.py" "$app" "$host" 2>"$work/client.log"
 status=$?
 ((status == 0)) || { echo "--- client.log"; tail -n 30 "$work/client.log"; }
