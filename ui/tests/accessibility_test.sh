@@ -21,17 +21,14 @@ if ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
     exit 77
 fi
 x_screen=1024x768x24 x_tools="openbox xclip xprop dbus-run-session"
-source "$here/x_session.sh"
+source "$here/window_helpers.sh"
 
 unset QT_ACCESSIBILITY QT_LINUX_ACCESSIBILITY_ALWAYS_ON
 export DREVALO_A11Y_WORK="$work"
 # The design's Chinese: the names checked are the window's own.
 export LANG=C.UTF-8 LC_ALL=C.UTF-8 LANGUAGE=zh_CN
 
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-until_true 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
-    fail "openbox did not start"
+x_start_openbox
 
 # The desktop's handler for addresses, replaced by one that notes what it was asked to open.
 mkdir -p "$work/bin"

@@ -11,12 +11,9 @@ app=${1:?usage: hung_clipboard_test.sh path/to/drevalo path/to/hung_clipboard_ow
 owner=${2:?}
 x_tools="openbox xprop xclip"
 x_screen=800x600x24 # small, so that each look at the screen is quick
-source "$(dirname "$0")/x_session.sh"
+source "$(dirname "$0")/window_helpers.sh"
 
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-until_true 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
-    fail "openbox did not start"
+x_start_openbox
 
 now_ms() { date +%s%3N; }
 red='r > 180 && g < 80 && b < 80'

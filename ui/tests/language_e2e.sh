@@ -16,32 +16,16 @@ app=${1:?usage: language_e2e.sh path/to/drevalo SOURCE_DIR [SCREENSHOT_DIR]}
 source_dir=${2:?usage: language_e2e.sh path/to/drevalo SOURCE_DIR [SCREENSHOT_DIR]}
 keep=${3:-}
 [[ -n ${DISPLAY:-} ]] || { echo "FAIL: no DISPLAY (run inside testing/x_session.sh)"; exit 1; }
-for tool in xdotool import convert compare; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/drevalo-languages.XXXXXX")
+x_tools="xdotool import convert compare"
+source "$(dirname "$0")/../../testing/x_display.sh"
 app_pid=
-cleanup() {
+stop_language_app() {
     [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
-    rm -rf "$work"
+    x_cleanup
 }
-trap cleanup EXIT
+trap stop_language_app EXIT
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus"
 
-fail() {
-    echo "FAIL: $*"
-    [[ -s $work/app.log ]] && { echo "--- app.log"; tail -n 20 "$work/app.log"; }
-    exit 1
-}
-until_true() {
-    local end=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        ((SECONDS < end)) || return 1
-        sleep 0.05
-    done
-}
 find_window() {
     wid=$(xdotool search --onlyvisible --name '^Drevalo 2\.0$' 2>/dev/null | head -n1)
     [[ -n $wid ]]

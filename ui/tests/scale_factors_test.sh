@@ -9,7 +9,7 @@ set -uo pipefail
 app=${1:?usage: scale_factors_test.sh path/to/drevalo [keep-folder]}
 keep=${2:-}
 x_tools="convert compare"
-source "$(dirname "$0")/x_session.sh"
+source "$(dirname "$0")/window_helpers.sh"
 
 # Reddish: at small scales the red digits blend with the white field.
 red='r > 160 && r - g > 70 && r - b > 70'

@@ -13,76 +13,15 @@ app=${1:?usage: window_e2e.sh path/to/drevalo [screenshot.png]}
 screenshot=${2:-${DREVALO_SCREENSHOT:-}}
 deadline=$((SECONDS + 55))
 
-for tool in Xvfb openbox xdotool xclip xprop import; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is not installed"
-        exit 77
-    fi
-done
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/drevalo-e2e.XXXXXX")
-pids=()
-cleanup() {
-    local pid
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        pid=${pids[i]}
-        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM HUP
-
-fail() {
-    echo "FAIL: $*"
-    if [[ -n ${DISPLAY:-} ]] && import -window root "$work/failure.png" 2>/dev/null; then
-        mkdir -p "${TMPDIR:-/tmp}/drevalo-e2e-failures"
-        local keep="${TMPDIR:-/tmp}/drevalo-e2e-failures/$(date +%s)-$$.png"
-        cp "$work/failure.png" "$keep" && echo "  screen at the failure: $keep"
-    fi
-    for log in "$work"/*.log; do
-        [[ -s $log ]] && { echo "--- $(basename "$log")"; tail -n 20 "$log"; }
-    done
-    exit 1
-}
+x_tools="openbox xdotool xclip xprop import"
+x_deadline=$deadline
+source "$(dirname "$0")/../../testing/x_display.sh"
 step() { echo "- $*"; }
-
-# Polls a command until it succeeds, for at most the given seconds.
-until_true() {
-    local limit=$1
-    shift
-    local end=$((SECONDS + limit))
-    until "$@"; do
-        ((SECONDS < end && SECONDS < deadline)) || return 1
-        sleep 0.05
-    done
-}
 
 # ---- A display and a window manager ----------------------------------------------------------
 
-# Servers started at the same moment by parallel tests can race for a display number; a server
-# that lost the race exits, and another try picks the next free one.
-xvfb_up() { test -s "$work/display" || { ! kill -0 "$xvfb_pid" 2>/dev/null && return 2; } ; }
-for attempt in 1 2 3; do
-    : >"$work/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    until_true 10 xvfb_up && break
-    wait "$xvfb_pid" 2>/dev/null
-    ((attempt < 3)) || fail "Xvfb did not start"
-done
-pids+=("$xvfb_pid")
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work"
-# No session bus: the run must not reach the desktop of whoever starts it (accessibility bus,
-# portals), and libdbus must not try to launch one for this display.
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus"
-
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-until_true 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
-    fail "openbox did not start"
+x_start_server 1024x768x24
+x_start_openbox
 xdotool mousemove 5 5
 
 # The desktop's handler for addresses, replaced by one that notes what it was asked to open.

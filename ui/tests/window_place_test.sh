@@ -10,12 +10,9 @@ set -uo pipefail
 app=${1:?usage: window_place_test.sh path/to/drevalo SCREEN SCALE X,Y}
 x_screen=${2:?}x24 scale=${3:?} want=${4:?}
 x_tools="openbox xprop"
-source "$(dirname "$0")/x_session.sh"
+source "$(dirname "$0")/window_helpers.sh"
 
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-until_true 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
-    fail "openbox did not start"
+x_start_openbox
 
 start_app QT_SCALE_FACTOR="$scale" "$app"
 until_true 5 sh -c "xprop -id $wid WM_STATE 2>/dev/null | grep -q Normal" ||

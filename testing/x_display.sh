@@ -1,0 +1,86 @@
+# Shared by the tests that drive the program on an X server of their own: sourced, not run.
+#
+#   x_tools="xdotool xclip"             commands the test needs; a missing one skips it (77)
+#   source testing/x_display.sh
+#   x_start_server [WIDTHxHEIGHTxDEPTH]  a private Xvfb on a free display; exports DISPLAY
+#   x_start_openbox                      the window manager, once it has taken the screen
+#
+# It gives $work, a scratch folder removed at exit; pids, processes stopped at exit, last first;
+# fail MESSAGE, which prints it, keeps a picture of the screen and the logs' tails, and exits 1;
+# until_true SECONDS COMMAND..., which polls, bounded also by $x_deadline (a SECONDS value)
+# when that is set.
+
+for tool in ${x_tools:-}; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIP: $tool is not installed"
+        exit 77
+    fi
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/drevalo-x.XXXXXX")
+pids=()
+x_cleanup() {
+    local i
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        kill "${pids[i]}" 2>/dev/null && wait "${pids[i]}" 2>/dev/null
+    done
+    rm -rf "$work"
+}
+trap x_cleanup EXIT
+trap 'exit 130' INT TERM HUP
+
+fail() {
+    echo "FAIL: $*"
+    if [[ -n ${DISPLAY:-} ]] && command -v import >/dev/null &&
+        import -window root "$work/failure.png" 2>/dev/null; then
+        local kept="${TMPDIR:-/tmp}/drevalo-x-failures/$(date +%s)-$$.png"
+        mkdir -p "$(dirname "$kept")" && cp "$work/failure.png" "$kept" &&
+            echo "  screen at the failure: $kept"
+    fi
+    local log
+    for log in "$work"/*.log; do
+        [[ -s $log ]] && { echo "--- $(basename "$log")"; tail -n 20 "$log"; }
+    done
+    exit 1
+}
+
+until_true() {
+    local limit=$1
+    shift
+    local end=$((SECONDS + limit))
+    until "$@"; do
+        ((SECONDS < end && SECONDS < ${x_deadline:-end})) || return 1
+        sleep 0.05
+    done
+}
+
+x_start_server() {
+    local screen=${1:-1024x768x24} attempt
+    command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
+    # Servers started at the same moment by parallel tests can race for a display number; the
+    # loser exits, and another try picks the next free one.
+    for attempt in 1 2 3; do
+        : >"$work/display"
+        Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+        xvfb_pid=$!
+        until_true 10 sh -c "test -s '$work/display' || ! kill -0 $xvfb_pid 2>/dev/null"
+        [[ -s $work/display ]] && break
+        wait "$xvfb_pid" 2>/dev/null
+        ((attempt < 3)) || fail "Xvfb did not start"
+    done
+    pids+=("$xvfb_pid")
+    export DISPLAY=":$(head -n1 "$work/display")"
+    unset WAYLAND_DISPLAY QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_FONT_DPI QT_SCALE_FACTOR
+    export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work"
+    # No session bus: nothing reaches the desktop of whoever runs the tests (accessibility bus,
+    # portals), and libdbus does not try to launch one for this display.
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus"
+}
+
+x_start_openbox() {
+    command -v openbox >/dev/null || { echo "SKIP: openbox is not installed"; exit 77; }
+    openbox >"$work/openbox.log" 2>&1 &
+    pids+=($!)
+    until_true 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
+        fail "openbox did not start"
+}

@@ -1,0 +1,44 @@
+# Sourced by the window tests that need a display of their own: a private Xvfb on a free
+# display (testing/x_display.sh, which also gives $work, pids, fail and until_true), then
+# helpers to start the program and read its window. Before sourcing, a test may set x_screen
+# (WIDTHxHEIGHTxDEPTH) and x_tools (commands it needs).
+
+x_tools="xdotool xwininfo import ${x_tools:-}"
+source "$(dirname "${BASH_SOURCE[0]}")/../../testing/x_display.sh"
+x_start_server "${x_screen:-1280x1024x24}"
+
+# Starts the program (with any VAR=value words before it applied through env) and waits for its
+# window: sets app_pid and wid.
+start_app() {
+    env "$@" >>"$work/app.log" 2>&1 &
+    app_pid=$!
+    pids+=("$app_pid")
+    wid=
+    find_window() {
+        wid=$(xdotool search --onlyvisible --name '^Drevalo 2\.0$' 2>/dev/null | head -n1)
+        [[ -n $wid ]]
+    }
+    until_true 10 find_window || fail "the window did not appear"
+}
+
+stop_app() {
+    kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
+    return 0
+}
+
+# Reads the window's place and size on the screen into wx, wy, ww, wh.
+read_geometry() {
+    local info
+    info=$(xwininfo -id "$wid")
+    wx=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+    wy=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+    ww=$(sed -n 's/^ *Width: *//p' <<<"$info")
+    wh=$(sed -n 's/^ *Height: *//p' <<<"$info")
+}
+
+# Counts the pixels of a rectangle of a picture whose colour passes an awk test on r, g, b.
+count_pixels() {
+    local picture=$1 x=$2 y=$3 w=$4 h=$5 test=$6
+    convert "$picture" -crop "${w}x${h}+${x}+${y}" -depth 8 txt:- 2>/dev/null |
+        awk -v FS='[(),]+' 'NR > 1 { r = $3; g = $4; b = $5; if ('"$test"') n++ } END { print n + 0 }'
+}
