@@ -38,28 +38,28 @@ protected:
         Pause(100);
     }
 
-    QPoint centreOf(QWidget* w) const { return w->mapToGlobal(w->rect().center()); }
-    QPoint onBackground() const { return form->mapToGlobal(QPoint(150, 40)); }
-    QPoint where() const { return xtest::WindowPosition(form->winId()); }
-    QWidget* key(int number) const { return form->Button(number)->Widget(); }
-    QString text(int i) const { return form->Text1(i)->text(); }
+    QPoint CentreOf(QWidget* w) const { return w->mapToGlobal(w->rect().center()); }
+    QPoint OnBackground() const { return form->mapToGlobal(QPoint(150, 40)); }
+    QPoint Where() const { return xtest::WindowPosition(form->winId()); }
+    QWidget* Key(int number) const { return form->Button(number)->Widget(); }
+    QString Text(int i) const { return form->Text1(i)->text(); }
 
-    void clickOn(QWidget* w) {
-        ASSERT_TRUE(xtest::MoveTo(centreOf(w)));
+    void ClickOn(QWidget* w) {
+        ASSERT_TRUE(xtest::MoveTo(CentreOf(w)));
         ASSERT_TRUE(Xdotool({"click", "1"}));
     }
-    void keys(const QStringList& names) {
+    void Keys(const QStringList& names) {
         QStringList args{"key", "--delay", "30"};
         ASSERT_TRUE(Xdotool(args + names));
         Pause(100);
     }
-    void typeText(const QString& text) {
+    void TypeText(const QString& text) {
         ASSERT_TRUE(Xdotool({"type", "--delay", "30", text}));
         Pause(100);
     }
 
     // Pixels of a field's rectangle on screen that pass a test.
-    template <typename Test> int countIn(QWidget* w, Test test) const {
+    template <typename Test> int CountIn(QWidget* w, Test test) const {
         const QImage shot = xtest::Grab(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()));
         int n = 0;
         for (int y = 0; y < shot.height(); ++y) {
@@ -71,21 +71,21 @@ protected:
         }
         return n;
     }
-    int highlighted(int field) const {
+    int Highlighted(int field) const {
         const QColor h = QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
-        return countIn(form->Text1(field), [&](const QColor& c) {
+        return CountIn(form->Text1(field), [&](const QColor& c) {
             return std::abs(c.red() - h.red()) + std::abs(c.green() - h.green()) +
                        std::abs(c.blue() - h.blue()) <
                    40;
         });
     }
-    int red(int field) const {
-        return countIn(form->Text1(field), [](const QColor& c) {
+    int Red(int field) const {
+        return CountIn(form->Text1(field), [](const QColor& c) {
             return c.red() > 180 && c.green() < 80 && c.blue() < 80;
         });
     }
-    int dark(int field) const {
-        return countIn(form->Text1(field), [](const QColor& c) { return c.lightness() < 100; });
+    int Dark(int field) const {
+        return CountIn(form->Text1(field), [](const QColor& c) { return c.lightness() < 100; });
     }
 
     std::unique_ptr<Form1> form;
@@ -98,55 +98,55 @@ TEST_F(Form1X11, EveryClickOnAKeyEntersItsDigitAtAnOrdinaryPace) {
     for (const char* delay : {"50", "200"}) {
         form->Fields().Clear();
         form->Text1(0)->clear();
-        ASSERT_TRUE(xtest::MoveTo(centreOf(key(3))));
+        ASSERT_TRUE(xtest::MoveTo(CentreOf(Key(3))));
         ASSERT_TRUE(Xdotool({"click", "--repeat", "4", "--delay", delay, "1"}));
-        EXPECT_TRUE(WaitUntil([&] { return text(0) == "1111"; }, 2000))
-            << delay << " ms apart: " << text(0).toStdString();
+        EXPECT_TRUE(WaitUntil([&] { return Text(0) == "1111"; }, 2000))
+            << delay << " ms apart: " << Text(0).toStdString();
         Pause(500); // the next clicks start no double click with these
     }
 }
 
 TEST_F(Form1X11, AClickOnAKeyLeavesTheFocusWhereTheUserWasTyping) {
-    typeText("1");
-    clickOn(key(8)); // "2"
-    ASSERT_TRUE(WaitUntil([&] { return text(0) == "12"; }));
-    typeText("3");
-    EXPECT_EQ(text(0), "123");
+    TypeText("1");
+    ClickOn(Key(8)); // "2"
+    ASSERT_TRUE(WaitUntil([&] { return Text(0) == "12"; }));
+    TypeText("3");
+    EXPECT_EQ(Text(0), "123");
     EXPECT_EQ(QApplication::focusWidget(), form->Text1(0));
     // The keyboard still reaches the keys: Tab through the fields and the window's buttons to
     // key 1, then Space enters its digit.
-    keys({"Tab", "Tab", "Tab", "Tab", "Tab"});
-    EXPECT_EQ(QApplication::focusWidget(), key(3));
-    keys({"space"});
-    EXPECT_EQ(text(0), "1231");
+    Keys({"Tab", "Tab", "Tab", "Tab", "Tab"});
+    EXPECT_EQ(QApplication::focusWidget(), Key(3));
+    Keys({"space"});
+    EXPECT_EQ(Text(0), "1231");
 }
 
 // ---- What the fields show --------------------------------------------------------------------
 
 TEST_F(Form1X11, ASelectionIsShownOnlyWhileItsFieldHasTheFocus) {
-    typeText("33");
-    keys({"Tab", "Tab", "Tab", "Tab", "Tab"}); // through both results to key 1
-    ASSERT_EQ(QApplication::focusWidget(), key(3));
+    TypeText("33");
+    Keys({"Tab", "Tab", "Tab", "Tab", "Tab"}); // through both results to key 1
+    ASSERT_EQ(QApplication::focusWidget(), Key(3));
     Pause(200);
     for (int field : {1, 2}) {
         EXPECT_TRUE(form->Text1(field)->hasSelectedText()) << field; // kept, not shown
-        EXPECT_EQ(highlighted(field), 0) << "field " << field;
+        EXPECT_EQ(Highlighted(field), 0) << "field " << field;
     }
-    EXPECT_GT(red(1), 20) << "the FAT32 warning is hidden";
+    EXPECT_GT(Red(1), 20) << "the FAT32 warning is hidden";
 
     // Back in a field, its selection shows again; in the size field the keypad still replaces
     // it while the focus is elsewhere.
-    keys({"shift+Tab", "shift+Tab", "shift+Tab"});
+    Keys({"shift+Tab", "shift+Tab", "shift+Tab"});
     ASSERT_EQ(QApplication::focusWidget(), form->Text1(2));
-    EXPECT_GT(highlighted(2), 50);
-    keys({"shift+Tab", "shift+Tab", "Home", "shift+Right"}); // the first "3" of the size
+    EXPECT_GT(Highlighted(2), 50);
+    Keys({"shift+Tab", "shift+Tab", "Home", "shift+Right"}); // the first "3" of the size
     ASSERT_EQ(QApplication::focusWidget(), form->Text1(0));
     ASSERT_EQ(form->Text1(0)->selectedText(), "3");
-    EXPECT_GT(highlighted(0), 10);
-    keys({"Tab"});
-    EXPECT_EQ(highlighted(0), 0);
-    clickOn(key(5)); // "5" replaces the first "3"
-    EXPECT_TRUE(WaitUntil([&] { return text(0) == "53"; })) << text(0).toStdString();
+    EXPECT_GT(Highlighted(0), 10);
+    Keys({"Tab"});
+    EXPECT_EQ(Highlighted(0), 0);
+    ClickOn(Key(5)); // "5" replaces the first "3"
+    EXPECT_TRUE(WaitUntil([&] { return Text(0) == "53"; })) << Text(0).toStdString();
 }
 
 TEST_F(Form1X11, ResultFieldsShowACaretWhenTheyHaveTheFocus) {
@@ -156,16 +156,16 @@ TEST_F(Form1X11, ResultFieldsShowACaretWhenTheyHaveTheFocus) {
         bool seen = false;
         for (int i = 0; i < 12 && !seen; ++i) {
             Pause(100);
-            seen = dark(field) >= 8;
+            seen = Dark(field) >= 8;
         }
         EXPECT_TRUE(seen) << "no caret in field " << field;
     }
     // The caret goes with the focus.
-    key(3)->setFocus(Qt::TabFocusReason);
+    Key(3)->setFocus(Qt::TabFocusReason);
     Pause(200);
     for (int i = 0; i < 6; ++i) {
         Pause(100);
-        EXPECT_EQ(dark(1), 0);
+        EXPECT_EQ(Dark(1), 0);
     }
 }
 
@@ -179,8 +179,8 @@ const Drag kButtons[] = {{1, "left"}, {3, "right"}, {2, "middle"}};
 
 TEST_F(Form1X11, ADragWithAnyButtonMovesTheWindowUntilThatButtonIsReleased) {
     for (const Drag& d : kButtons) {
-        const QPoint start = where();
-        const QPoint from = onBackground();
+        const QPoint start = Where();
+        const QPoint from = OnBackground();
         ASSERT_TRUE(xtest::MoveTo(from));
         ASSERT_TRUE(Xdotool({"mousedown", QString::number(d.button)}));
         for (int i = 1; i <= 5; ++i) {
@@ -190,44 +190,44 @@ TEST_F(Form1X11, ADragWithAnyButtonMovesTheWindowUntilThatButtonIsReleased) {
         Pause(100);
         ASSERT_TRUE(Xdotool({"mouseup", QString::number(d.button)}));
         const QPoint moved = start + QPoint(60, 40);
-        EXPECT_TRUE(WaitUntil([&] { return where() == moved; }))
-            << d.name << ": at " << where().x() << "," << where().y();
+        EXPECT_TRUE(WaitUntil([&] { return Where() == moved; }))
+            << d.name << ": at " << Where().x() << "," << Where().y();
         // Released: the pointer goes on without the window.
         ASSERT_TRUE(xtest::MoveTo(from + QPoint(-40, -30)));
         Pause(300);
-        EXPECT_EQ(where(), moved) << d.name;
+        EXPECT_EQ(Where(), moved) << d.name;
     }
 }
 
 TEST_F(Form1X11, AShortClickOnTheBackgroundLeavesTheWindowWhereItIs) {
     for (const Drag& d : kButtons) {
-        const QPoint start = where();
-        const QPoint at = onBackground();
+        const QPoint start = Where();
+        const QPoint at = OnBackground();
         ASSERT_TRUE(Xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click",
                              QString::number(d.button)}));
         Pause(150);
-        ASSERT_TRUE(xtest::MoveTo(onBackground() + QPoint(80, 50)));
+        ASSERT_TRUE(xtest::MoveTo(OnBackground() + QPoint(80, 50)));
         Pause(300);
-        EXPECT_EQ(where(), start) << d.name << " click left the window on the pointer";
+        EXPECT_EQ(Where(), start) << d.name << " click left the window on the pointer";
         ASSERT_TRUE(Xdotool({"click", "1"})); // lets go of anything still attached
         Pause(200);
         form->move(start);
-        ASSERT_TRUE(WaitUntil([&] { return where() == start; }));
+        ASSERT_TRUE(WaitUntil([&] { return Where() == start; }));
         Pause(100);
     }
 }
 
 TEST_F(Form1X11, AHeldPressThatHasNotMovedMovesNothing) {
-    const QPoint start = where();
-    ASSERT_TRUE(xtest::MoveTo(onBackground()));
+    const QPoint start = Where();
+    ASSERT_TRUE(xtest::MoveTo(OnBackground()));
     ASSERT_TRUE(Xdotool({"mousedown", "1"}));
     const int within = QGuiApplication::styleHints()->startDragDistance() / 2;
-    ASSERT_TRUE(xtest::MoveTo(onBackground() + QPoint(within, 0)));
+    ASSERT_TRUE(xtest::MoveTo(OnBackground() + QPoint(within, 0)));
     Pause(200);
     ASSERT_TRUE(Xdotool({"mouseup", "1"}));
-    ASSERT_TRUE(xtest::MoveTo(onBackground() + QPoint(70, 70)));
+    ASSERT_TRUE(xtest::MoveTo(OnBackground() + QPoint(70, 70)));
     Pause(300);
-    EXPECT_EQ(where(), start);
+    EXPECT_EQ(Where(), start);
 }
 
 } // namespace
