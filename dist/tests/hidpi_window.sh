@@ -4,27 +4,13 @@
 # the entry's icon and name for it). With SHOT set, also types a size and saves a picture of
 # the window there.
 # Usage: hidpi_window.sh DREVALO DESKTOP_ENTRY SCALE WIDTH HEIGHT [SHOT]
-set -euo pipefail
+set -uo pipefail
 drevalo=$1 entry=$2 scale=$3 want_w=$4 want_h=$5 shot=${6:-}
 
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/drevalo-hidpi.XXXXXX")
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-# -displayfd picks a free display number, so parallel tests never collide.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-pids+=($!)
-for _ in $(seq 600); do
-    [[ -s "$scratch/display" ]] && break
-    kill -0 "${pids[0]}" 2>/dev/null || { cat "$scratch/xvfb.log"; exit 1; }
-    sleep 0.05
-done
-export DISPLAY=":$(head -n1 "$scratch/display")"
+x_tools="xdotool xwininfo xprop"
+source "$(dirname "$0")/../../testing/x_display.sh"
+x_start_server 1920x1080x24
+scratch=$work
 
 # Only our scale factor: no screen or desktop scaling from the calling environment.
 env -u QT_SCREEN_SCALE_FACTORS -u QT_AUTO_SCREEN_SCALE_FACTOR -u QT_FONT_DPI \
