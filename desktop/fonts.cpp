@@ -3,7 +3,9 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QStringList>
+#include <QWidget>
 
 #include <initializer_list>
 
@@ -130,6 +132,19 @@ bool HoldsEveryCharacter(const QFont& unmerged, QStringView text) {
         }
     }
     return true;
+}
+
+void BuildInFont(QWidget& parent, const QFont& font, const std::function<void()>& build) {
+    // QGuiApplication's setter, not QApplication's: that one also drops the desktop theme's
+    // fonts for widget classes (menus, tooltips) and tells every widget of the change.
+    const QFont applicationFont = QGuiApplication::font();
+    const bool parentHadFont = parent.testAttribute(Qt::WA_SetFont);
+    const QFont parentFont = parent.font();
+    QGuiApplication::setFont(font);
+    parent.setFont(font);
+    build();
+    QGuiApplication::setFont(applicationFont);
+    parent.setFont(parentHadFont ? parentFont : QFont());
 }
 
 } // namespace drevalo::desktop

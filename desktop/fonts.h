@@ -7,6 +7,10 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
+
+class QWidget;
+
 namespace drevalo::desktop {
 
 // Maps the design's Windows font faces (微软雅黑, 宋体 and their Latin names) to installed fonts
@@ -31,5 +35,12 @@ QFont UnmergedFont(const QFont& font);
 // Whether the font `unmerged` (see UnmergedFont) has a glyph of its own for every character of
 // `text`; an unpaired surrogate counts as a character it lacks.
 bool HoldsEveryCharacter(const QFont& unmerged, QStringView text);
+
+// Runs `build` with the application's font and `parent`'s font both set to `font`, then puts
+// both back as they were. A widget that lays its text out while it is being constructed (a line
+// edit does, first in the application's font, then in the one it inherits from its parent) so
+// does it in the font it is about to be given, and no engine is loaded for a font it never
+// shows. `build` gives the new widget its own font; other widgets see no font change of their own.
+void BuildInFont(QWidget& parent, const QFont& font, const std::function<void()>& build);
 
 } // namespace drevalo::desktop

@@ -251,12 +251,19 @@ void Form1::CreateButton(const design::Control& control) {
 
 void Form1::CreateField(const design::Control& control) {
     const int index = control.number;
-    auto* field = new TextField(index, this, desktop_);
+    const QFont designFont = desktop::DesignFont(control.font.face, control.font.points);
+    // Built in the font it shows while empty: the line edit's layouts at construction would
+    // otherwise load the application's font and its fallback list, which nothing on the window
+    // draws, for a sixteenth of the start.
+    TextField* field = nullptr;
+    desktop::BuildInFont(*this, desktop::UnmergedFont(designFont), [&] {
+        field = new TextField(index, this, desktop_);
+        field->SetDesignFont(designFont);
+    });
     field->setObjectName(ToQString(control.name));
     field->setGeometry(desktop::TwipsToPixels(control.place));
     field->setFrame(false);
     field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    field->SetDesignFont(desktop::DesignFont(control.font.face, control.font.points));
     field->SetDesignMaxLength(SizeFields::MaxLength(index));
     field->setReadOnly(SizeFields::Locked(index));
     field->setAccessibleName(Translated(control.accessibleName));

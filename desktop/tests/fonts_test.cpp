@@ -1,9 +1,12 @@
 // The design's faces on the installed fonts.
 #include "desktop/fonts.h"
 
+#include <QApplication>
 #include <QFontInfo>
+#include <QLineEdit>
 #include <QProcess>
 #include <QStringList>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +81,45 @@ TEST(Fonts, HoldsEveryCharacterJudgesWholeCodePoints) {
     for (const auto& c : cases) {
         EXPECT_EQ(HoldsEveryCharacter(unmerged, c.text), c.held) << c.what;
     }
+}
+
+// A widget built in a font: it and its parent see that font while it is made, and afterwards
+// the application's font, the desktop theme's fonts for widget classes, the parent's font
+// (inherited or set) and the fonts of its other children are what they were.
+TEST(Fonts, BuildInFontLeavesEveryOtherFontAsItWas) {
+    const QFont wanted = UnmergedFont(DesignFont(u"微软雅黑", 10.5));
+    const QFont menuFont(QStringLiteral("Monospace"), 13);
+    QApplication::setFont(menuFont, "QMenu");
+    const QFont applicationFont = QApplication::font();
+    for (const bool parentHasFont : {false, true}) {
+        SCOPED_TRACE(parentHasFont ? "parent with a font of its own" : "parent inheriting");
+        QWidget parent;
+        const QFont parentFont(QStringLiteral("Serif"), 15);
+        if (parentHasFont) {
+            parent.setFont(parentFont);
+        }
+        const QFont expectedParentFont = parent.font();
+        auto* sibling = new QWidget(&parent);
+        QLineEdit* made = nullptr;
+        QFont seenByQt;
+        BuildInFont(parent, wanted, [&] {
+            seenByQt = QFont();
+            made = new QLineEdit(&parent);
+            EXPECT_EQ(made->font(), wanted);
+            made->setFont(wanted);
+        });
+        EXPECT_EQ(seenByQt, wanted);
+        EXPECT_EQ(QApplication::font(), applicationFont);
+        EXPECT_EQ(QFont(), applicationFont);
+        EXPECT_EQ(QApplication::font("QMenu"), menuFont);
+        EXPECT_EQ(parent.font(), expectedParentFont);
+        EXPECT_EQ(parent.testAttribute(Qt::WA_SetFont), parentHasFont);
+        EXPECT_EQ(sibling->font(), expectedParentFont);
+        EXPECT_EQ(made->font(), wanted);
+        // A child made afterwards inherits as before.
+        EXPECT_EQ(QWidget(&parent).font(), expectedParentFont);
+    }
+    QApplication::setFont(QApplication::font(), "QMenu");
 }
 
 } // namespace
