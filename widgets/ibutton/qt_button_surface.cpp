@@ -115,10 +115,10 @@ SurfaceEvents* SurfaceWidget::Listener() const {
 
 void SurfaceWidget::paintEvent(QPaintEvent*) {
     // The persistent image, as it stands; the control is never asked.
-    owner_.EnsureImageMatchesWidget();
+    const QImage& image = owner_.EnsureImageMatchesWidget();
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(QPointF(0, 0), owner_.image_);
+    p.drawImage(QPointF(0, 0), image);
 }
 
 void SurfaceWidget::resizeEvent(QResizeEvent*) {
@@ -291,8 +291,6 @@ QColor QtButtonSurface::BackColor() const {
 }
 
 void QtButtonSurface::Record(Command command) {
-    EnsureImageMatchesWidget();
-    Render(image_, command);
     commands_.push_back(std::move(command));
     if (widget_)
         widget_->update();
@@ -383,24 +381,33 @@ static qreal ImageRatioOf(const QWidget* widget) {
     return widget ? std::max(1.0, widget->devicePixelRatioF()) : 1.0;
 }
 
-void QtButtonSurface::RebuildImage() {
+void QtButtonSurface::RebuildImage() const {
     const qreal dpr = ImageRatioOf(widget_);
     image_ = RenderAll(dpr);
+    rendered_ = commands_.size();
 }
 
-void QtButtonSurface::EnsureImageMatchesWidget() {
-    if (!widget_)
-        return;
-    const qreal dpr = ImageRatioOf(widget_);
-    const QSize logical = widget_->size();
-    const QSize expected(int(std::ceil(logical.width() * dpr)),
-                         int(std::ceil(logical.height() * dpr)));
-    if (image_.size() != expected || (!image_.isNull() && image_.devicePixelRatio() != dpr))
-        RebuildImage();
+const QImage& QtButtonSurface::EnsureImageMatchesWidget() const {
+    if (widget_) {
+        const qreal dpr = ImageRatioOf(widget_);
+        const QSize logical = widget_->size();
+        const QSize expected(int(std::ceil(logical.width() * dpr)),
+                             int(std::ceil(logical.height() * dpr)));
+        if (image_.size() != expected || (!image_.isNull() && image_.devicePixelRatio() != dpr))
+            RebuildImage();
+    }
+    for (; rendered_ < commands_.size(); ++rendered_)
+        Render(image_, commands_[rendered_]);
+    return image_;
+}
+
+const QImage& QtButtonSurface::PersistentImage() const {
+    return EnsureImageMatchesWidget();
 }
 
 void QtButtonSurface::Clear() {
     commands_.clear();
+    rendered_ = 0;
     textX_ = 0;
     textY_ = 0;
     Command c{Command::Kind::Clear, BackColor(), {}, {}, {}, {}, {}, 13, {}};
@@ -509,8 +516,9 @@ void QtButtonSurface::ApplyMask() {
 
 PicturePtr QtButtonSurface::Image() const {
     // At one image pixel per logical pixel, the size the control works in.
-    if (!image_.isNull() && image_.devicePixelRatio() == 1.0)
-        return Picture::FromImage(image_.copy());
+    const QImage& image = EnsureImageMatchesWidget();
+    if (!image.isNull() && image.devicePixelRatio() == 1.0)
+        return Picture::FromImage(image.copy());
     return Picture::FromImage(RenderAll(1.0));
 }
 
@@ -527,7 +535,7 @@ void QtButtonSurface::ApplySize(int widthPixels, int heightPixels) {
         return;
     knownSize_ = size; // told below, nested, whatever Qt does with its own resize event
     widget_->resize(size);
-    RebuildImage();
+    image_ = QImage(); // remade at the new size when next read
     if (auto* l = Listener())
         l->SurfaceResize();
 }
@@ -564,7 +572,7 @@ WindowHandle QtButtonSurface::hwnd() const {
 }
 
 DrawingContext QtButtonSurface::hdc() const {
-    return DrawingContext(reinterpret_cast<std::uintptr_t>(&image_));
+    return DrawingContext(reinterpret_cast<std::uintptr_t>(&EnsureImageMatchesWidget()));
 }
 
 bool QtButtonSurface::OnScreen() const {

@@ -110,7 +110,7 @@ public:
     QWidget* Widget() override { return widget_.data(); }
 
     // The persistent image at the device pixel ratio (what the window shows).
-    const QImage& PersistentImage() const { return image_; }
+    const QImage& PersistentImage() const;
 
 private:
     friend class SurfaceWidget;
@@ -130,8 +130,9 @@ private:
     void Record(Command command);
     void Render(QImage& target, const Command& command) const;
     QImage RenderAll(qreal dpr) const;
-    void RebuildImage();
-    void EnsureImageMatchesWidget();
+    void RebuildImage() const;
+    // The persistent image at the widget's size, with every recorded command drawn.
+    const QImage& EnsureImageMatchesWidget() const;
     void ApplySize(int widthPixels, int heightPixels);
     void ApplyMask();
     QColor BackColor() const;
@@ -140,7 +141,11 @@ private:
     desktop::Desktop& desktop_;
     QPointer<SurfaceWidget> widget_;
     QTimer timer_;
-    QImage image_;
+    // Drawn when read (a paint, Image, hdc): of the commands since the last clear, those after
+    // the first `rendered_` are not in it yet, so a button drawn twice before it is first
+    // painted (resized, then shown) renders once.
+    mutable QImage image_;
+    mutable std::size_t rendered_ = 0;
     std::vector<Command> commands_; // what the image holds since the last clear
     QSize knownSize_;               // the size the control was last told about
 

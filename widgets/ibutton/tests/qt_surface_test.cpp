@@ -146,6 +146,22 @@ TEST(QtSurface, EachStateShowsItsSlotAndTheWindowShowsThePersistentImage) {
     }
 }
 
+// The surface draws what was recorded when its image is read or painted: several states
+// shown in a row with nothing read between them leave the image of the last one alone, as
+// drawn by a button that went there at once, and the window shows that image.
+TEST(QtSurface, StatesShownInARowLeaveTheLastOnesImage) {
+    QtFixture f(SlotColourStrip(), 1, QStringLiteral("X"));
+    for (int state : {1, 2, 3, 1, 2})
+        f.button->cMouseAction(state, -1);
+    QtFixture once(SlotColourStrip(), 1, QStringLiteral("X"));
+    once.button->cMouseAction(2, -1);
+    const QImage img = f.Image();
+    EXPECT_EQ(img, once.Image());
+    EXPECT_EQ(At(img, 0, 0), kSlot[2]);
+    EXPECT_FALSE(InkBox(img).isEmpty()); // the caption is there
+    EXPECT_EQ(f.Shown(), img);
+}
+
 TEST(QtSurface, CaptionMovesOnePixelRightAndDownWhenPressed) {
     QtFixture f(WhiteStrip(), 1, QStringLiteral("X"));
     f.button->cMouseAction(1, -1);
