@@ -125,7 +125,8 @@ private:
 
 class Soak {
 public:
-    Soak(Form1& form, unsigned seed) : form_(form), random_(seed) {}
+    Soak(Form1& form, drevalo::desktop::FakeDesktop& desktop, unsigned seed)
+        : form_(form), desktop_(desktop), random_(seed) {}
 
     // One random action, then the checks. Returns a failure, if any.
     std::optional<std::string> Step() {
@@ -165,6 +166,8 @@ private:
     void Click(int number) {
         QWidget* button = Button(number);
         const QPoint at(Uniform(0, button->width() - 1), Uniform(0, button->height() - 1));
+        // A button acts on a release with the pointer over it, as the desktop reports it.
+        desktop_.cursor = button->mapToGlobal(at);
         if (Chance(10))
             QTest::mouseDClick(button, Qt::LeftButton, {}, at);
         else
@@ -368,6 +371,7 @@ private:
     }
 
     Form1& form_;
+    drevalo::desktop::FakeDesktop& desktop_;
     std::mt19937 random_;
     long actions_ = 0;
 };
@@ -402,11 +406,20 @@ int StartAndQuit(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(true);
     drevalo::desktop::InstallFontSubstitutions();
 
-    Form1 form(drevalo::UserDecimalSeparator());
+    // The real desktop but for the pointer, which the close button must report over itself.
+    drevalo::desktop::FakeDesktop desktop;
+    Form1 form(drevalo::UserDecimalSeparator(), desktop);
     form.show();
-    QTimer::singleShot(200, &form, [&form] {
+    QTimer::singleShot(200, &form, [&form, &desktop] {
         QWidget* close = form.Button(1)->Widget();
+        desktop.cursor = close->mapToGlobal(close->rect().center());
         QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
+    });
+    // A close button that no longer ends the program must fail the run, not hang it (valgrind
+    // makes the start slow, hence the generous limit).
+    QTimer::singleShot(120'000, &app, [] {
+        std::fprintf(stderr, "drevalo-soak: the close button did not end the program\n");
+        std::exit(1);
     });
     return QApplication::exec();
 }
@@ -447,7 +460,7 @@ int main(int argc, char** argv) {
             failure = "the window was not exposed";
         }
 
-        Soak soak(form, options.seed);
+        Soak soak(form, desktop, options.seed);
         QElapsedTimer clock;
         clock.start();
         double nextSample = 0;
