@@ -54,19 +54,33 @@ until_true() {
     done
 }
 
+# x_answers DISPLAY PID: the server PID is alive and answers on DISPLAY.
+x_answers() {
+    kill -0 "$2" 2>/dev/null && xprop -display "$1" -root >/dev/null 2>&1
+}
+
 x_start_server() {
     local screen=${1:-1024x768x24} attempt
-    command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
+    local tool
+    for tool in Xvfb xprop; do
+        command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+    done
     # Servers started at the same moment by parallel tests can race for a display number; the
     # loser exits, and another try picks the next free one.
-    for attempt in 1 2 3; do
+    for attempt in 1 2 3 4 5; do
         : >"$work/display"
         Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
         xvfb_pid=$!
         until_true 10 sh -c "test -s '$work/display' || ! kill -0 $xvfb_pid 2>/dev/null"
-        [[ -s $work/display ]] && break
+        # A server that named a display can still lose it to another starting at the same
+        # moment: it counts only once it is alive and answers there.
+        if [[ -s $work/display ]] &&
+            until_true 5 x_answers ":$(head -n1 "$work/display")" "$xvfb_pid"; then
+            break
+        fi
+        kill "$xvfb_pid" 2>/dev/null
         wait "$xvfb_pid" 2>/dev/null
-        ((attempt < 3)) || fail "Xvfb did not start"
+        ((attempt < 5)) || fail "Xvfb did not start"
     done
     pids+=("$xvfb_pid")
     export DISPLAY=":$(head -n1 "$work/display")"
