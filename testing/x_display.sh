@@ -95,6 +95,7 @@ x_start_openbox() {
     command -v openbox >/dev/null || { echo "SKIP: openbox is not installed"; exit 77; }
     openbox >"$work/openbox.log" 2>&1 &
     pids+=($!)
-    until_true 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
+    # Generous: on a loaded machine openbox has taken several seconds to start.
+    until_true 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
         fail "openbox did not start"
 }
