@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/ibutton/ibutton.h"
+#include "widgets/ibutton/tests/event_log.h"
 #include "widgets/ibutton/tests/fake_surface.h"
 
 #include <memory>
@@ -27,26 +28,12 @@ struct Fixture {
 
     void HookEvents() {
         iButton& b = *button;
-        b.Click = [this] { log.push_back("Click"); };
-        b.DBClick = [this] { log.push_back("DBClick"); };
+        LogEvents(b, log);
         b.MouseOver = [this] { log.push_back("MouseOver"); };
         b.MouseOut = [this] { log.push_back("MouseOut"); };
-        b.MouseDown = [this](std::int16_t& btn, std::int16_t&, float&, float&) {
-            log.push_back("MouseDown " + std::to_string(btn));
-        };
-        b.MouseUp = [this](std::int16_t& btn, std::int16_t&, float&, float&) {
-            log.push_back("MouseUp " + std::to_string(btn));
-        };
         b.MouseMove = [this](std::int16_t&, std::int16_t&, float&, float&) {
             log.push_back("MouseMove");
         };
-        b.KeyDown = [this](std::int16_t& k, std::int16_t&) {
-            log.push_back("KeyDown " + std::to_string(k));
-        };
-        b.KeyUP = [this](std::int16_t& k, std::int16_t&) {
-            log.push_back("KeyUP " + std::to_string(k));
-        };
-        b.KeyPress = [this](std::int16_t& a) { log.push_back("KeyPress " + std::to_string(a)); };
         b.PropertyChanged = [this](const QString& n) {
             log.push_back("notice " + n.toStdString());
         };

@@ -3,6 +3,7 @@
 #include "widgets/ibutton/colors.h"
 #include "widgets/ibutton/ibutton.h"
 #include "widgets/ibutton/qt_button_surface.h"
+#include "widgets/ibutton/tests/event_log.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -57,25 +58,13 @@ struct QtFixture {
         host.setPalette(pal);
         host.setAutoFillBackground(true);
         button = std::make_unique<iButton>(&host, desktop::SystemDesktop());
-        button->Click = [this] { log.push_back("Click"); };
-        button->DBClick = [this] { log.push_back("DBClick"); };
+        LogEvents(*button, log);
         button->MouseOver = [this] { log.push_back("MouseOver"); };
         button->MouseOut = [this] { log.push_back("MouseOut"); };
+        // A press here also says where it was.
         button->MouseDown = [this](std::int16_t& b, std::int16_t&, float& x, float& y) {
             log.push_back("MouseDown " + std::to_string(b) + " " + std::to_string(int(x)) + "," +
                           std::to_string(int(y)));
-        };
-        button->MouseUp = [this](std::int16_t& b, std::int16_t&, float&, float&) {
-            log.push_back("MouseUp " + std::to_string(b));
-        };
-        button->KeyDown = [this](std::int16_t& k, std::int16_t&) {
-            log.push_back("KeyDown " + std::to_string(k));
-        };
-        button->KeyUP = [this](std::int16_t& k, std::int16_t&) {
-            log.push_back("KeyUP " + std::to_string(k));
-        };
-        button->KeyPress = [this](std::int16_t& a) {
-            log.push_back("KeyPress " + std::to_string(a));
         };
 
         PropertyStore store;

@@ -4,6 +4,7 @@
 // layout). Run by testing/x_session.sh; skipped anywhere else.
 #include "testing/x_input.h"
 #include "widgets/ibutton/ibutton.h"
+#include "widgets/ibutton/tests/event_log.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -54,24 +55,7 @@ protected:
         host = std::make_unique<QWidget>();
         host->resize(200, 100);
         button = std::make_unique<iButton>(host.get(), desktop::SystemDesktop());
-        button->Click = [this] { log.push_back("Click"); };
-        button->DBClick = [this] { log.push_back("DBClick"); };
-        const auto mouse = [this](const char* name) {
-            return [this, name](std::int16_t& b, std::int16_t&, float&, float&) {
-                log.push_back(std::string(name) + " " + std::to_string(b));
-            };
-        };
-        button->MouseDown = mouse("MouseDown");
-        button->MouseUp = mouse("MouseUp");
-        button->KeyDown = [this](std::int16_t& k, std::int16_t&) {
-            log.push_back("KeyDown " + std::to_string(k));
-        };
-        button->KeyUP = [this](std::int16_t& k, std::int16_t&) {
-            log.push_back("KeyUP " + std::to_string(k));
-        };
-        button->KeyPress = [this](std::int16_t& a) {
-            log.push_back("KeyPress " + std::to_string(a));
-        };
+        LogEvents(*button, log);
         PropertyStore store;
         store.Write("backpicture", Strip(seeThroughRight));
         store.Write("cbackstyle", std::int16_t(seeThroughRight ? 0 : 1));
