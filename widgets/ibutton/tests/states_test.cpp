@@ -37,6 +37,10 @@ void Hover(Fixture& f) {
 void PressInside(Fixture& f) {
     f.PressInside();
 }
+void ReleaseOutside(Fixture& f) {
+    f.fake->pointerOver = false;
+    f.fake->Release(1);
+}
 void IdleAway(Fixture& f) {
     f.fake->pointerOver = false;
     f.fake->Tick(); // the first tick after creation stops the timer
@@ -135,18 +139,7 @@ const Row kRows[] = {
      0,
      0,
      true},
-    {"ReleaseOutside",
-     0,
-     PressInside,
-     [](Fixture& f) {
-         f.fake->pointerOver = false;
-         f.fake->Release(1);
-     },
-     {"MouseUp 1", "paint s0"},
-     -1,
-     0,
-     0,
-     true},
+    {"ReleaseOutside", 0, PressInside, ReleaseOutside, {"MouseUp 1", "paint s0"}, -1, 0, 0, true},
     {"ReleaseSecondaryKeepsPrimaryHeld",
      0,
      [](Fixture& f) {
@@ -186,10 +179,7 @@ const Row kRows[] = {
     {"ToggleReleaseOutside",
      1,
      PressInside,
-     [](Fixture& f) {
-         f.fake->pointerOver = false;
-         f.fake->Release(1);
-     },
+     ReleaseOutside,
      {"MouseUp 1", "paint s0"},
      -1,
      0,
