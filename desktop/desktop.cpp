@@ -34,7 +34,7 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
 
 // Whether the window manager announces on the root window that it moves windows on request.
 bool MovesOnRequest(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t moveResize) {
-    const xcb_atom_t supported = Atom(connection, "_NET_SUPPORTED");
+    static const xcb_atom_t supported = Atom(connection, "_NET_SUPPORTED");
     const xcb_get_property_cookie_t cookie =
         xcb_get_property(connection, 0, root, supported, XCB_ATOM_ATOM, 0, 4096);
     xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
@@ -68,7 +68,9 @@ bool StartX11Move(xcb_connection_t* connection, QWindow* window, QPoint pressedA
     }
     const xcb_window_t root = geometry->root;
     std::free(geometry);
-    const xcb_atom_t moveResize = Atom(connection, "_NET_WM_MOVERESIZE");
+    // An atom stands for the server's life, so each is asked once; what the window manager
+    // supports is read at each move, since another one may have taken over meanwhile.
+    static const xcb_atom_t moveResize = Atom(connection, "_NET_WM_MOVERESIZE");
     if (moveResize == XCB_ATOM_NONE || !MovesOnRequest(connection, root, moveResize)) {
         return false;
     }
