@@ -8,7 +8,7 @@
 # It gives $work, a scratch folder removed at exit; pids, processes stopped at exit, last first;
 # fail MESSAGE, which prints it, keeps a picture of the screen and the logs' tails, and exits 1;
 # until_true SECONDS COMMAND..., which polls, bounded also by $x_deadline (a SECONDS value)
-# when that is set.
+# when that is set; find_window, which sets wid to the program's visible window, if there is one.
 
 for tool in ${x_tools:-}; do
     if ! command -v "$tool" >/dev/null; then
@@ -52,6 +52,11 @@ until_true() {
         ((SECONDS < end && SECONDS < ${x_deadline:-end})) || return 1
         sleep 0.05
     done
+}
+
+find_window() {
+    wid=$(xdotool search --onlyvisible --name '^Drevalo 2\.0$' 2>/dev/null | head -n1)
+    [[ -n $wid ]]
 }
 
 # x_answers DISPLAY PID: the server PID is alive and answers on DISPLAY.

@@ -15,8 +15,7 @@ x_start_server 1024x768x24
 
 XDG_RUNTIME_DIR=$work QT_QPA_PLATFORM=xcb QT_DEBUG_PLUGINS=1 "$app" 2>"$work/log" &
 pids+=($!)
-window_shown() { xdotool search --onlyvisible --name '^Drevalo 2\.0$' >/dev/null 2>&1; }
-until_true 30 window_shown || { echo "FAIL: the window did not appear"; tail -n 20 "$work/log"; exit 1; }
+until_true 30 find_window || { echo "FAIL: the window did not appear"; tail -n 20 "$work/log"; exit 1; }
 sleep 0.5 # the first frame is painted and the copy menu's host made by now
 
 grep -q 'platforms/libqxcb\.so" loaded library' "$work/log" ||

@@ -26,10 +26,6 @@ stop_language_app() {
 trap stop_language_app EXIT
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus"
 
-find_window() {
-    wid=$(xdotool search --onlyvisible --name '^Drevalo 2\.0$' 2>/dev/null | head -n1)
-    [[ -n $wid ]]
-}
 # The program's other visible window: the popup menu.
 find_popup() {
     popup=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | grep -vx "$wid" | head -n1)

@@ -48,10 +48,6 @@ start_app() {
         fail "the window was not mapped"
     read_geometry
 }
-find_window() {
-    wid=$(xdotool search --onlyvisible --name '^Drevalo 2\.0$' 2>/dev/null | head -n1)
-    [[ -n $wid ]]
-}
 read_geometry() {
     local X Y WIDTH HEIGHT SCREEN WINDOW
     eval "$(xdotool getwindowgeometry --shell "$wid")"

@@ -1,7 +1,7 @@
 # Sourced by the window tests that need a display of their own: a private Xvfb on a free
-# display (testing/x_display.sh, which also gives $work, pids, fail and until_true), then
-# helpers to start the program and read its window. Before sourcing, a test may set x_screen
-# (WIDTHxHEIGHTxDEPTH) and x_tools (commands it needs).
+# display (testing/x_display.sh, which also gives $work, pids, fail, until_true and
+# find_window), then helpers to start the program and read its window. Before sourcing, a test
+# may set x_screen (WIDTHxHEIGHTxDEPTH) and x_tools (commands it needs).
 
 x_tools="xdotool xwininfo import ${x_tools:-}"
 source "$(dirname "${BASH_SOURCE[0]}")/../../testing/x_display.sh"
@@ -14,10 +14,6 @@ start_app() {
     app_pid=$!
     pids+=("$app_pid")
     wid=
-    find_window() {
-        wid=$(xdotool search --onlyvisible --name '^Drevalo 2\.0$' 2>/dev/null | head -n1)
-        [[ -n $wid ]]
-    }
     until_true 10 find_window || fail "the window did not appear"
 }
 
