@@ -9,42 +9,34 @@ drevalo=$1 app_id=$2 scale=$3 want_w=$4 want_h=$5
 # weston is one of the development tools (scripts/packages-dev.txt), not needed by ./test.sh.
 command -v weston >/dev/null || { echo "SKIP: weston is not installed"; exit 77; }
 
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/drevalo-wayland.XXXXXX")
-chmod 700 "$scratch"
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
+# The X tests' scratch folder, processes stopped at exit and until_true; no X server started.
+source "$(dirname "$0")/../../testing/x_display.sh"
 
-export XDG_RUNTIME_DIR="$scratch"
+export XDG_RUNTIME_DIR="$work"
 socket=wayland-drevalo
 weston --backend=headless-backend.so --socket="$socket" --no-config --idle-time=0 \
-    >"$scratch/weston.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 600); do
-    [[ -S "$scratch/$socket" ]] && break
-    kill -0 "${pids[0]}" 2>/dev/null || { echo "FAIL: weston did not start"; cat "$scratch/weston.log"; exit 1; }
-    sleep 0.05
-done
-[[ -S "$scratch/$socket" ]] || { echo "FAIL: no weston socket"; cat "$scratch/weston.log"; exit 1; }
+    >"$work/weston.log" 2>&1 &
+weston_pid=$!
+pids+=("$weston_pid")
+until_true 30 sh -c "test -S '$work/$socket' || ! kill -0 $weston_pid 2>/dev/null" || true
+[[ -S "$work/$socket" ]] || kill -0 "$weston_pid" 2>/dev/null ||
+    { echo "FAIL: weston did not start"; cat "$work/weston.log"; exit 1; }
+[[ -S "$work/$socket" ]] || { echo "FAIL: no weston socket"; cat "$work/weston.log"; exit 1; }
 
 # The protocol log shows what the window asks of the compositor.
 # No platform forced: a Wayland session alone must bring Qt onto its Wayland platform.
 env -u DISPLAY -u QT_QPA_PLATFORM -u QT_SCREEN_SCALE_FACTORS -u QT_AUTO_SCREEN_SCALE_FACTOR \
     WAYLAND_DISPLAY="$socket" XDG_SESSION_TYPE=wayland QT_SCALE_FACTOR="$scale" WAYLAND_DEBUG=client \
-    "$drevalo" >"$scratch/drevalo.log" 2>&1 &
+    "$drevalo" >"$work/drevalo.log" 2>&1 &
 drevalo_pid=$!
 pids+=("$drevalo_pid")
 
-log="$scratch/drevalo.log"
-for _ in $(seq 600); do
-    grep -Eq 'wl_surface@[0-9]+\.commit\(\)' "$log" && grep -q 'set_title("Drevalo 2.0")' "$log" && break
-    kill -0 "$drevalo_pid" 2>/dev/null || break
-    sleep 0.05
-done
+log="$work/drevalo.log"
+first_frame_or_exit() {
+    { grep -Eq 'wl_surface@[0-9]+\.commit\(\)' "$log" && grep -q 'set_title("Drevalo 2.0")' "$log"; } ||
+        ! kill -0 "$drevalo_pid" 2>/dev/null
+}
+until_true 30 first_frame_or_exit || true
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
