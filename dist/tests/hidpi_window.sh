@@ -10,16 +10,15 @@ drevalo=$1 entry=$2 scale=$3 want_w=$4 want_h=$5 shot=${6:-}
 x_tools="xdotool xwininfo xprop"
 source "$(dirname "$0")/../../testing/x_display.sh"
 x_start_server 1920x1080x24
-scratch=$work
 
 # Only our scale factor: no screen or desktop scaling from the calling environment.
 env -u QT_SCREEN_SCALE_FACTORS -u QT_AUTO_SCREEN_SCALE_FACTOR -u QT_FONT_DPI \
-    QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale" "$drevalo" >"$scratch/drevalo.log" 2>&1 &
+    QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale" "$drevalo" >"$work/drevalo.log" 2>&1 &
 pids+=($!)
 
-wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Drevalo 2\.0$' | head -n1) || {
+until_true 30 find_window || {
     echo "FAIL: no visible window named 'Drevalo 2.0' appeared"
-    cat "$scratch/drevalo.log"
+    cat "$work/drevalo.log"
     exit 1
 }
 info=$(xwininfo -id "$wid")
