@@ -125,11 +125,12 @@ constexpr std::size_t kQuotedBytes = kQuotedCharacters * 4 + 1;
 
 // The size as it can be shown in a message: quoted, with control characters and
 // bytes that are not UTF-8 escaped; past its first 40 characters (an escaped byte
-// counts as one) it is cut, and "…" says so. `more` tells that `bytes` is itself only
-// the start of a longer size.
-std::string Quoted(std::string_view bytes, bool more = false) {
+// counts as one) it is cut, and "…" says so. The first kQuotedBytes of a longer size
+// are enough: they hold more than 40 characters.
+std::string Quoted(std::string_view bytes) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string q = "\"";
+    bool more = false;
     const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
     std::size_t characters = 0;
     for (std::size_t i = 0; i < bytes.size(); ++characters) {
@@ -245,15 +246,14 @@ public:
         out_.Append(size);
         std::u16string_view text;
         const bool utf8 = drevalo::Utf8ToUtf16(size, units_, text);
-        Results(utf8 ? &text : nullptr, size, false, line);
+        Results(utf8 ? &text : nullptr, size, line);
     }
 
     // The rest of a size's line, after the size itself: its two results, and a message when
-    // one fails, quoting `shown` (with `more`: the start of the size). `text` is null when
-    // the size is not UTF-8.
-    void Results(const std::u16string_view* text, std::string_view shown, bool more,
-                 std::size_t line) {
-        const auto fail = [&](const char* why) { Fail(Quoted(shown, more), line, why); };
+    // one fails, quoting `shown` (the size or its start). `text` is null when the size is
+    // not UTF-8.
+    void Results(const std::u16string_view* text, std::string_view shown, std::size_t line) {
+        const auto fail = [&](const char* why) { Fail(Quoted(shown), line, why); };
         out_.Append('\t');
         if (text == nullptr) {
             out_.Append('\t');
@@ -379,7 +379,6 @@ private:
         long_.heldReturn = false;
         long_.tail.clear();
         long_.head.clear();
-        long_.longerThanHead = false;
     }
 
     void LongPiece(std::string_view piece) {
@@ -399,9 +398,7 @@ private:
 
     void LongBytes(std::string_view bytes) {
         out_.Append(bytes);
-        const std::size_t room = kQuotedBytes - long_.head.size();
-        long_.head.append(bytes.substr(0, room));
-        long_.longerThanHead = long_.longerThanHead || bytes.size() > room;
+        long_.head.append(bytes.substr(0, kQuotedBytes - long_.head.size()));
         if (!long_.utf8)
             return;
         if (!long_.tail.empty()) {
@@ -440,7 +437,7 @@ private:
         if (!long_.tail.empty())
             long_.utf8 = false; // the line ended inside a sequence
         const std::u16string_view text = long_.text.View();
-        Results(long_.utf8 ? &text : nullptr, long_.head, long_.longerThanHead, long_.number);
+        Results(long_.utf8 ? &text : nullptr, long_.head, long_.number);
         long_.text.Release();
         long_.active = false;
     }
@@ -481,8 +478,7 @@ private:
         bool utf8 = true;        // every piece so far was UTF-8
         bool heldReturn = false; // the last piece ended in a carriage return, not yet passed on
         std::string tail;        // the start of a UTF-8 sequence the next piece finishes
-        std::string head;        // the first bytes, for a message
-        bool longerThanHead = false;
+        std::string head;        // the first kQuotedBytes, for a message
         WideText text;
     } long_;
 };
