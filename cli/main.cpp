@@ -209,26 +209,13 @@ private:
     std::size_t capacity_ = 0;
 };
 
-// Bytes a UTF-8 sequence with this first byte has; 0 for a byte that starts none.
-std::size_t SequenceLength(unsigned char first) {
-    if (first < 0x80)
-        return 1;
-    if (first >= 0xC2 && first <= 0xDF)
-        return 2;
-    if (first >= 0xE0 && first <= 0xEF)
-        return 3;
-    if (first >= 0xF0 && first <= 0xF4)
-        return 4;
-    return 0;
-}
-
 // How many bytes at the end of `bytes` begin a UTF-8 sequence that the next piece finishes.
 std::size_t UnfinishedTail(std::string_view bytes) {
     for (std::size_t k = 1; k <= 3 && k <= bytes.size(); ++k) {
         const auto b = static_cast<unsigned char>(bytes[bytes.size() - k]);
         if ((b & 0xC0) == 0x80)
             continue; // a continuation byte: look further back
-        const std::size_t length = SequenceLength(b);
+        const std::size_t length = drevalo::Utf8SequenceLength(b);
         return length > k ? k : 0;
     }
     return 0;
@@ -403,7 +390,8 @@ private:
             return;
         if (!long_.tail.empty()) {
             // Finish the sequence the last piece began.
-            const std::size_t wanted = SequenceLength(static_cast<unsigned char>(long_.tail[0]));
+            const std::size_t wanted =
+                drevalo::Utf8SequenceLength(static_cast<unsigned char>(long_.tail[0]));
             const std::size_t take = std::min(wanted - long_.tail.size(), bytes.size());
             long_.tail.append(bytes.substr(0, take));
             bytes.remove_prefix(take);

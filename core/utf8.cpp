@@ -6,30 +6,19 @@ std::size_t DecodeUtf8Sequence(std::string_view bytes, char32_t& codePoint) {
     if (bytes.empty())
         return 0;
     const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
-    const unsigned char b = s[0];
-    std::size_t length;
-    char32_t c;
-    char32_t min;
-    if (b < 0x80) {
-        codePoint = b;
-        return 1;
-    } else if (b >= 0xC2 && b <= 0xDF) {
-        length = 2, c = b & 0x1F, min = 0x80;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        length = 3, c = b & 0x0F, min = 0x800;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        length = 4, c = b & 0x07, min = 0x10000;
-    } else {
+    // By length: the bits the first byte carries, the least code point of that length.
+    static constexpr unsigned char kFirstBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    const std::size_t length = Utf8SequenceLength(s[0]);
+    if (length == 0 || bytes.size() < length)
         return 0;
-    }
-    if (bytes.size() < length)
-        return 0;
+    char32_t c = s[0] & kFirstBits[length];
     for (std::size_t i = 1; i < length; ++i) {
         if ((s[i] & 0xC0) != 0x80)
             return 0;
         c = (c << 6) | (s[i] & 0x3F);
     }
-    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+    if (c < kLeast[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
         return 0;
     codePoint = c;
     return length;

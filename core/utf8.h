@@ -9,6 +9,19 @@
 
 namespace drevalo {
 
+// Bytes a UTF-8 sequence with this first byte has; 0 for a byte that starts none.
+constexpr std::size_t Utf8SequenceLength(unsigned char first) {
+    if (first < 0x80)
+        return 1;
+    if (first >= 0xC2 && first <= 0xDF)
+        return 2;
+    if (first >= 0xE0 && first <= 0xEF)
+        return 3;
+    if (first >= 0xF0 && first <= 0xF4)
+        return 4;
+    return 0;
+}
+
 // Length of the well-formed UTF-8 sequence at the start of `bytes`, its code point in
 // `codePoint`; 0 when there is none (empty text, a stray or missing continuation byte,
 // an overlong form, a surrogate, a code point past U+10FFFF).
