@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
         poll = form->Timer1();
         window = std::move(form);
     }
-    QApplication::setActiveWindow(window.get());
+    window->activateWindow();
     if (!QTest::qWaitForWindowExposed(window.get())) {
         std::fprintf(stderr, "drevalo-tick: the window was not exposed\n");
         return 1;

@@ -21,11 +21,14 @@ dev) lists=(run test dev) what="building, testing and the development tools" ;;
 esac
 
 wanted=()
+declare -A optional=() # the development tools: one this release lacks is skipped, and said so
 for list in "${lists[@]}"; do
     while IFS= read -r line || [[ -n $line ]]; do
         pkg=${line%%#*}
         pkg=${pkg//[[:space:]]/}
-        [[ -n $pkg ]] && wanted+=("$pkg")
+        [[ -n $pkg ]] || continue
+        wanted+=("$pkg")
+        [[ $list == dev ]] && optional[$pkg]=1
     done <"$root/scripts/packages-$list.txt"
 done
 
@@ -82,6 +85,18 @@ step() {
 # apt waits for a lock another apt holds (an update running at login) instead of failing.
 apt=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
 step "updating the package lists (apt-get update)" "${apt[@]}" update
+# After the update apt knows what this release packages; a missing development tool is left out.
+installable=()
+for pkg in "${missing[@]}"; do
+    if [[ -n ${optional[$pkg]:-} ]] &&
+        ! apt-cache policy "$pkg" 2>/dev/null | grep -q 'Candidate: [^(]'; then
+        echo "setup: $pkg is not packaged for this release; what needs it says so when it runs"
+        continue
+    fi
+    installable+=("$pkg")
+done
+((${#installable[@]})) || exit 0
+missing=("${installable[@]}")
 count="${#missing[@]} packages"
 ((${#missing[@]} > 1)) || count="1 package"
 step "downloading and installing $count (apt-get install)" \

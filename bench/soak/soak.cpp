@@ -323,7 +323,7 @@ private:
             Click(2);
             QCoreApplication::processEvents();
             form_.showNormal();
-            QApplication::setActiveWindow(&form_);
+            form_.activateWindow();
             break;
         }
     }
@@ -455,7 +455,7 @@ int main(int argc, char** argv) {
         drevalo::desktop::FakeDesktop desktop;
         Form1 form(u'.', desktop);
         form.show();
-        QApplication::setActiveWindow(&form);
+        form.activateWindow();
         if (!QTest::qWaitForWindowExposed(&form)) {
             failure = "the window was not exposed";
         }

@@ -49,7 +49,7 @@ protected:
         QGuiApplication::clipboard()->clear();
         form = std::make_unique<Form1>(u'.', desktop);
         form->show();
-        QApplication::setActiveWindow(form.get());
+        form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
 
@@ -417,16 +417,10 @@ TEST_F(Form1Test, EveryEditOfTheSizeFieldReachesTheRules) {
          },
          u"12"},
         {"BackspaceAndDeleteWithASelection", "1234",
-         [&] {
-             keys({{Qt::Key_Backspace, none}, {Qt::Key_Left, kShift}, {Qt::Key_Delete, none}});
-         },
+         [&] { keys({{Qt::Key_Backspace, none}, {Qt::Key_Left, kShift}, {Qt::Key_Delete, none}}); },
          u"12"},
         {"MenuPaste", "12", [&] { menu("Paste"); }, u"1234"},
-        {"ShiftInsert", "12",
-         [&] {
-             keys({{Qt::Key_Insert, kShift}});
-         },
-         u"1234"},
+        {"ShiftInsert", "12", [&] { keys({{Qt::Key_Insert, kShift}}); }, u"1234"},
         {"MenuCut", "123",
          [&] {
              keys({{Qt::Key_Left, kShift}});

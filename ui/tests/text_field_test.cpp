@@ -116,7 +116,7 @@ public:
         field->SetKeyPressFilter([this](std::int16_t code) { return rules.TypeKey(code); });
         field->SetDesignMaxLength(6);
         window.show();
-        QApplication::setActiveWindow(&window);
+        window.activateWindow();
         field->setFocus();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
     }
