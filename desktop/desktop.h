@@ -5,6 +5,8 @@
 // address, and never call Qt for those themselves. Each caller is handed a Desktop when it is
 // made, so a test can hand it another.
 
+#include "desktop/selection.h"
+
 #include <QPoint>
 #include <QString>
 
@@ -16,9 +18,6 @@ class QKeyEvent;
 class QWidget;
 
 namespace drevalo::desktop {
-
-// The clipboard, or the X11 primary selection that the middle button pastes.
-enum class Selection { Clipboard, Primary };
 
 class Desktop {
 public:

@@ -5,7 +5,7 @@
 // meanwhile, so an owner that never answers froze the window for fifteen seconds a paste. This
 // asks on a connection of its own and gives up at the deadline.
 
-#include "desktop/desktop.h"
+#include "desktop/selection.h"
 
 #include <QString>
 
