@@ -1,5 +1,10 @@
 #pragma once
 
+// The window's single-line text field, TextField. Its members are written in one file per job:
+// text_field.cpp (what it shows and reports, its font), text_field_typing.cpp (keys and input
+// methods through the KeyPress filter), text_field_paste.cpp, text_field_menu.cpp (the edit
+// menu), text_field_selection.cpp (the kept selection and its colours), text_field_caret.cpp.
+
 #include "desktop/desktop.h"
 
 #include <QFont>
@@ -17,17 +22,6 @@ class QMenu;
 class QTimer;
 
 namespace drevalo {
-
-// What a key press is to the field, judged the way a classic Windows edit control judges it.
-struct KeyMeaning {
-    enum Kind {
-        Character, // typed characters: go through the KeyPress filter first
-        Key,       // editing and navigation keys (Delete, arrows, Home, End, Shift+Insert, ...)
-        Ignore,    // neither: the field does nothing with it (Alt+letter and the like)
-    };
-    Kind kind;
-    std::int16_t code; // the character code, for Character
-};
 
 // One of the window's single-line text fields (Text1(0) to Text1(2)). It behaves like the
 // edit control of the design: every typed character passes a KeyPress filter that may keep it,
@@ -73,8 +67,6 @@ public:
     int SelectionFrom() const;
     int SelectionCount() const;
 
-    static KeyMeaning MeaningOf(const QKeyEvent& event);
-
     // The usual edit menu, without the key hints (Ctrl+V and the like) that this field ignores.
     // It is built as Qt's own, in Qt's words (so in the desktop's language wherever Qt is
     // translated), but the clipboard is asked with a deadline: Paste is disabled when there
@@ -102,21 +94,25 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // Lets the field act on a character code that the filter passed, as the edit control does.
+    // text_field.cpp
+    void ReportSelection();
+    void FitFontTo(const QString& text, const QString& preedit = {});
+    // text_field_typing.cpp: lets the field act on a character code that the filter passed, as
+    // the edit control does.
     void ReceiveCharacter(std::int16_t code, const QKeyEvent& original);
     std::int16_t Filter(std::int16_t code) const;
-    void ReportSelection();
-    // A paste of the clipboard or of the primary selection, as QLineEdit's own but with the
-    // deadline; nothing happens when the owner does not answer.
+    // text_field_paste.cpp: a paste of the clipboard or of the primary selection, as QLineEdit's
+    // own but with the deadline; nothing happens when the owner does not answer.
     void PasteFrom(desktop::Selection which);
     void PasteText(const QString& text);
     void SeparateUndoStep();
-    void FitFontTo(const QString& text, const QString& preedit = {});
-    // The selection's colours: the palette's while the field has the focus; otherwise the
-    // field's own text on its own background, so a kept selection shows as plain text.
+    // text_field_selection.cpp: the selection's colours: the palette's while the field has the
+    // focus; otherwise the field's own text on its own background, so a kept selection shows as
+    // plain text.
     void ShowSelectionColours();
     QPalette WithSelectionColours(QPalette colours) const;
-    // The caret of a read-only field, which QLineEdit does not draw.
+    // text_field_caret.cpp: the caret of a read-only field, which QLineEdit does not draw.
+    void ConnectCaret();
     void RestartCaret();
 
     int index_;

@@ -1,0 +1,67 @@
+// TextField: pasting the clipboard or the primary selection, with a deadline for its owner.
+
+#include "ui/text_field.h"
+
+#include <QMouseEvent>
+
+namespace drevalo {
+
+void TextField::PasteFrom(desktop::Selection which) {
+    if (isReadOnly()) {
+        return;
+    }
+    const std::optional<QString> text = desktop_.ClipboardText(which, kClipboardDeadline);
+    if (text) {
+        PasteText(*text);
+    }
+}
+
+void TextField::PasteText(const QString& text) {
+    // As QLineEdit pastes: the text, cut to the field's limit, in place of the selection (an
+    // empty text still removes the selection), one step of its own for undo. It goes through
+    // the field's usual edit path.
+    if (!isReadOnly() && (!text.isEmpty() || hasSelectedText())) {
+        SeparateUndoStep();
+        insert(text);
+        SeparateUndoStep();
+    }
+}
+
+void TextField::SeparateUndoStep() {
+    // QLineEdit ends an undo step whenever the caret moves; its paste ends one itself, which
+    // nothing public does. The caret goes away and back, selection and all, unreported.
+    const int length = static_cast<int>(text().size());
+    if (length == 0) {
+        return;
+    }
+    const int caret = cursorPosition();
+    const bool selected = hasSelectedText();
+    const int start = selectionStart();
+    const int count = static_cast<int>(selectedText().size());
+    showing_ = true;
+    setCursorPosition(caret == 0 ? 1 : 0);
+    if (!selected) {
+        setCursorPosition(caret);
+    } else if (caret == start) {
+        setSelection(start + count, -count); // selected backwards: the caret at the start
+    } else {
+        setSelection(start, count);
+    }
+    showing_ = false;
+}
+
+void TextField::mouseReleaseEvent(QMouseEvent* event) {
+    // The middle button pastes the primary selection; QLineEdit would read it without a
+    // deadline.
+    if (event->button() == Qt::MiddleButton && desktop_.HasPrimarySelection()) {
+        if (!isReadOnly()) {
+            deselect();
+            PasteFrom(desktop::Selection::Primary);
+        }
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+} // namespace drevalo
