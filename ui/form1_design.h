@@ -5,6 +5,7 @@
 // caption, tooltip, font and skin strip. Form1 builds itself from this table alone.
 
 #include "desktop/twips.h"
+#include "widgets/ibutton/button_surface.h"
 #include "widgets/ibutton/colors.h"
 
 #include <QtGlobal>
@@ -26,7 +27,6 @@ enum class Strip { None, Digit, Wide, Minimize, Close };
 struct Font {
     std::u16string_view face;
     double points;
-    int charset; // 134: simplified Chinese (GB2312)
 };
 
 struct Control {
@@ -55,11 +55,11 @@ inline constexpr int kPollIntervalMs = 10;
 
 // Every button: the button-text system colour and the plain copy draw mode.
 inline constexpr std::uint32_t kButtonForeColor = kColorButtonText;
-inline constexpr std::int16_t kButtonDrawMode = 13;
+inline constexpr std::int16_t kButtonDrawMode = kDrawModeCopy;
 
-inline constexpr Font kYaHei105{u"微软雅黑", 10.5, 134};
-inline constexpr Font kSong9{u"宋体", 9, 134};
-inline constexpr Font kNoFont{u"", 0, 0};
+inline constexpr Font kYaHei105{u"微软雅黑", 10.5};
+inline constexpr Font kSong9{u"宋体", 9};
+inline constexpr Font kNoFont{u"", 0};
 
 // The link label's tooltip: "访问", the address (%1), a full-width question mark.
 inline constexpr std::string_view kLinkTooltip = QT_TRANSLATE_NOOP("drevalo::Form1", "访问%1？");

@@ -57,6 +57,9 @@ protected:
 // completes a click; a double click of the primary button arrives as press, release, click,
 // double click, release; setting the width or height to a different value raises Resize at
 // once, nested inside the setter.
+// The draw mode that copies the source as it is (the others combine it with what is beneath).
+inline constexpr std::int16_t kDrawModeCopy = 13;
+
 class ButtonSurface {
 public:
     virtual ~ButtonSurface() = default;
@@ -84,7 +87,7 @@ public:
     virtual void SetForeColor(std::int32_t value) = 0;
     virtual QFont Font() const = 0;
     virtual void SetFont(const QFont& font) = 0;
-    virtual std::int16_t DrawMode() const = 0;
+    virtual std::int16_t DrawMode() const = 0; // 1 to 16; kDrawModeCopy by default
     virtual void SetDrawMode(std::int16_t value) = 0;
     virtual std::int16_t BackStyle() const = 0;
     // Only 0 (transparent) and 1 (opaque) are taken; returns false and changes nothing

@@ -29,7 +29,7 @@ int SizeToPixels(int twips) {
     return std::max(0, desktop::TwipsToPixels(twips));
 }
 
-// Draw modes (1 to 16) as Qt raster operations; 13 is a plain copy, 11 draws nothing.
+// Draw modes (1 to 16) as Qt raster operations; 11 draws nothing.
 bool CompositionFor(std::int16_t drawMode, QPainter::CompositionMode& mode) {
     switch (drawMode) {
     case 1:
@@ -78,7 +78,7 @@ bool CompositionFor(std::int16_t drawMode, QPainter::CompositionMode& mode) {
         return true;
     default:
         mode = QPainter::CompositionMode_SourceOver;
-        return true; // 13 and others
+        return true; // kDrawModeCopy and others
     }
 }
 
@@ -410,7 +410,7 @@ void QtButtonSurface::Clear() {
     rendered_ = 0;
     textX_ = 0;
     textY_ = 0;
-    Command c{Command::Kind::Clear, BackColor(), {}, {}, {}, {}, {}, 13, {}};
+    Command c{Command::Kind::Clear, BackColor(), {}, {}, {}, {}, {}, kDrawModeCopy, {}};
     Record(std::move(c));
 }
 
@@ -423,7 +423,7 @@ void QtButtonSurface::DrawPicture(const Picture& picture, double x, double y, do
               {},
               {},
               {},
-              13,
+              kDrawModeCopy,
               {}};
     Record(std::move(c));
 }
@@ -464,7 +464,7 @@ void QtButtonSurface::Print(const QString& text) {
 }
 
 void QtButtonSurface::DrawFocusRect(const QRect& pixels) {
-    Command c{Command::Kind::Focus, {}, {}, {}, {}, {}, {}, 13, pixels};
+    Command c{Command::Kind::Focus, {}, {}, {}, {}, {}, {}, kDrawModeCopy, pixels};
     Record(std::move(c));
 }
 
@@ -501,7 +501,7 @@ void QtButtonSurface::ApplyMask() {
     QRegion region;
     if (maskPicture_ && !maskPicture_->Image().isNull()) {
         const QImage rgb = maskPicture_->Image().convertToFormat(QImage::Format_RGB32);
-        const QImage bits = rgb.createMaskFromColor(qRgb(255, 0, 255), Qt::MaskInColor);
+        const QImage bits = rgb.createMaskFromColor(ToQColor(kColorMagenta).rgb(), Qt::MaskInColor);
         region = QRegion(QBitmap::fromImage(bits));
     }
     // An empty region would mean "no mask" to Qt; a region off the widget shows nothing.

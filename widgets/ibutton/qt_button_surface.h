@@ -123,7 +123,7 @@ private:
         QPointF position;   // Text: top-left in twips
         QString text;
         QFont font;
-        std::int16_t drawMode = 13;
+        std::int16_t drawMode = kDrawModeCopy;
         QRect focus; // Focus: pixels
     };
 
@@ -152,7 +152,7 @@ private:
     std::int16_t enabled_ = -1;
     std::int32_t foreColor_;
     QFont font_;
-    std::int16_t drawMode_ = 13;
+    std::int16_t drawMode_ = kDrawModeCopy;
     std::int16_t backStyle_ = 1;
     PicturePtr maskPicture_;
     QRegion appliedMask_;

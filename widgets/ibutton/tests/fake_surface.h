@@ -204,7 +204,7 @@ private:
     std::int16_t enabled_ = -1;
     std::int32_t foreColor_ = std::int32_t(0x80000012u);
     QFont font_;
-    std::int16_t drawMode_ = 13;
+    std::int16_t drawMode_ = kDrawModeCopy;
     std::int16_t backStyle_ = 1;
     PicturePtr mask_;
     QString tag_;
