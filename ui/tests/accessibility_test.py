@@ -128,7 +128,9 @@ def descendants(node):
 
 
 def by_role(app, role):
-    return {o.name: o for o in descendants(app) if o.getRoleName() == role}
+    """The objects of a role (pyatspi.ROLE_...) by name. Roles are compared by value: their
+    names differ between AT-SPI releases ("push button" is "button" in 2.56)."""
+    return {o.name: o for o in descendants(app) if o.getRole() == role}
 
 
 def states(obj):
@@ -190,11 +192,12 @@ def check_window():
     if not windows:
         fail("no window named 'Drevalo 2.0' under the application")
     window = windows[0]
-    buttons = wait_for(lambda: (lambda b: b if len(b) == 14 else None)(by_role(window, "push button")),
-                       "the window has not fourteen push buttons")
+    buttons = wait_for(
+        lambda: (lambda b: b if len(b) == 14 else None)(by_role(window, pyatspi.ROLE_PUSH_BUTTON)),
+        "the window has not fourteen push buttons")
     if sorted(buttons) != BUTTON_NAMES:
         fail("push buttons named %s" % sorted(buttons))
-    fillers = [o.name for o in window if o is not None and o.getRoleName() == "filler"]
+    fillers = [o.name for o in window if o is not None and o.getRole() == pyatspi.ROLE_FILLER]
     if fillers:
         fail("controls still seen as fillers: %s" % fillers)
     for name, button in buttons.items():
@@ -209,7 +212,7 @@ def check_window():
         if action_names(button)[:1] != ["Press"]:
             fail("button %s has the actions %s" % (name, action_names(button)))
 
-    texts = by_role(window, "text")
+    texts = by_role(window, pyatspi.ROLE_TEXT)
     if sorted(texts) != sorted(FIELD_NAMES):
         fail("text fields named %s" % sorted(texts))
     fields = [texts[n] for n in FIELD_NAMES]
@@ -221,7 +224,7 @@ def check_window():
     if [text_of(f) for f in fields] != ["", "", ""]:
         fail("the fields start with %s" % [text_of(f) for f in fields])
 
-    links = by_role(window, "link")
+    links = by_role(window, pyatspi.ROLE_LINK)
     if len(links) != 1:
         fail("links: %s" % sorted(links))
     # One language, the window's: every description is Chinese (names are, or are digits).
@@ -308,7 +311,7 @@ def shown_menu():
     for kind, source, detail in reversed(events):
         if kind == "object:state-changed:showing" and detail == 1 and source is not None:
             try:
-                if source.getRoleName() in ("popup menu", "menu"):
+                if source.getRole() in (pyatspi.ROLE_POPUP_MENU, pyatspi.ROLE_MENU):
                     return source
             except Exception:  # an object gone since
                 continue
@@ -329,7 +332,8 @@ def check_copy_menu(buttons, fields):
     if menu.name != "复制":
         fail("the copy menu is named %r" % menu.name)
     items = [item for item in menu if item is not None]
-    if [i.name for i in items] != MENU_ITEMS or any(i.getRoleName() != "menu item" for i in items):
+    if [i.name for i in items] != MENU_ITEMS or any(
+            i.getRole() != pyatspi.ROLE_MENU_ITEM for i in items):
         fail("menu items %s" % [(i.getRoleName(), i.name) for i in items])
     for item in items:
         if not has(item, pyatspi.STATE_ENABLED):
@@ -395,7 +399,8 @@ def check_toggle(host):
     clicks = os.path.join(work, "toggle.log")
     process = start([host], "toggle.log")
     app = find_app(os.path.basename(host))
-    buttons = wait_for(lambda: by_role(app, "push button"), "the host shows no push button")
+    buttons = wait_for(lambda: by_role(app, pyatspi.ROLE_PUSH_BUTTON),
+                       "the host shows no push button")
     toggle = buttons.get("Toggle")
     if toggle is None:
         fail("the host's buttons: %s" % sorted(buttons))
