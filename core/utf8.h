@@ -1,7 +1,8 @@
 #pragma once
 
 // The one UTF-8 codec of the calculator and drevalo-calc: the core speaks UTF-16,
-// the C library and the command line UTF-8.
+// the C library and the command line UTF-8. Our own: the core links no Qt, and the standard
+// library's converter (std::codecvt_utf8_utf16) is deprecated since C++17.
 
 #include <cstddef>
 #include <string_view>

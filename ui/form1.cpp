@@ -36,8 +36,7 @@ namespace drevalo {
 namespace {
 
 QString ToQString(std::u16string_view text) {
-    return QString(reinterpret_cast<const QChar*>(text.data()),
-                   static_cast<qsizetype>(text.size()));
+    return QStringView(text).toString();
 }
 
 QString ToQString(std::string_view text) {
@@ -53,8 +52,9 @@ QString Translated(std::string_view text) {
     return Form1::tr(text.data());
 }
 
-std::u16string_view ToView(const QString& text) {
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+// The calculator's view of a text; Qt 6.4's QStringView converts to no std::u16string_view.
+std::u16string_view ToView(QStringView text) {
+    return {text.utf16(), static_cast<std::size_t>(text.size())};
 }
 
 PicturePtr StripPicture(design::Strip strip) {
@@ -415,9 +415,8 @@ void Form1::ShowField(int index) {
         return;
     }
     const std::u16string& text = sizeFields_.Text(index);
-    if (QStringView(field->text()) !=
-        QStringView(text.data(), static_cast<qsizetype>(text.size()))) {
-        field->ShowText(ToQString(std::u16string_view(text)));
+    if (QStringView(field->text()) != QStringView(text)) {
+        field->ShowText(ToQString(text));
     }
 }
 
