@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
-#include <QStringList>
 
 #include <algorithm>
 #include <array>
@@ -226,17 +225,11 @@ void PaintLogo(QPainter& p, int x0, int y0) {
 }
 
 void PaintTitle(QPainter& p, const Fonts& fonts) {
-    // Hinted glyphs for crisp stems; the largest size whose ink fits rows
-    // 7..21, leaving a pixel above and below for the halo (rows 6..22).
+    // Hinted glyphs for crisp stems; at 20 pixels the ink fills rows 7..21, leaving a pixel
+    // above and below for the halo (rows 6..22).
     const QString title = QStringLiteral("Drevalo 2.0");
-    QFont font;
-    QRect ink;
-    for (int px = 24; px >= 12; --px) {
-        font = PixelFont(fonts.title, px, true);
-        ink = InkBox(font, title);
-        if (ink.height() <= 15)
-            break;
-    }
+    const QFont font = PixelFont(fonts.title, 20, true);
+    const QRect ink = InkBox(font, title);
     const QPoint pen(29 - ink.left(), 21 - ink.bottom());
     p.setFont(font);
     // The light outline: the same glyphs stamped around the letter at a
@@ -269,15 +262,6 @@ bool IsHan(const QString& text) {
         if (c.script() == QChar::Script_Han)
             return true;
     return false;
-}
-
-// The link line's pixel size: the design's 12 where the words fit their 110 columns; smaller
-// for a translation that needs it, as long as it stays readable.
-int LinkPixelSize(const Fonts& fonts, const QString& link) {
-    for (int px = 12; px >= 10; --px)
-        if (InkBox(PixelFont(fonts.sans, px), link).width() <= 110)
-            return px;
-    return 12; // does not fit: the fit check says so
 }
 
 } // namespace
@@ -332,7 +316,8 @@ QString CheckWordsFit(const QImage& background, const QImage& plain, int scale) 
     return faults;
 }
 
-QImage PaintBackground(const Fonts& fonts, const BackgroundWords& words, int scale) {
+QImage PaintBackground(const Fonts& fonts, const BackgroundWords& words,
+                       const WordsSetting& setting, int scale) {
     QImage img = OpaqueImage(320 * scale, 240 * scale);
     PaintSky(img, scale);
     // Everything below is laid out in design pixels; the painter draws it at
@@ -346,28 +331,9 @@ QImage PaintBackground(const Fonts& fonts, const BackgroundWords& words, int sca
         PaintTitle(p, fonts);
 
         const QFont cjkLabel = PixelFont(fonts.sans, 14);
-        // The widest label, FAT32 (or a wider translated size label), must end
-        // by column 55; all Latin labels share its size so the three rows read
-        // alike. Tracking keeps the small bold capitals apart; the largest size
-        // that still fits wins, tracking giving way before size does.
-        QStringList latinLabels{QStringLiteral("FAT32")};
-        if (!words.sizeLabel.isEmpty() && !IsHan(words.sizeLabel))
-            latinLabels.append(words.sizeLabel);
-        QFont latinLabel;
-        for (int px = 14; px >= 9; --px) {
-            bool fits = false;
-            for (double spacing : {1.0, 0.5, 0.0}) {
-                latinLabel = PixelFont(fonts.sans, px, true);
-                latinLabel.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
-                fits = std::all_of(latinLabels.begin(), latinLabels.end(), [&](const QString& l) {
-                    return InkBox(latinLabel, l).width() <= 34;
-                });
-                if (fits)
-                    break;
-            }
-            if (fits)
-                break;
-        }
+        // Every Latin label, the units included, shares one font so the three rows read alike.
+        QFont latinLabel = PixelFont(fonts.sans, setting.labelPixels, true);
+        latinLabel.setLetterSpacing(QFont::AbsoluteSpacing, setting.labelSpacing);
         struct Box {
             int top;
             const char* label;
@@ -391,7 +357,7 @@ QImage PaintBackground(const Fonts& fonts, const BackgroundWords& words, int sca
         // The link line: an invitation to the maker's web log, underlined as a link.
         const QString& link = words.linkLine;
         if (!link.isEmpty()) {
-            const QFont linkFont = PixelFont(fonts.sans, LinkPixelSize(fonts, link));
+            const QFont linkFont = PixelFont(fonts.sans, setting.linkPixels);
             const QRect ink = InkBox(linkFont, link);
             p.setFont(linkFont);
             p.setPen(kLinkBlue);

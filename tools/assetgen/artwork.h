@@ -29,10 +29,20 @@ struct BackgroundWords {
 // The design's Chinese words, or their translation where the application has one installed.
 BackgroundWords TranslatedBackgroundWords();
 
+// How a language's words are set, chosen once and written down rather than measured: the
+// width of synthetic bold differs between FreeType and Qt versions, so a search by ink would
+// pick other sizes on another system. The fit check holds each setting to its places.
+struct WordsSetting {
+    int labelPixels;     // FAT32, NTFS, the units and a Latin size label, all bold
+    double labelSpacing; // their letter spacing in pixels, keeping small bold capitals apart
+    int linkPixels;      // the link line: the design's 12, smaller where a translation needs it
+};
+
 // The window's background at `scale` times its 320 x 240 design size: the
 // same artwork, painted at that density rather than enlarged. Empty words leave
 // their place plain (the fit check paints a picture without them to compare).
-QImage PaintBackground(const Fonts& fonts, const BackgroundWords& words, int scale = 1);
+QImage PaintBackground(const Fonts& fonts, const BackgroundWords& words,
+                       const WordsSetting& setting, int scale = 1);
 
 // Where the painted words of `background` (painted at `scale`) fall outside their places,
 // the label in columns 22 to 55 and rows 56 to 80, the link line in columns 192 to 301 and

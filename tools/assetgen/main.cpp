@@ -121,10 +121,22 @@ struct Background {
     QImage picture;
 };
 
+// Each language's setting: the largest label size, then the widest letter spacing (1, 0.5 or
+// none), whose FAT32 and size label end by column 55, and the largest link size (12 to 10)
+// filling no more than its 110 columns. A new language needs its own row.
+constexpr struct {
+    Language language;
+    WordsSetting setting;
+} kSettings[] = {
+    {Language::Chinese, {11, 1.0, 12}},
+    {Language::English, {11, 1.0, 11}},
+    {Language::German, {11, 0.5, 12}},
+};
+
 QList<Background> PaintBackgrounds(const Fonts& fonts) {
     QList<Background> out;
     QString faults;
-    for (const Language language : {Language::Chinese, Language::English, Language::German}) {
+    for (const auto& [language, setting] : kSettings) {
         if (!InstallTranslations(language))
             throw std::runtime_error("no translation built in for " +
                                      LanguageCode(language).toStdString());
@@ -133,9 +145,9 @@ QList<Background> PaintBackgrounds(const Fonts& fonts) {
                                  ? QStringLiteral("background")
                                  : QStringLiteral("background-") + LanguageCode(language);
         for (const int scale : {1, 2}) {
-            QImage picture = PaintBackground(fonts, words, scale);
-            const QString fault =
-                CheckWordsFit(picture, PaintBackground(fonts, BackgroundWords{}, scale), scale);
+            QImage picture = PaintBackground(fonts, words, setting, scale);
+            const QString fault = CheckWordsFit(
+                picture, PaintBackground(fonts, BackgroundWords{}, setting, scale), scale);
             if (!fault.isEmpty())
                 faults += QStringLiteral("%1 (\"%2\", \"%3\"): %4\n")
                               .arg(LanguageCode(language), words.sizeLabel, words.linkLine, fault);
