@@ -77,7 +77,9 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [[ -n $(field Description) ]] || fail "no Description"
 depends=$(field Depends)
 echo "Depends: $depends"
-dep_names=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<< "$depends")
+# Debian 13 renamed libraries for 64-bit time: Qt Core is libqt6core6t64 there (it provides
+# libqt6core6), so a name counts with or without the t64.
+dep_names=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<< "$depends" | sed 's/t64$//')
 for dep in fonts-wqy-microhei libqt6core6 libqt6gui6 libqt6widgets6 libc6 libstdc++6; do
     grep -Fqx "$dep" <<< "$dep_names" || fail "Depends lacks $dep"
 done
