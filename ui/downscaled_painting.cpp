@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QTransform>
 #include <QWidget>
 #include <QWindow>
 
@@ -103,12 +104,13 @@ private:
         QPainter painter(widget);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         const qreal ratio = widget->devicePixelRatioF();
-        // Qt places a child at its unscaled offset in the window (and clips it to its scaled
-        // place); the picture goes to the scaled offset.
-        const QPointF origin = painter.deviceTransform().map(QPointF(0, 0));
+        // The picture goes to the widget's scaled place in the window, ratio device pixels to a
+        // logical one, whatever of that the painter already maps: Qt 6.4 scales nothing below 1
+        // and puts a child at its unscaled offset (clipped to its scaled place); Qt 6.8 scales.
         const QPointF place = QPointF(widget->mapTo(widget->window(), QPoint(0, 0))) * ratio;
-        painter.translate(place - origin);
-        painter.scale(ratio, ratio);
+        const QTransform wanted =
+            QTransform::fromScale(ratio, ratio) * QTransform::fromTranslate(place.x(), place.y());
+        painter.setWorldTransform(wanted * painter.deviceTransform().inverted());
         for (const QRect& part : region) {
             painter.setClipRect(part);
             painter.drawImage(QPoint(0, 0), *found);
