@@ -2,9 +2,8 @@
 // ink, read back from the button as it shows on screen, lies on the key face inside its
 // two-pixel edge, with room for the one-pixel shift of a press. This binary runs at scale 1
 // and 2 (QT_SCALE_FACTOR), where the glyphs are rendered afresh, not enlarged.
-#include "desktop/testing/fake_desktop.h"
+#include "shown_form1.h"
 #include "translations/language.h"
-#include "ui/form1.h"
 #include "widgets/ibutton/ibutton.h"
 
 #include <QApplication>
@@ -27,10 +26,9 @@ TEST(Form1Captions, FitTheirButtonsInEveryLanguage) {
     for (const Language language : {Language::Chinese, Language::English, Language::German}) {
         SCOPED_TRACE(LanguageCode(language).toStdString());
         ASSERT_TRUE(InstallTranslations(language));
-        desktop::FakeDesktop desktop; // before the window, which it outlives
-        Form1 form(u'.', desktop);
-        form.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        testing::ShownForm1 window;
+        ASSERT_TRUE(window.Show());
+        Form1& form = window.form;
         const qreal ratio = form.devicePixelRatioF();
         for (int number = 3; number <= 14; ++number) {
             const iButton* button = form.Button(number);

@@ -1,10 +1,9 @@
 // The window on a scaled screen. This binary runs under QT_SCALE_FACTOR (1.5 and 2): the layout
 // stays in logical pixels while the background is drawn from the dense picture, resampled
 // smoothly where the scale is not its own.
-#include "ui/form1.h"
+#include "shown_form1.h"
 
 #include "assets/assets.h"
-#include "desktop/testing/fake_desktop.h"
 
 #include <QApplication>
 #include <QTest>
@@ -41,10 +40,9 @@ QRect ToDevice(const QRect& logical, qreal ratio) {
 }
 
 TEST(Form1Scaled, KeepsItsLayoutAndDrawsTheBackgroundCrispAndSmooth) {
-    desktop::FakeDesktop desktop;
-    Form1 form(u'.', desktop);
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    testing::ShownForm1 window;
+    ASSERT_TRUE(window.Show());
+    Form1& form = window.form;
     const qreal ratio = form.devicePixelRatioF();
     ASSERT_GT(ratio, 1.0) << "run with QT_SCALE_FACTOR above 1";
     EXPECT_EQ(form.size(), QSize(320, 240));

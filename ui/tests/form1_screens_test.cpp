@@ -1,9 +1,8 @@
 // The window moved between a plain screen and one of twice the density (the offscreen platform
 // configured with both, see two_screens.json): it repaints, from the picture for that screen.
-#include "ui/form1.h"
+#include "shown_form1.h"
 
 #include "assets/assets.h"
-#include "desktop/testing/fake_desktop.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -60,10 +59,9 @@ TEST(Form1OnTwoScreens, RepaintsFromThePictureForEachScreen) {
     QScreen* dense = ScreenWithRatio(2);
     ASSERT_NE(plain, nullptr);
     ASSERT_NE(dense, nullptr);
-    desktop::FakeDesktop desktop;
-    Form1 form(u'.', desktop);
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    testing::ShownForm1 window;
+    ASSERT_TRUE(window.Show());
+    Form1& form = window.form;
     PaintCounter counter;
     form.installEventFilter(&counter);
 

@@ -1,9 +1,8 @@
 // The window on a desktop without a CJK font whose font set makes a symbol font the nearest
 // match for the design's faces (the URW fonts alone, where fontconfig offered the dingbats for
 // 微软雅黑 in a Chinese locale). This binary runs with such a fontconfig set-up of its own.
-#include "ui/form1.h"
+#include "shown_form1.h"
 
-#include "desktop/testing/fake_desktop.h"
 #include "widgets/ibutton/ibutton.h"
 
 #include <QApplication>
@@ -31,10 +30,9 @@ TEST(Form1SymbolFonts, DigitsAreDrawnInTheDesktopsSansSerif) {
     const QString desktopSans = QFontInfo(sansSerif).family();
     ASSERT_TRUE(IsTextFont(desktopSans)) << desktopSans.toStdString();
 
-    desktop::FakeDesktop desktop;
-    Form1 form(u'.', desktop);
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    testing::ShownForm1 window;
+    ASSERT_TRUE(window.Show());
+    Form1& form = window.form;
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         form.Text1(i)->setText(QStringLiteral("33"));

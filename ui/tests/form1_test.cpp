@@ -1,12 +1,11 @@
 #include "ui/form1.h"
 
 #include "allocation_counter.h"
+#include "shown_form1.h"
 
 #include "assets/assets.h"
 #include "desktop/fonts.h"
 #include "desktop/testing/fake_desktop.h"
-#include "desktop/twips.h"
-#include "ui/form1_design.h"
 #include "widgets/ibutton/ibutton.h"
 
 #include <QAccessible>
@@ -47,10 +46,9 @@ class Form1Test : public ::testing::Test {
 protected:
     void SetUp() override {
         QGuiApplication::clipboard()->clear();
-        form = std::make_unique<Form1>(u'.', desktop);
-        form->show();
+        ASSERT_TRUE(window.Show());
         form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
     }
 
     TextField* Field(int i) const { return form->Text1(i); }
@@ -85,8 +83,9 @@ protected:
         return at;
     }
 
-    desktop::FakeDesktop desktop; // before the window, which it outlives
-    std::unique_ptr<Form1> form;
+    testing::ShownForm1 window;
+    desktop::FakeDesktop& desktop = window.desktop;
+    Form1* const form = &window.form;
     const int& moves = desktop.moves;
     const QStringList& opened = desktop.opened;
 };
@@ -111,6 +110,34 @@ TEST_F(Form1Test, BorderlessFixedWindowWithCaptionIconAndBackground) {
     }
 }
 
+// The window's controls as the design lists them, in the order it creates them, with their
+// places in pixels (twips / 15, rounded); the timer has none.
+struct DesignedControl {
+    const char* name;
+    QRect place;
+};
+const DesignedControl kDesignedControls[] = {
+    {"Timer1", {}},
+    {"iButton13", {16, 192, 70, 35}},
+    {"iButton3", {192, 56, 35, 35}},
+    {"iButton2", {263, 1, 28, 28}},
+    {"iButton1", {291, 1, 28, 28}},
+    {"Text1(2)", {64, 153, 81, 21}},
+    {"Text1(1)", {64, 103, 81, 21}},
+    {"Text1(0)", {64, 59, 81, 21}},
+    {"iButton4", {272, 96, 35, 35}},
+    {"iButton5", {232, 96, 35, 35}},
+    {"iButton6", {192, 96, 35, 35}},
+    {"iButton7", {272, 56, 35, 35}},
+    {"iButton8", {232, 56, 35, 35}},
+    {"iButton9", {192, 136, 35, 35}},
+    {"iButton10", {232, 136, 35, 35}},
+    {"iButton11", {272, 136, 35, 35}},
+    {"iButton12", {232, 176, 35, 35}},
+    {"iButton14", {104, 192, 70, 35}},
+    {"Label1", {192, 220, 113, 17}},
+};
+
 TEST_F(Form1Test, ControlsComeInDesignOrderAtTheirPlaces) {
     QStringList created;
     for (QObject* child : form->children()) {
@@ -119,38 +146,63 @@ TEST_F(Form1Test, ControlsComeInDesignOrderAtTheirPlaces) {
         }
     }
     QStringList designed;
-    for (const design::Control& control : design::kForm1Controls) {
-        designed << QString::fromLatin1(control.name.data(), qsizetype(control.name.size()));
-        if (control.kind == design::Kind::Timer) {
+    for (const DesignedControl& control : kDesignedControls) {
+        designed << QString::fromLatin1(control.name);
+        if (control.place.isNull()) {
             continue;
         }
         auto* widget = form->findChild<QWidget*>(designed.last());
         ASSERT_NE(widget, nullptr) << control.name;
-        EXPECT_EQ(widget->geometry(), desktop::TwipsToPixels(control.place)) << control.name;
+        EXPECT_EQ(widget->geometry(), control.place) << control.name;
     }
     EXPECT_EQ(created, designed);
     EXPECT_EQ(form->Timer1()->interval(), 10);
     EXPECT_TRUE(form->Timer1()->isActive());
 }
 
+// The design's settings of each button: caption, tooltip, font size and the size of its skin
+// strip.
+struct DesignedButton {
+    int number;
+    const char16_t* caption;
+    const char16_t* tooltip;
+    double points;
+    QSize strip;
+};
+// clang-format off
+const DesignedButton kDesignedButtons[] = {
+    {13, u"复制", u"复制",   10.5, {350, 35}},
+    {14, u"清空", u"清空",   10.5, {350, 35}},
+    {1,  u"",     u"关闭",   9,    {140, 28}},
+    {2,  u"",     u"最小化", 9,    {140, 28}},
+    {3,  u"1",    u"1",      9,    {175, 35}},
+    {8,  u"2",    u"2",      9,    {175, 35}},
+    {7,  u"3",    u"3",      9,    {175, 35}},
+    {6,  u"4",    u"4",      9,    {175, 35}},
+    {5,  u"5",    u"5",      9,    {175, 35}},
+    {4,  u"6",    u"6",      9,    {175, 35}},
+    {9,  u"7",    u"7",      9,    {175, 35}},
+    {10, u"8",    u"8",      9,    {175, 35}},
+    {11, u"9",    u"9",      9,    {175, 35}},
+    {12, u"0",    u"0",      9,    {175, 35}},
+};
+// clang-format on
+
 TEST_F(Form1Test, ButtonsComeFromTheirSavedProperties) {
-    for (const design::Control& control : design::kForm1Controls) {
-        if (control.kind != design::Kind::Button) {
-            continue;
-        }
-        const iButton* b = form->Button(control.number);
+    for (const DesignedButton& designed : kDesignedButtons) {
+        SCOPED_TRACE(designed.number);
+        const iButton* b = form->Button(designed.number);
         ASSERT_NE(b, nullptr);
-        EXPECT_EQ(b->Caption(),
-                  QString::fromUtf8(control.caption.data(), qsizetype(control.caption.size())));
+        EXPECT_EQ(b->Caption(), QString::fromUtf16(designed.caption));
         EXPECT_EQ(static_cast<std::uint32_t>(b->cForeColor()), 0x80000012u);
         EXPECT_EQ(b->cDrawMode(), 13);
-        EXPECT_DOUBLE_EQ(b->cFont().pointSizeF(), control.font.points);
+        EXPECT_DOUBLE_EQ(b->cFont().pointSizeF(), designed.points);
         EXPECT_EQ(b->Style(), 0);
         EXPECT_EQ(b->AutoSize(), -1);
         EXPECT_EQ(b->Enabled(), -1);
-        EXPECT_NE(b->BackPicture(), nullptr);
-        EXPECT_EQ(b->Widget()->toolTip(),
-                  QString::fromUtf8(control.tooltip.data(), qsizetype(control.tooltip.size())));
+        ASSERT_NE(b->BackPicture(), nullptr);
+        EXPECT_EQ(b->BackPicture()->Image().size(), designed.strip);
+        EXPECT_EQ(b->Widget()->toolTip(), QString::fromUtf16(designed.tooltip));
     }
     EXPECT_EQ(form->Button(3)->BackPicture(), form->Button(12)->BackPicture());
 }
@@ -690,14 +742,14 @@ TEST_F(Form1Test, ADragOnTheBackgroundMovesTheWindowButAClickOrAControlDoesNot) 
                            Press{Qt::LeftButton, Qt::AltModifier, 1}}) {
         for (QPoint at : {QPoint(100, 12), QPoint(20, 60), QPoint(5, 235)}) {
             const QPoint start = form->pos();
-            QTest::mousePress(form.get(), p.button, p.mods, at);
-            QTest::mouseRelease(form.get(), p.button, p.mods, at);
+            QTest::mousePress(form, p.button, p.mods, at);
+            QTest::mouseRelease(form, p.button, p.mods, at);
             EXPECT_EQ(moves, expected);
             EXPECT_EQ(form->pos(), start);
 
-            QTest::mousePress(form.get(), p.button, p.mods, at);
-            QTest::mouseMove(form.get(), at + way);
-            QTest::mouseRelease(form.get(), p.button, p.mods, at + way);
+            QTest::mousePress(form, p.button, p.mods, at);
+            QTest::mouseMove(form, at + way);
+            QTest::mouseRelease(form, p.button, p.mods, at + way);
             expected += p.requests;
             EXPECT_EQ(moves, expected) << at.x() << "," << at.y();
             EXPECT_EQ(form->pos(), start + way) << at.x() << "," << at.y();
