@@ -121,11 +121,17 @@ TEST(ButtonAccessible, ADisabledButtonOffersNoPressAndIgnoresOneAlreadyAsked) {
 }
 
 TEST(ButtonAccessible, APressAskedBeforeTheButtonWentIsDropped) {
-    auto f = std::make_unique<AccessibleFixture>();
-    f->Press();
-    f.reset();
-    QApplication::processEvents(); // must not reach the destroyed control
-    SUCCEED();
+    std::vector<std::string> clicks; // outlives both buttons
+    AccessibleFixture kept;
+    auto gone = std::make_unique<AccessibleFixture>();
+    kept.button->Click = [&] { clicks.push_back("kept"); };
+    gone->button->Click = [&] { clicks.push_back("gone"); };
+    gone->Press();
+    kept.Press();
+    gone.reset();
+    QApplication::processEvents();
+    // The press asked of the button that stayed runs; the other's never reaches its control.
+    EXPECT_EQ(clicks, std::vector<std::string>{"kept"});
 }
 
 } // namespace

@@ -14,23 +14,32 @@ using Steps = std::function<void(Fixture&)>;
 using Log = std::vector<std::string>;
 const std::string kFocus = "focus 3,3-32,32"; // 525 twips wide: 35 - 3 = 32
 
-struct Row {
-    const char* name;
-    std::int32_t style;
-    Steps arrange;
-    Steps act;
-    Log expected;
+void Nothing(Fixture&) {}
+
+// The state a row leaves the button in: its MouseIn, MouseIsDown and Value, and whether the
+// hover timer runs.
+struct After {
     std::int16_t mouseIn;
     std::int16_t mouseIsDown;
     std::int16_t value;
     bool timer;
 };
 
+// On a button of a style (0 push, 1 toggle): the steps that arrange, the steps that act, what
+// the act logs and the state it leaves.
+struct Row {
+    const char* name;
+    std::int32_t style = 0;
+    Steps arrange = Nothing;
+    Steps act;
+    Log expected;
+    After after;
+};
+
 void PrintTo(const Row& c, std::ostream* os) {
     *os << c.name;
 }
 
-void Nothing(Fixture&) {}
 void Hover(Fixture& f) {
     f.Hover();
 }
@@ -56,415 +65,322 @@ TEST_P(TransitionTable, StepsInOrder) {
     f.log.clear();
     row.act(f);
     EXPECT_EQ(f.Take(), row.expected);
-    EXPECT_EQ(f.button->MouseIn(), row.mouseIn);
-    EXPECT_EQ(f.button->MouseIsDown(), row.mouseIsDown);
-    EXPECT_EQ(f.button->Value(), row.value);
-    EXPECT_EQ(f.fake->TimerEnabled(), row.timer);
+    EXPECT_EQ(f.button->MouseIn(), row.after.mouseIn);
+    EXPECT_EQ(f.button->MouseIsDown(), row.after.mouseIsDown);
+    EXPECT_EQ(f.button->Value(), row.after.value);
+    EXPECT_EQ(f.fake->TimerEnabled(), row.after.timer);
 }
 
 const Row kRows[] = {
     // Mouse press
-    {"PressPrimary",
-     0,
-     Hover,
-     [](Fixture& f) { f.fake->Press(1); },
-     {"MouseDown 1", "paint s2"},
-     -1,
-     -1,
-     0,
-     true},
-    {"PressSecondary",
-     0,
-     Hover,
-     [](Fixture& f) { f.fake->Press(2); },
-     {"MouseDown 2"},
-     -1,
-     0,
-     0,
-     true},
-    {"PressHostSetsButton0",
-     0,
-     [](Fixture& f) {
-         f.Hover();
-         f.button->MouseDown = [&f](std::int16_t& b, std::int16_t&, float&, float&) {
-             f.log.push_back("MouseDown " + std::to_string(b));
-             b = 0;
-         };
-     },
-     [](Fixture& f) {
-         f.fake->Press(1);
-         f.fake->Release(1);
-         f.fake->Click();
-     },
-     {"MouseDown 1", "MouseUp 1", "paint s1"},
-     -1,
-     0,
-     0,
-     true},
+    {.name = "PressPrimary",
+     .arrange = Hover,
+     .act = [](Fixture& f) { f.fake->Press(1); },
+     .expected = {"MouseDown 1", "paint s2"},
+     .after = {.mouseIn = -1, .mouseIsDown = -1, .value = 0, .timer = true}},
+    {.name = "PressSecondary",
+     .arrange = Hover,
+     .act = [](Fixture& f) { f.fake->Press(2); },
+     .expected = {"MouseDown 2"},
+     .after = {.mouseIn = -1, .mouseIsDown = 0, .value = 0, .timer = true}},
+    {.name = "PressHostSetsButton0",
+     .arrange =
+         [](Fixture& f) {
+             f.Hover();
+             f.button->MouseDown = [&f](std::int16_t& b, std::int16_t&, float&, float&) {
+                 f.log.push_back("MouseDown " + std::to_string(b));
+                 b = 0;
+             };
+         },
+     .act =
+         [](Fixture& f) {
+             f.fake->Press(1);
+             f.fake->Release(1);
+             f.fake->Click();
+         },
+     .expected = {"MouseDown 1", "MouseUp 1", "paint s1"},
+     .after = {.mouseIn = -1, .mouseIsDown = 0, .value = 0, .timer = true}},
     // Pointer move
-    {"MoveEnters",
-     0,
-     [](Fixture& f) {
-         IdleAway(f);
-         f.fake->pointerOver = true;
-     },
-     [](Fixture& f) { f.fake->Move(); },
-     {"MouseMove", "paint s1", "MouseOver"},
-     -1,
-     0,
-     0,
-     true},
-    {"MoveWhileIn", 0, Hover, [](Fixture& f) { f.fake->Move(); }, {"MouseMove"}, -1, 0, 0, true},
-    {"MoveAway", 0, IdleAway, [](Fixture& f) { f.fake->Move(); }, {"MouseMove"}, 0, 0, 0, false},
-    {"MoveUnderCoveringWindow",
-     0,
-     [](Fixture& f) {
-         IdleAway(f);
-         f.fake->pointerOver = true;
-         f.fake->covered = true;
-     },
-     [](Fixture& f) { f.fake->Move(); },
-     {"MouseMove"},
-     0,
-     0,
-     0,
-     false},
+    {.name = "MoveEnters",
+     .arrange =
+         [](Fixture& f) {
+             IdleAway(f);
+             f.fake->pointerOver = true;
+         },
+     .act = [](Fixture& f) { f.fake->Move(); },
+     .expected = {"MouseMove", "paint s1", "MouseOver"},
+     .after = {.mouseIn = -1, .mouseIsDown = 0, .value = 0, .timer = true}},
+    {.name = "MoveWhileIn",
+     .arrange = Hover,
+     .act = [](Fixture& f) { f.fake->Move(); },
+     .expected = {"MouseMove"},
+     .after = {.mouseIn = -1, .mouseIsDown = 0, .value = 0, .timer = true}},
+    {.name = "MoveAway",
+     .arrange = IdleAway,
+     .act = [](Fixture& f) { f.fake->Move(); },
+     .expected = {"MouseMove"},
+     .after = {.mouseIn = 0, .mouseIsDown = 0, .value = 0, .timer = false}},
+    {.name = "MoveUnderCoveringWindow",
+     .arrange =
+         [](Fixture& f) {
+             IdleAway(f);
+             f.fake->pointerOver = true;
+             f.fake->covered = true;
+         },
+     .act = [](Fixture& f) { f.fake->Move(); },
+     .expected = {"MouseMove"},
+     .after = {.mouseIn = 0, .mouseIsDown = 0, .value = 0, .timer = false}},
     // Mouse release
-    {"ReleaseOver",
-     0,
-     PressInside,
-     [](Fixture& f) { f.fake->Release(1); },
-     {"MouseUp 1", "paint s1"},
-     -1,
-     0,
-     0,
-     true},
-    {"ReleaseOutside", 0, PressInside, ReleaseOutside, {"MouseUp 1", "paint s0"}, -1, 0, 0, true},
-    {"ReleaseSecondaryKeepsPrimaryHeld",
-     0,
-     [](Fixture& f) {
-         f.PressInside();
-         f.fake->Press(2);
-     },
-     [](Fixture& f) { f.fake->Release(2); },
-     {"MouseUp 2"},
-     -1,
-     -1,
-     0,
-     true},
-    {"ReleaseHostSetsButton2",
-     0,
-     [](Fixture& f) {
-         f.PressInside();
-         f.button->MouseUp = [&f](std::int16_t& b, std::int16_t&, float&, float&) {
-             f.log.push_back("MouseUp " + std::to_string(b));
-             b = 2;
-         };
-     },
-     [](Fixture& f) { f.fake->Release(1); },
-     {"MouseUp 1"},
-     -1,
-     -1,
-     0,
-     true},
-    {"ToggleReleaseOver",
-     1,
-     PressInside,
-     [](Fixture& f) { f.fake->Release(1); },
-     {"MouseUp 1", "paint s5"},
-     -1,
-     0,
-     -1,
-     true},
-    {"ToggleReleaseOutside",
-     1,
-     PressInside,
-     ReleaseOutside,
-     {"MouseUp 1", "paint s0"},
-     -1,
-     0,
-     0,
-     true},
+    {.name = "ReleaseOver",
+     .arrange = PressInside,
+     .act = [](Fixture& f) { f.fake->Release(1); },
+     .expected = {"MouseUp 1", "paint s1"},
+     .after = {.mouseIn = -1, .mouseIsDown = 0, .value = 0, .timer = true}},
+    {.name = "ReleaseOutside",
+     .arrange = PressInside,
+     .act = ReleaseOutside,
+     .expected = {"MouseUp 1", "paint s0"},
+     .after = {.mouseIn = -1, .mouseIsDown = 0, .value = 0, .timer = true}},
+    {.name = "ReleaseSecondaryKeepsPrimaryHeld",
+     .arrange =
+         [](Fixture& f) {
+             f.PressInside();
+             f.fake->Press(2);
+         },
+     .act = [](Fixture& f) { f.fake->Release(2); },
+     .expected = {"MouseUp 2"},
+     .after = {.mouseIn = -1, .mouseIsDown = -1, .value = 0, .timer = true}},
+    {.name = "ReleaseHostSetsButton2",
+     .arrange =
+         [](Fixture& f) {
+             f.PressInside();
+             f.button->MouseUp = [&f](std::int16_t& b, std::int16_t&, float&, float&) {
+                 f.log.push_back("MouseUp " + std::to_string(b));
+                 b = 2;
+             };
+         },
+     .act = [](Fixture& f) { f.fake->Release(1); },
+     .expected = {"MouseUp 1"},
+     .after = {.mouseIn = -1, .mouseIsDown = -1, .value = 0, .timer = true}},
+    {.name = "ToggleReleaseOver",
+     .style = 1,
+     .arrange = PressInside,
+     .act = [](Fixture& f) { f.fake->Release(1); },
+     .expected = {"MouseUp 1", "paint s5"},
+     .after = {.mouseIn = -1, .mouseIsDown = 0, .value = -1, .timer = true}},
+    {.name = "ToggleReleaseOutside",
+     .style = 1,
+     .arrange = PressInside,
+     .act = ReleaseOutside,
+     .expected = {"MouseUp 1", "paint s0"},
+     .after = {.mouseIn = -1, .mouseIsDown = 0, .value = 0, .timer = true}},
     // Click and double click notifications
-    {"ClickAfterPrimary",
-     0,
-     [](Fixture& f) {
-         f.PressInside();
-         f.fake->Release(1);
-     },
-     [](Fixture& f) { f.fake->Click(); },
-     {"paint s1", "Click"},
-     -1,
-     0,
-     0,
-     true},
-    {"ClickAfterSecondary",
-     0,
-     [](Fixture& f) {
-         f.Hover();
-         f.fake->Press(2);
-         f.fake->Release(2);
-     },
-     [](Fixture& f) { f.fake->Click(); },
-     {},
-     -1,
-     0,
-     0,
-     true},
-    {"DblClickAfterPrimary",
-     0,
-     [](Fixture& f) {
-         f.PressInside();
-         f.fake->Release(1);
-         f.fake->Click();
-     },
-     [](Fixture& f) { f.fake->DblClick(); },
-     {"paint s2", "DBClick"},
-     -1,
-     0,
-     0,
-     true},
-    {"DblClickAfterSecondary",
-     0,
-     [](Fixture& f) {
-         f.Hover();
-         f.fake->Press(2);
-         f.fake->Release(2);
-     },
-     [](Fixture& f) { f.fake->DblClick(); },
-     {"DBClick"},
-     -1,
-     0,
-     0,
-     true},
+    {.name = "ClickAfterPrimary",
+     .arrange =
+         [](Fixture& f) {
+             f.PressInside();
+             f.fake->Release(1);
+         },
+     .act = [](Fixture& f) { f.fake->Click(); },
+     .expected = {"paint s1", "Click"},
+     .after = {.mouseIn = -1, .mouseIsDown = 0, .value = 0, .timer = true}},
+    {.name = "ClickAfterSecondary",
+     .arrange =
+         [](Fixture& f) {
+             f.Hover();
+             f.fake->Press(2);
+             f.fake->Release(2);
+         },
+     .act = [](Fixture& f) { f.fake->Click(); },
+     .expected = {},
+     .after = {.mouseIn = -1, .mouseIsDown = 0, .value = 0, .timer = true}},
+    {.name = "DblClickAfterPrimary",
+     .arrange =
+         [](Fixture& f) {
+             f.PressInside();
+             f.fake->Release(1);
+             f.fake->Click();
+         },
+     .act = [](Fixture& f) { f.fake->DblClick(); },
+     .expected = {"paint s2", "DBClick"},
+     .after = {.mouseIn = -1, .mouseIsDown = 0, .value = 0, .timer = true}},
+    {.name = "DblClickAfterSecondary",
+     .arrange =
+         [](Fixture& f) {
+             f.Hover();
+             f.fake->Press(2);
+             f.fake->Release(2);
+         },
+     .act = [](Fixture& f) { f.fake->DblClick(); },
+     .expected = {"DBClick"},
+     .after = {.mouseIn = -1, .mouseIsDown = 0, .value = 0, .timer = true}},
     // Keys
-    {"EnterAway",
-     0,
-     Nothing,
-     [](Fixture& f) { f.fake->KeyDown(13); },
-     {"KeyDown 13", "paint s0", kFocus, "Click"},
-     0,
-     0,
-     0,
-     true},
-    {"EnterWithMouseIn",
-     0,
-     Hover,
-     [](Fixture& f) { f.fake->KeyDown(13); },
-     {"KeyDown 13", "paint s1", "Click"},
-     -1,
-     0,
-     0,
-     true},
-    {"EnterToggle",
-     1,
-     Nothing,
-     [](Fixture& f) { f.fake->KeyDown(13); },
-     {"KeyDown 13", "paint s4", kFocus, "Click"},
-     0,
-     0,
-     -1,
-     true},
-    {"SpaceDownAway",
-     0,
-     Nothing,
-     [](Fixture& f) { f.fake->KeyDown(32); },
-     {"KeyDown 32", "paint s2", kFocus},
-     0,
-     0,
-     0,
-     true},
-    {"SpaceDownWithMouseIn",
-     0,
-     Hover,
-     [](Fixture& f) { f.fake->KeyDown(32); },
-     {"KeyDown 32", "paint s2"},
-     -1,
-     0,
-     0,
-     true},
-    {"SpaceUpAway",
-     0,
-     [](Fixture& f) { f.fake->KeyDown(32); },
-     [](Fixture& f) { f.fake->KeyUp(32); },
-     {"KeyUP 32", "paint s0", kFocus, "Click"},
-     0,
-     0,
-     0,
-     true},
-    {"SpaceUpToggleWithMouseIn",
-     1,
-     [](Fixture& f) {
-         f.Hover();
-         f.fake->KeyDown(32);
-     },
-     [](Fixture& f) { f.fake->KeyUp(32); },
-     {"KeyUP 32", "paint s5", "Click"},
-     -1,
-     0,
-     -1,
-     true},
-    {"OtherKeyDown",
-     0,
-     Nothing,
-     [](Fixture& f) { f.fake->KeyDown(65); },
-     {"KeyDown 65"},
-     0,
-     0,
-     0,
-     true},
-    {"OtherKeyUp", 0, Nothing, [](Fixture& f) { f.fake->KeyUp(65); }, {"KeyUP 65"}, 0, 0, 0, true},
-    {"Character",
-     0,
-     Nothing,
-     [](Fixture& f) { f.fake->KeyPress(13); },
-     {"KeyPress 13"},
-     0,
-     0,
-     0,
-     true},
-    {"HostTurnsKeyIntoEnter",
-     0,
-     [](Fixture& f) {
-         f.button->KeyDown = [&f](std::int16_t& k, std::int16_t&) {
-             f.log.push_back("KeyDown " + std::to_string(k));
-             k = 13;
-         };
-     },
-     [](Fixture& f) { f.fake->KeyDown(65); },
-     {"KeyDown 65", "paint s0", kFocus, "Click"},
-     0,
-     0,
-     0,
-     true},
-    {"HostSuppressesEnterAndSpace",
-     0,
-     [](Fixture& f) {
-         f.button->KeyDown = [&f](std::int16_t& k, std::int16_t&) {
-             f.log.push_back("KeyDown " + std::to_string(k));
-             k = 0;
-         };
-         f.button->KeyUP = [&f](std::int16_t& k, std::int16_t&) {
-             f.log.push_back("KeyUP " + std::to_string(k));
-             k = 0;
-         };
-     },
-     [](Fixture& f) {
-         f.fake->KeyDown(13);
-         f.fake->KeyDown(32);
-         f.fake->KeyUp(32);
-     },
-     {"KeyDown 13", "KeyDown 32", "KeyUP 32"},
-     0,
-     0,
-     0,
-     true},
+    {.name = "EnterAway",
+     .act = [](Fixture& f) { f.fake->KeyDown(13); },
+     .expected = {"KeyDown 13", "paint s0", kFocus, "Click"},
+     .after = {.mouseIn = 0, .mouseIsDown = 0, .value = 0, .timer = true}},
+    {.name = "EnterWithMouseIn",
+     .arrange = Hover,
+     .act = [](Fixture& f) { f.fake->KeyDown(13); },
+     .expected = {"KeyDown 13", "paint s1", "Click"},
+     .after = {.mouseIn = -1, .mouseIsDown = 0, .value = 0, .timer = true}},
+    {.name = "EnterToggle",
+     .style = 1,
+     .act = [](Fixture& f) { f.fake->KeyDown(13); },
+     .expected = {"KeyDown 13", "paint s4", kFocus, "Click"},
+     .after = {.mouseIn = 0, .mouseIsDown = 0, .value = -1, .timer = true}},
+    {.name = "SpaceDownAway",
+     .act = [](Fixture& f) { f.fake->KeyDown(32); },
+     .expected = {"KeyDown 32", "paint s2", kFocus},
+     .after = {.mouseIn = 0, .mouseIsDown = 0, .value = 0, .timer = true}},
+    {.name = "SpaceDownWithMouseIn",
+     .arrange = Hover,
+     .act = [](Fixture& f) { f.fake->KeyDown(32); },
+     .expected = {"KeyDown 32", "paint s2"},
+     .after = {.mouseIn = -1, .mouseIsDown = 0, .value = 0, .timer = true}},
+    {.name = "SpaceUpAway",
+     .arrange = [](Fixture& f) { f.fake->KeyDown(32); },
+     .act = [](Fixture& f) { f.fake->KeyUp(32); },
+     .expected = {"KeyUP 32", "paint s0", kFocus, "Click"},
+     .after = {.mouseIn = 0, .mouseIsDown = 0, .value = 0, .timer = true}},
+    {.name = "SpaceUpToggleWithMouseIn",
+     .style = 1,
+     .arrange =
+         [](Fixture& f) {
+             f.Hover();
+             f.fake->KeyDown(32);
+         },
+     .act = [](Fixture& f) { f.fake->KeyUp(32); },
+     .expected = {"KeyUP 32", "paint s5", "Click"},
+     .after = {.mouseIn = -1, .mouseIsDown = 0, .value = -1, .timer = true}},
+    {.name = "OtherKeyDown",
+     .act = [](Fixture& f) { f.fake->KeyDown(65); },
+     .expected = {"KeyDown 65"},
+     .after = {.mouseIn = 0, .mouseIsDown = 0, .value = 0, .timer = true}},
+    {.name = "OtherKeyUp",
+     .act = [](Fixture& f) { f.fake->KeyUp(65); },
+     .expected = {"KeyUP 65"},
+     .after = {.mouseIn = 0, .mouseIsDown = 0, .value = 0, .timer = true}},
+    {.name = "Character",
+     .act = [](Fixture& f) { f.fake->KeyPress(13); },
+     .expected = {"KeyPress 13"},
+     .after = {.mouseIn = 0, .mouseIsDown = 0, .value = 0, .timer = true}},
+    {.name = "HostTurnsKeyIntoEnter",
+     .arrange =
+         [](Fixture& f) {
+             f.button->KeyDown = [&f](std::int16_t& k, std::int16_t&) {
+                 f.log.push_back("KeyDown " + std::to_string(k));
+                 k = 13;
+             };
+         },
+     .act = [](Fixture& f) { f.fake->KeyDown(65); },
+     .expected = {"KeyDown 65", "paint s0", kFocus, "Click"},
+     .after = {.mouseIn = 0, .mouseIsDown = 0, .value = 0, .timer = true}},
+    {.name = "HostSuppressesEnterAndSpace",
+     .arrange =
+         [](Fixture& f) {
+             f.button->KeyDown = [&f](std::int16_t& k, std::int16_t&) {
+                 f.log.push_back("KeyDown " + std::to_string(k));
+                 k = 0;
+             };
+             f.button->KeyUP = [&f](std::int16_t& k, std::int16_t&) {
+                 f.log.push_back("KeyUP " + std::to_string(k));
+                 k = 0;
+             };
+         },
+     .act =
+         [](Fixture& f) {
+             f.fake->KeyDown(13);
+             f.fake->KeyDown(32);
+             f.fake->KeyUp(32);
+         },
+     .expected = {"KeyDown 13", "KeyDown 32", "KeyUP 32"},
+     .after = {.mouseIn = 0, .mouseIsDown = 0, .value = 0, .timer = true}},
     // Focus
-    {"FocusGained",
-     0,
-     Nothing,
-     [](Fixture& f) { f.fake->FocusIn(); },
-     {"paint s0", kFocus},
-     0,
-     0,
-     0,
-     true},
-    {"FocusGainedWhilePressed",
-     0,
-     PressInside,
-     [](Fixture& f) { f.fake->FocusIn(); },
-     {"paint s2"},
-     -1,
-     -1,
-     0,
-     true},
-    {"FocusLost", 0, Hover, [](Fixture& f) { f.fake->FocusOut(); }, {"paint s1"}, -1, 0, 0, true},
+    {.name = "FocusGained",
+     .act = [](Fixture& f) { f.fake->FocusIn(); },
+     .expected = {"paint s0", kFocus},
+     .after = {.mouseIn = 0, .mouseIsDown = 0, .value = 0, .timer = true}},
+    {.name = "FocusGainedWhilePressed",
+     .arrange = PressInside,
+     .act = [](Fixture& f) { f.fake->FocusIn(); },
+     .expected = {"paint s2"},
+     .after = {.mouseIn = -1, .mouseIsDown = -1, .value = 0, .timer = true}},
+    {.name = "FocusLost",
+     .arrange = Hover,
+     .act = [](Fixture& f) { f.fake->FocusOut(); },
+     .expected = {"paint s1"},
+     .after = {.mouseIn = -1, .mouseIsDown = 0, .value = 0, .timer = true}},
     // Setters of the table
-    {"EnabledFalse",
-     0,
-     Hover,
-     [](Fixture& f) { f.button->Enabled(0); },
-     {"paint s3", "notice Enabled"},
-     -1,
-     0,
-     0,
-     true},
-    {"ValueOnToggle",
-     1,
-     Nothing,
-     [](Fixture& f) { f.button->Value(-1); },
-     {"paint s4"},
-     0,
-     0,
-     -1,
-     true},
-    {"ValueOnPush", 0, Nothing, [](Fixture& f) { f.button->Value(-1); }, {}, 0, 0, 0, true},
+    {.name = "EnabledFalse",
+     .arrange = Hover,
+     .act = [](Fixture& f) { f.button->Enabled(0); },
+     .expected = {"paint s3", "notice Enabled"},
+     .after = {.mouseIn = -1, .mouseIsDown = 0, .value = 0, .timer = true}},
+    {.name = "ValueOnToggle",
+     .style = 1,
+     .act = [](Fixture& f) { f.button->Value(-1); },
+     .expected = {"paint s4"},
+     .after = {.mouseIn = 0, .mouseIsDown = 0, .value = -1, .timer = true}},
+    {.name = "ValueOnPush",
+     .act = [](Fixture& f) { f.button->Value(-1); },
+     .expected = {},
+     .after = {.mouseIn = 0, .mouseIsDown = 0, .value = 0, .timer = true}},
     // Hover tick
-    {"TickOverNotDown", 0, Hover, [](Fixture& f) { f.fake->Tick(); }, {}, -1, 0, 0, true},
-    {"TickOverDown",
-     0,
-     [](Fixture& f) {
-         f.PressInside();
-         f.fake->pointerOver = false;
-         f.fake->Tick();
-         f.fake->pointerOver = true;
-     },
-     [](Fixture& f) { f.fake->Tick(); },
-     {"paint s2"},
-     -1,
-     -1,
-     0,
-     true},
-    {"TickAwayDown",
-     0,
-     [](Fixture& f) {
-         f.PressInside();
-         f.fake->pointerOver = false;
-     },
-     [](Fixture& f) { f.fake->Tick(); },
-     {"paint s0"},
-     -1,
-     -1,
-     0,
-     true},
-    {"TickAwayIdle",
-     0,
-     [](Fixture& f) {
-         f.Hover();
-         f.fake->pointerOver = false;
-     },
-     [](Fixture& f) { f.fake->Tick(); },
-     {"MouseOut", "paint s0"},
-     0,
-     0,
-     0,
-     false},
-    {"TickAfterReleaseOutside",
-     0,
-     [](Fixture& f) {
-         f.PressInside();
-         f.fake->pointerOver = false;
-         f.fake->Release(1);
-     },
-     [](Fixture& f) { f.fake->Tick(); },
-     {"MouseOut"},
-     0,
-     0,
-     0,
-     false},
-    {"TickAwayWhileDisabled",
-     0,
-     [](Fixture& f) {
-         f.Hover();
-         f.button->Enabled(0);
-         f.fake->pointerOver = false;
-     },
-     [](Fixture& f) { f.fake->Tick(); },
-     {"MouseOut", "paint s0"},
-     0,
-     0,
-     0,
-     false},
+    {.name = "TickOverNotDown",
+     .arrange = Hover,
+     .act = [](Fixture& f) { f.fake->Tick(); },
+     .expected = {},
+     .after = {.mouseIn = -1, .mouseIsDown = 0, .value = 0, .timer = true}},
+    {.name = "TickOverDown",
+     .arrange =
+         [](Fixture& f) {
+             f.PressInside();
+             f.fake->pointerOver = false;
+             f.fake->Tick();
+             f.fake->pointerOver = true;
+         },
+     .act = [](Fixture& f) { f.fake->Tick(); },
+     .expected = {"paint s2"},
+     .after = {.mouseIn = -1, .mouseIsDown = -1, .value = 0, .timer = true}},
+    {.name = "TickAwayDown",
+     .arrange =
+         [](Fixture& f) {
+             f.PressInside();
+             f.fake->pointerOver = false;
+         },
+     .act = [](Fixture& f) { f.fake->Tick(); },
+     .expected = {"paint s0"},
+     .after = {.mouseIn = -1, .mouseIsDown = -1, .value = 0, .timer = true}},
+    {.name = "TickAwayIdle",
+     .arrange =
+         [](Fixture& f) {
+             f.Hover();
+             f.fake->pointerOver = false;
+         },
+     .act = [](Fixture& f) { f.fake->Tick(); },
+     .expected = {"MouseOut", "paint s0"},
+     .after = {.mouseIn = 0, .mouseIsDown = 0, .value = 0, .timer = false}},
+    {.name = "TickAfterReleaseOutside",
+     .arrange =
+         [](Fixture& f) {
+             f.PressInside();
+             f.fake->pointerOver = false;
+             f.fake->Release(1);
+         },
+     .act = [](Fixture& f) { f.fake->Tick(); },
+     .expected = {"MouseOut"},
+     .after = {.mouseIn = 0, .mouseIsDown = 0, .value = 0, .timer = false}},
+    {.name = "TickAwayWhileDisabled",
+     .arrange =
+         [](Fixture& f) {
+             f.Hover();
+             f.button->Enabled(0);
+             f.fake->pointerOver = false;
+         },
+     .act = [](Fixture& f) { f.fake->Tick(); },
+     .expected = {"MouseOut", "paint s0"},
+     .after = {.mouseIn = 0, .mouseIsDown = 0, .value = 0, .timer = false}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, TransitionTable, ::testing::ValuesIn(kRows),
