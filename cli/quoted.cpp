@@ -1,0 +1,51 @@
+#include "cli/quoted.h"
+
+#include "core/utf8.h"
+
+namespace drevalo::cli {
+
+std::string Quoted(std::string_view bytes) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string q = "\"";
+    bool more = false;
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++characters) {
+        if (characters == kQuotedCharacters) {
+            more = true;
+            break;
+        }
+        const unsigned char b = s[i];
+        char32_t c = 0;
+        const std::size_t len = DecodeUtf8Sequence(bytes.substr(i), c);
+        if (b == '"' || b == '\\') {
+            q += '\\';
+            q += static_cast<char>(b);
+        } else if (b == '\t') {
+            q += "\\t";
+        } else if (b == '\r') {
+            q += "\\r";
+        } else if (len == 0 || b < 0x20 || b == 0x7F || (c >= 0x80 && c < 0xA0)) {
+            // one escaped byte: a control character or a byte that is not UTF-8
+            const std::size_t count = len == 0 ? 1 : len;
+            for (std::size_t k = 0; k < count; ++k) {
+                q += "\\x";
+                q += kHex[s[i + k] >> 4];
+                q += kHex[s[i + k] & 0xF];
+            }
+            i += count;
+            continue;
+        } else {
+            q.append(bytes.substr(i, len));
+            i += len;
+            continue;
+        }
+        ++i;
+    }
+    if (more)
+        q += "\u2026";
+    q += '"';
+    return q;
+}
+
+} // namespace drevalo::cli
