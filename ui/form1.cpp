@@ -8,6 +8,7 @@
 #include "widgets/ibutton/ibutton.h"
 #include "widgets/ibutton/picture.h"
 #include "widgets/ibutton/property_store.h"
+#include "widgets/ibutton/qt_button_surface.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -225,7 +226,7 @@ void Form1::CreateButton(const design::Control& control) {
                 desktop::CaptionFont(control.font.face, control.font.points, ToView(caption)));
     store.Write(QStringLiteral("cdrawmode"), design::kButtonDrawMode);
 
-    auto button = std::make_unique<iButton>(this, desktop_);
+    auto button = std::make_unique<iButton>(std::make_unique<QtButtonSurface>(this, desktop_));
     button->LoadProperties(store);
     button->Move(control.place.left, control.place.top, control.place.width, control.place.height);
     if (QWidget* surface = button->Widget()) {

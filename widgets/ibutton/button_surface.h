@@ -1,5 +1,9 @@
 #pragma once
 
+// ButtonSurface, the drawing surface the button control is written against, and SurfaceEvents,
+// what a surface tells the control. The control knows no other side of the platform: the real
+// surface (qt_button_surface.h) is handed to it, and the tests hand it a fake.
+
 #include "widgets/ibutton/picture.h"
 
 #include <QFont>
@@ -50,6 +54,9 @@ protected:
     ~SurfaceEvents() = default;
 };
 
+// The draw mode that copies the source as it is (the others combine it with what is beneath).
+inline constexpr std::int16_t kDrawModeCopy = 13;
+
 // The child window a button draws on, with its persistent image. The control is written
 // against this interface only; QtButtonSurface is the real one, tests use a fake.
 //
@@ -57,14 +64,13 @@ protected:
 // completes a click; a double click of the primary button arrives as press, release, click,
 // double click, release; setting the width or height to a different value raises Resize at
 // once, nested inside the setter.
-// The draw mode that copies the source as it is (the others combine it with what is beneath).
-inline constexpr std::int16_t kDrawModeCopy = 13;
-
 class ButtonSurface {
 public:
     virtual ~ButtonSurface() = default;
 
+    // The control the surface reports to; nullptr when none (or once it has gone).
     void SetEvents(SurfaceEvents* events) { events_ = events; }
+    SurfaceEvents* Events() const { return events_; }
 
     // Drawing into the persistent image (positions and sizes in twips).
     virtual void Clear() = 0; // fill with the back colour, text position to (0, 0)
@@ -136,8 +142,12 @@ public:
     // The Qt widget behind the surface, or nullptr (the test fake).
     virtual QWidget* Widget() { return nullptr; }
 
-protected:
-    SurfaceEvents* Events() const { return events_; }
+    // Tells assistive technology, where the surface has any, that what
+    // SurfaceEvents::SurfaceAccessibleState reports as pressed or as checked has changed.
+    virtual void ReportAccessibleStateChange(bool pressedChanged, bool checkedChanged) {
+        (void)pressedChanged;
+        (void)checkedChanged;
+    }
 
 private:
     SurfaceEvents* events_ = nullptr;

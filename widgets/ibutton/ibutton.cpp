@@ -2,9 +2,6 @@
 
 #include "desktop/twips.h"
 
-#include "widgets/ibutton/ibutton_accessible.h"
-#include "widgets/ibutton/qt_button_surface.h"
-
 #include <cmath>
 #include <limits>
 
@@ -31,11 +28,6 @@ constexpr double kHimetricPerPixel = 26.45836;
 constexpr std::int64_t kMaxFrames = 4096;
 
 } // namespace
-
-iButton::iButton(QWidget* host, desktop::Desktop& desktop)
-    : surface_(std::make_unique<QtButtonSurface>(host, desktop)) {
-    Init();
-}
 
 iButton::iButton(std::unique_ptr<ButtonSurface> surface) : surface_(std::move(surface)) {
     Init();
@@ -70,8 +62,7 @@ void iButton::ReportAccessibleState() {
     const bool checked = Style_ == 1 && Value_ != 0;
     if (pressed == reportedPressed_ && checked == reportedChecked_)
         return;
-    NotifyButtonStateChanged(surface_->Widget(), pressed != reportedPressed_,
-                             checked != reportedChecked_);
+    surface_->ReportAccessibleStateChange(pressed != reportedPressed_, checked != reportedChecked_);
     reportedPressed_ = pressed;
     reportedChecked_ = checked;
 }

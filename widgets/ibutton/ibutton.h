@@ -1,6 +1,8 @@
 #pragma once
 
-#include "desktop/desktop.h"
+// iButton, the skinned image button: its properties and events, its visual states and frames,
+// and the saved properties, written against the ButtonSurface interface alone.
+
 #include "widgets/ibutton/button_surface.h"
 #include "widgets/ibutton/picture.h"
 #include "widgets/ibutton/property_store.h"
@@ -39,10 +41,7 @@ struct PropertyLoadResult {
 // change them and the control goes on with the changed values.
 class iButton : private SurfaceEvents {
 public:
-    // Creates the real drawing surface as a child widget of host; it asks `desktop` (which
-    // must outlive the button) where the pointer is.
-    iButton(QWidget* host, desktop::Desktop& desktop);
-    // Uses the given surface (tests pass a fake).
+    // Draws on `surface`: a QtButtonSurface on a window, a fake in the control's own tests.
     explicit iButton(std::unique_ptr<ButtonSurface> surface);
     ~iButton();
 

@@ -1,6 +1,6 @@
 #include "widgets/ibutton/ibutton_accessible.h"
 
-#include "widgets/ibutton/qt_button_surface.h"
+#include "widgets/ibutton/surface_widget.h"
 
 #include <QAccessible>
 #include <QKeySequence>
@@ -29,7 +29,7 @@ QString ButtonAccessible::text(QAccessible::Text t) const {
     QString text = QAccessibleWidget::text(t);
     if (t == QAccessible::Name && text.isEmpty()) {
         // A host that names nothing: the caption, else the tooltip (an image-only button).
-        if (const SurfaceEvents* control = Surface()->Listener())
+        if (const SurfaceEvents* control = Surface()->Events())
             text = control->SurfaceAccessibleState().caption;
         if (text.isEmpty())
             text = widget()->toolTip();
@@ -39,7 +39,7 @@ QString ButtonAccessible::text(QAccessible::Text t) const {
 
 QAccessible::State ButtonAccessible::state() const {
     QAccessible::State state = QAccessibleWidget::state();
-    if (const SurfaceEvents* control = Surface()->Listener()) {
+    if (const SurfaceEvents* control = Surface()->Events()) {
         const AccessibleButtonState button = control->SurfaceAccessibleState();
         state.pressed = button.pressed;
         state.checkable = button.checkable;
@@ -70,7 +70,7 @@ void ButtonAccessible::doAction(const QString& actionName) {
     QMetaObject::invokeMethod(
         surface,
         [surface] {
-            if (SurfaceEvents* control = surface->Listener())
+            if (SurfaceEvents* control = surface->Events())
                 control->SurfaceAccessiblePress();
         },
         Qt::QueuedConnection);

@@ -1,5 +1,8 @@
 #pragma once
 
+// The button as Qt's accessibility (so AT-SPI on Linux) presents it: ButtonAccessible, the
+// factory that gives every surface widget one, and the notice of a changed state.
+
 #include <QAccessibleWidget>
 
 class QWidget;

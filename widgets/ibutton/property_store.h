@@ -1,5 +1,8 @@
 #pragma once
 
+// PropertyStore, the saved properties a container hands a button and takes back: typed values
+// under case-insensitive keys, read with a default, written only where they differ from it.
+
 #include "widgets/ibutton/picture.h"
 
 #include <QFont>
@@ -19,7 +22,7 @@ struct Bool16 {
     constexpr explicit Bool16(std::int16_t v) : value(v) {}
     constexpr Bool16(bool b) : value(b ? std::int16_t(-1) : std::int16_t(0)) {} // NOLINT
     constexpr bool IsTrue() const { return value != 0; }
-    friend constexpr bool operator==(Bool16 a, Bool16 b) { return a.value == b.value; }
+    constexpr bool operator==(const Bool16&) const = default;
 };
 
 constexpr std::int16_t kTrue16 = -1;

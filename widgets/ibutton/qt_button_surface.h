@@ -1,8 +1,14 @@
 #pragma once
 
+// QtButtonSurface, the real drawing surface of a button: a Qt child widget (SurfaceWidget) that
+// shows a persistent image rendered from a display list, with its mask, its hover timer and the
+// pointer as the desktop seam reports it.
+
 #include "desktop/desktop.h"
 #include "desktop/twips.h"
 #include "widgets/ibutton/button_surface.h"
+#include "widgets/ibutton/display_list.h"
+#include "widgets/ibutton/surface_widget.h"
 
 #include <QImage>
 #include <QPointer>
@@ -11,49 +17,14 @@
 #include <QWidget>
 
 #include <cstdint>
-#include <vector>
-
-class QKeyEvent;
 
 namespace drevalo {
-
-class QtButtonSurface;
-
-// The child window of a button. It shows the surface's persistent image and turns Qt's
-// input into the notifications the control expects.
-class SurfaceWidget final : public QWidget {
-    Q_OBJECT
-public:
-    SurfaceWidget(QtButtonSurface& owner, QWidget* host);
-
-    // The control the surface reports to; nullptr once it has gone.
-    SurfaceEvents* Listener() const;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-
-private:
-    QtButtonSurface& owner_;
-    bool primaryHeld_ = false;      // a primary press began here and is not released yet
-    bool afterDoubleClick_ = false; // the next primary release ends a double click
-    bool hasFocus_ = false;         // the focus as the control knows it
-};
 
 // The real drawing surface: a SurfaceWidget plus the persistent image, kept at the widget's
 // device pixel ratio. The image is rebuilt from what was drawn since the last clear whenever
 // the size or the ratio changes, so captions stay sharp on HiDPI screens without asking the
 // control. Coordinates are twips of logical pixels (desktop/twips.h).
-class QtButtonSurface final : public ButtonSurface {
+class QtButtonSurface final : public ButtonSurface, private SurfaceWidgetOwner {
 public:
     // The pointer and the widget under it come from `desktop`, which must outlive the surface.
     QtButtonSurface(QWidget* host, desktop::Desktop& desktop);
@@ -112,42 +83,28 @@ public:
     // The persistent image at the device pixel ratio (what the window shows).
     const QImage& PersistentImage() const;
 
+    void ReportAccessibleStateChange(bool pressedChanged, bool checkedChanged) override;
+
 private:
-    friend class SurfaceWidget;
+    // SurfaceWidgetOwner
+    const QImage& ImageToShow() const override { return EnsureImageMatchesWidget(); }
+    void WidgetResized(QSize size) override;
 
-    struct Command {
-        enum class Kind { Clear, Picture, Text, Focus } kind;
-        QColor color;       // Clear: back colour; Text: fore colour
-        PicturePtr picture; // Picture
-        QRectF twips;       // Picture: target rectangle
-        QPointF position;   // Text: top-left in twips
-        QString text;
-        QFont font;
-        std::int16_t drawMode = kDrawModeCopy;
-        QRect focus; // Focus: pixels
-    };
-
-    void Record(Command command);
-    void Render(QImage& target, const Command& command) const;
-    QImage RenderAll(qreal dpr) const;
+    void Record(DrawCommand command);
     void RebuildImage() const;
     // The persistent image at the widget's size, with every recorded command drawn.
     const QImage& EnsureImageMatchesWidget() const;
+    QSize LogicalSize() const;
     void ApplySize(int widthPixels, int heightPixels);
     void ApplyMask();
     QColor BackColor() const;
-    SurfaceEvents* Listener() const { return Events(); }
 
     desktop::Desktop& desktop_;
     QPointer<SurfaceWidget> widget_;
     QTimer timer_;
-    // Drawn when read (a paint, Image, hdc): of the commands since the last clear, those after
-    // the first `rendered_` are not in it yet, so a button drawn twice before it is first
-    // painted (resized, then shown) renders once.
-    mutable QImage image_;
-    mutable std::size_t rendered_ = 0;
-    std::vector<Command> commands_; // what the image holds since the last clear
-    QSize knownSize_;               // the size the control was last told about
+    // What the image holds since the last clear; drawn when read (a paint, Image, hdc).
+    DisplayList display_;
+    QSize knownSize_; // the size the control was last told about
 
     std::int16_t enabled_ = -1;
     std::int32_t foreColor_;

@@ -1,6 +1,7 @@
 // The button as Qt's accessibility layer presents it (what the AT-SPI bridge hands on): role,
 // name, states that follow the control, and the press action, on the real surface.
 #include "widgets/ibutton/ibutton.h"
+#include "widgets/ibutton/qt_button_surface.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -26,7 +27,8 @@ struct AccessibleFixture {
     explicit AccessibleFixture(std::int32_t style = 0, const QString& caption = {}) {
         QCursor::setPos(3000, 3000); // far from every window
         host.resize(200, 100);
-        button = std::make_unique<iButton>(&host, desktop::SystemDesktop());
+        button = std::make_unique<iButton>(
+            std::make_unique<QtButtonSurface>(&host, desktop::SystemDesktop()));
         button->Click = [this] { log.push_back("Click " + std::to_string(button->Value())); };
         QImage strip(35 * (style == 1 ? 10 : 5), 35, QImage::Format_RGB32);
         strip.fill(Qt::gray);

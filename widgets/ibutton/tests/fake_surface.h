@@ -1,5 +1,9 @@
 #pragma once
 
+// FakeSurface, the drawing surface of the control's own tests: it logs what the control draws,
+// and a test drives it with notifications and tells it where the pointer is, with no widget
+// and no desktop behind it. Also the skin strips that name their own columns.
+
 #include "desktop/twips.h"
 #include "widgets/ibutton/button_surface.h"
 #include "widgets/ibutton/picture.h"

@@ -57,7 +57,8 @@ struct QtFixture {
         pal.setColor(QPalette::Window, QColor(kHostGreen));
         host.setPalette(pal);
         host.setAutoFillBackground(true);
-        button = std::make_unique<iButton>(&host, desktop::SystemDesktop());
+        button = std::make_unique<iButton>(
+            std::make_unique<QtButtonSurface>(&host, desktop::SystemDesktop()));
         LogEvents(*button, log);
         button->MouseOver = [this] { log.push_back("MouseOver"); };
         button->MouseOut = [this] { log.push_back("MouseOut"); };
@@ -329,7 +330,7 @@ TEST(QtSurface, ButtonAddedToAShownHostCutsItsFramesAtItsFirstShow) {
     QWidget host;
     host.resize(100, 100);
     host.show();
-    iButton b(&host, desktop::SystemDesktop());
+    iButton b(std::make_unique<QtButtonSurface>(&host, desktop::SystemDesktop()));
     PropertyStore store;
     store.Write("backpicture", SlotColourStrip());
     ASSERT_TRUE(b.LoadProperties(store));

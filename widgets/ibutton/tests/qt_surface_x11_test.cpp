@@ -4,6 +4,7 @@
 // layout). Run by testing/x_session.sh; skipped anywhere else.
 #include "testing/x_input.h"
 #include "widgets/ibutton/ibutton.h"
+#include "widgets/ibutton/qt_button_surface.h"
 #include "widgets/ibutton/tests/event_log.h"
 
 #include <QApplication>
@@ -54,7 +55,8 @@ protected:
         button.reset();
         host = std::make_unique<QWidget>();
         host->resize(200, 100);
-        button = std::make_unique<iButton>(host.get(), desktop::SystemDesktop());
+        button = std::make_unique<iButton>(
+            std::make_unique<QtButtonSurface>(host.get(), desktop::SystemDesktop()));
         LogEvents(*button, log);
         PropertyStore store;
         store.Write("backpicture", Strip(seeThroughRight));

@@ -2,6 +2,7 @@
 // technology sees of a toggle: the main window has none. Every Click prints the Value its
 // handler sees, one line each, so a test can follow the control as well as the accessible view.
 #include "widgets/ibutton/ibutton.h"
+#include "widgets/ibutton/qt_button_surface.h"
 
 #include <QApplication>
 #include <QImage>
@@ -9,6 +10,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -23,7 +25,8 @@ int main(int argc, char** argv) {
         painter.fillRect(frame * 70, 0, 70, 35, QColor::fromHsv(0, 0, 60 + frame * 18));
     painter.end();
 
-    drevalo::iButton toggle(&host, drevalo::desktop::SystemDesktop());
+    drevalo::iButton toggle(
+        std::make_unique<drevalo::QtButtonSurface>(&host, drevalo::desktop::SystemDesktop()));
     drevalo::PropertyStore store;
     store.Write(QStringLiteral("style"), std::int32_t{1});
     store.Write(QStringLiteral("backpicture"), drevalo::Picture::FromImage(strip));
