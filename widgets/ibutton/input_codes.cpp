@@ -2,12 +2,85 @@
 
 #include <QKeyEvent>
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 namespace drevalo {
 namespace {
 
-// The codes of X keysyms whose code is not their own character.
+// Whether a Qt key gives a code with the keypad modifier, without it, or either way.
+enum class Pad : std::uint8_t { Either, Off, On };
+
+struct QtKey {
+    int key = 0; // 0: none
+    Pad pad = Pad::Either;
+};
+
+// Every key code that is not a digit, a letter or a function key, with the Qt keys and the X
+// keysyms that give it: the one place the codes are written.
+struct CodeRow {
+    std::int16_t code;
+    std::array<QtKey, 2> qtKeys;
+    std::array<std::uint32_t, 5> keySyms; // 0: none
+};
+
+constexpr CodeRow kCodes[] = {
+    {0x08, {{{Qt::Key_Backspace}}}, {0xFF08}},                           // BackSpace
+    {0x09, {{{Qt::Key_Tab}, {Qt::Key_Backtab}}}, {0xFF09, 0xFE20}},      // Tab, ISO_Left_Tab
+    {0x0C, {{{Qt::Key_Clear}}}, {0xFF9D, 0xFF0B}},                       // KP_Begin, Clear
+    {0x0D, {{{Qt::Key_Return}, {Qt::Key_Enter}}}, {0xFF0D, 0xFF8D}},     // Return, KP_Enter
+    {0x10, {{{Qt::Key_Shift}}}, {0xFFE1, 0xFFE2}},                       // Shift
+    {0x11, {{{Qt::Key_Control}}}, {0xFFE3, 0xFFE4}},                     // Control
+    {0x12, {{{Qt::Key_Alt}}}, {0xFFE9, 0xFFEA, 0xFFE7, 0xFFE8, 0xFE03}}, // Alt, Meta, AltGr
+    {0x13, {{{Qt::Key_Pause}}}, {0xFF13}},                               // Pause
+    {0x14, {{{Qt::Key_CapsLock}}}, {0xFFE5}},                            // Caps_Lock
+    {0x1B, {{{Qt::Key_Escape}}}, {0xFF1B}},                              // Escape
+    {0x20, {{{Qt::Key_Space}}}, {0x0020}},                               // space
+    {0x21, {{{Qt::Key_PageUp}}}, {0xFF55, 0xFF9A}},                      // Prior
+    {0x22, {{{Qt::Key_PageDown}}}, {0xFF56, 0xFF9B}},                    // Next
+    {0x23, {{{Qt::Key_End}}}, {0xFF57, 0xFF9C}},                         // End
+    {0x24, {{{Qt::Key_Home}}}, {0xFF50, 0xFF95}},                        // Home
+    {0x25, {{{Qt::Key_Left}}}, {0xFF51, 0xFF96}},                        // Left
+    {0x26, {{{Qt::Key_Up}}}, {0xFF52, 0xFF97}},                          // Up
+    {0x27, {{{Qt::Key_Right}}}, {0xFF53, 0xFF98}},                       // Right
+    {0x28, {{{Qt::Key_Down}}}, {0xFF54, 0xFF99}},                        // Down
+    {0x2C, {{{Qt::Key_Print}}}, {0xFF61}},                               // Print
+    {0x2D, {{{Qt::Key_Insert}}}, {0xFF63, 0xFF9E}},                      // Insert
+    {0x2E, {{{Qt::Key_Delete}}}, {0xFFFF, 0xFF9F}},                      // Delete
+    {0x38, {{{Qt::Key_Asterisk, Pad::Off}}}, {}},      // '*' off the keypad: the US key 8
+    {0x5B, {{{Qt::Key_Meta}}}, {0xFFEB}},              // Super_L
+    {0x5C, {}, {0xFFEC}},                              // Super_R
+    {0x5D, {{{Qt::Key_Menu}}}, {0xFF67}},              // Menu
+    {0x6A, {{{Qt::Key_Asterisk, Pad::On}}}, {0xFFAA}}, // KP_Multiply
+    {0x6B, {{{Qt::Key_Plus, Pad::On}}}, {0xFFAB}},     // KP_Add
+    {0x6C, {}, {0xFFAC}},                              // KP_Separator
+    {0x6D, {{{Qt::Key_Minus, Pad::On}}}, {0xFFAD}},    // KP_Subtract
+    {0x6E, {{{Qt::Key_Period, Pad::On}}}, {0xFFAE}},   // KP_Decimal
+    {0x6F, {{{Qt::Key_Slash, Pad::On}}}, {0xFFAF}},    // KP_Divide
+    {0x90, {{{Qt::Key_NumLock}}}, {0xFF7F}},           // Num_Lock
+    {0x91, {{{Qt::Key_ScrollLock}}}, {0xFF14}},        // Scroll_Lock
+    // The US layout's punctuation keys.
+    {0xBA, {{{Qt::Key_Semicolon}}}, {';'}},
+    {0xBB, {{{Qt::Key_Equal}, {Qt::Key_Plus, Pad::Off}}}, {'='}},
+    {0xBC, {{{Qt::Key_Comma}}}, {','}},
+    {0xBD, {{{Qt::Key_Minus, Pad::Off}}}, {'-'}},
+    {0xBE, {{{Qt::Key_Period, Pad::Off}}}, {'.'}},
+    {0xBF, {{{Qt::Key_Slash, Pad::Off}}}, {'/'}},
+    {0xC0, {{{Qt::Key_QuoteLeft}}}, {'`'}},
+    {0xDB, {{{Qt::Key_BracketLeft}}}, {'['}},
+    {0xDC, {{{Qt::Key_Backslash}}}, {'\\'}},
+    {0xDD, {{{Qt::Key_BracketRight}}}, {']'}},
+    {0xDE, {{{Qt::Key_Apostrophe}}}, {'\''}},
+};
+
+// The key between the left Shift and Z of ISO keyboards, which the US layout lacks.
+constexpr std::int16_t kCodeIsoExtraKey = 0xE2;
+// The first codes of the runs: digits and capital letters are their own characters.
+constexpr std::int16_t kCodeKeypad0 = 0x60;
+constexpr std::int16_t kCodeF1 = 0x70;
+
+// The code of an X keysym: its own character for digits and capital letters, else its row.
 std::int16_t CodeOfKeySym(std::uint32_t sym) {
     if (sym >= '0' && sym <= '9')
         return std::int16_t(sym);
@@ -16,121 +89,15 @@ std::int16_t CodeOfKeySym(std::uint32_t sym) {
     if (sym >= 'A' && sym <= 'Z')
         return std::int16_t(sym);
     if (sym >= 0xFFBE && sym <= 0xFFD5) // F1 to F24
-        return std::int16_t(0x70 + (sym - 0xFFBE));
+        return std::int16_t(kCodeF1 + (sym - 0xFFBE));
     if (sym >= 0xFFB0 && sym <= 0xFFB9) // keypad digits
-        return std::int16_t(0x60 + (sym - 0xFFB0));
-    switch (sym) {
-    case 0xFF08:
-        return 0x08; // BackSpace
-    case 0xFF09:
-    case 0xFE20:
-        return 0x09; // Tab, ISO_Left_Tab
-    case 0xFF0D:
-    case 0xFF8D:
-        return 0x0D; // Return, KP_Enter
-    case 0xFF13:
-        return 0x13; // Pause
-    case 0xFF1B:
-        return 0x1B; // Escape
-    case 0x0020:
-        return 0x20; // space
-    case 0xFF55:
-    case 0xFF9A:
-        return 0x21; // Prior
-    case 0xFF56:
-    case 0xFF9B:
-        return 0x22; // Next
-    case 0xFF57:
-    case 0xFF9C:
-        return 0x23; // End
-    case 0xFF50:
-    case 0xFF95:
-        return 0x24; // Home
-    case 0xFF51:
-    case 0xFF96:
-        return 0x25; // Left
-    case 0xFF52:
-    case 0xFF97:
-        return 0x26; // Up
-    case 0xFF53:
-    case 0xFF98:
-        return 0x27; // Right
-    case 0xFF54:
-    case 0xFF99:
-        return 0x28; // Down
-    case 0xFF9D:
-    case 0xFF0B:
-        return 0x0C; // KP_Begin, Clear
-    case 0xFF61:
-        return 0x2C; // Print
-    case 0xFF63:
-    case 0xFF9E:
-        return 0x2D; // Insert
-    case 0xFFFF:
-    case 0xFF9F:
-        return 0x2E; // Delete
-    case 0xFFE1:
-    case 0xFFE2:
-        return 0x10; // Shift
-    case 0xFFE3:
-    case 0xFFE4:
-        return 0x11; // Control
-    case 0xFFE9:
-    case 0xFFEA:
-    case 0xFFE7:
-    case 0xFFE8:
-    case 0xFE03:
-        return 0x12; // Alt, AltGr
-    case 0xFFE5:
-        return 0x14; // Caps_Lock
-    case 0xFFEB:
-        return 0x5B; // Super_L
-    case 0xFFEC:
-        return 0x5C; // Super_R
-    case 0xFF67:
-        return 0x5D; // Menu
-    case 0xFFAA:
-        return 0x6A; // KP_Multiply
-    case 0xFFAB:
-        return 0x6B; // KP_Add
-    case 0xFFAC:
-        return 0x6C; // KP_Separator
-    case 0xFFAD:
-        return 0x6D; // KP_Subtract
-    case 0xFFAE:
-        return 0x6E; // KP_Decimal
-    case 0xFFAF:
-        return 0x6F; // KP_Divide
-    case 0xFF7F:
-        return 0x90; // Num_Lock
-    case 0xFF14:
-        return 0x91; // Scroll_Lock
-    // The US layout's punctuation keys.
-    case ';':
-        return 0xBA;
-    case '=':
-        return 0xBB;
-    case ',':
-        return 0xBC;
-    case '-':
-        return 0xBD;
-    case '.':
-        return 0xBE;
-    case '/':
-        return 0xBF;
-    case '`':
-        return 0xC0;
-    case '[':
-        return 0xDB;
-    case '\\':
-        return 0xDC;
-    case ']':
-        return 0xDD;
-    case '\'':
-        return 0xDE;
-    default:
+        return std::int16_t(kCodeKeypad0 + (sym - 0xFFB0));
+    if (sym == 0)
         return 0;
-    }
+    for (const CodeRow& row : kCodes)
+        if (std::find(row.keySyms.begin(), row.keySyms.end(), sym) != row.keySyms.end())
+            return row.code;
+    return 0;
 }
 
 // The code of the US key at an X keycode (the evdev code + 8, as every current X server has it),
@@ -138,16 +105,15 @@ std::int16_t CodeOfKeySym(std::uint32_t sym) {
 std::int16_t CodeOfUsKeyAt(std::uint32_t keycode) {
     static constexpr struct {
         std::uint32_t first;
-        const char* codes; // the US keys from `first` on
-    } kRows[] = {{10, "1234567890\xBD\xBB"},
-                 {24, "QWERTYUIOP\xDB\xDD"},
-                 {38, "ASDFGHJKL\xBA\xDE\xC0"},
-                 {51, "\xDCZXCVBNM\xBC\xBE\xBF"},
-                 {94, "\xE2"}};
+        const char* keySyms; // the US keys' symbols from `first` on
+    } kRows[] = {
+        {10, "1234567890-="}, {24, "qwertyuiop[]"}, {38, "asdfghjkl;'`"}, {51, "\\zxcvbnm,./"}};
+    if (keycode == 94)
+        return kCodeIsoExtraKey;
     for (const auto& row : kRows) {
-        const std::uint32_t length = std::uint32_t(std::char_traits<char>::length(row.codes));
+        const std::uint32_t length = std::uint32_t(std::char_traits<char>::length(row.keySyms));
         if (keycode >= row.first && keycode < row.first + length)
-            return std::int16_t(static_cast<unsigned char>(row.codes[keycode - row.first]));
+            return CodeOfKeySym(static_cast<unsigned char>(row.keySyms[keycode - row.first]));
     }
     return 0;
 }
@@ -180,95 +146,19 @@ std::int16_t ToKeyCode(const QKeyEvent& event) {
     const int key = event.key();
     const bool keypad = event.modifiers() & Qt::KeypadModifier;
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
-        return std::int16_t((keypad ? 0x60 : 0x30) + (key - Qt::Key_0));
+        return std::int16_t((keypad ? kCodeKeypad0 : '0') + (key - Qt::Key_0));
     if (key >= Qt::Key_A && key <= Qt::Key_Z)
-        return std::int16_t(0x41 + (key - Qt::Key_A));
+        return std::int16_t('A' + (key - Qt::Key_A));
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
-        return std::int16_t(0x70 + (key - Qt::Key_F1));
-    switch (key) {
-    case Qt::Key_Backspace:
-        return 0x08;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return 0x09;
-    case Qt::Key_Clear:
-        return 0x0C;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return 0x0D;
-    case Qt::Key_Shift:
-        return 0x10;
-    case Qt::Key_Control:
-        return 0x11;
-    case Qt::Key_Alt:
-        return 0x12;
-    case Qt::Key_Pause:
-        return 0x13;
-    case Qt::Key_CapsLock:
-        return 0x14;
-    case Qt::Key_Escape:
-        return 0x1B;
-    case Qt::Key_Space:
-        return 0x20;
-    case Qt::Key_PageUp:
-        return 0x21;
-    case Qt::Key_PageDown:
-        return 0x22;
-    case Qt::Key_End:
-        return 0x23;
-    case Qt::Key_Home:
-        return 0x24;
-    case Qt::Key_Left:
-        return 0x25;
-    case Qt::Key_Up:
-        return 0x26;
-    case Qt::Key_Right:
-        return 0x27;
-    case Qt::Key_Down:
-        return 0x28;
-    case Qt::Key_Print:
-        return 0x2C;
-    case Qt::Key_Insert:
-        return 0x2D;
-    case Qt::Key_Delete:
-        return 0x2E;
-    case Qt::Key_Meta:
-        return 0x5B;
-    case Qt::Key_Menu:
-        return 0x5D;
-    case Qt::Key_Asterisk:
-        return keypad ? 0x6A : 0x38;
-    case Qt::Key_Plus:
-        return keypad ? 0x6B : 0xBB;
-    case Qt::Key_Minus:
-        return keypad ? 0x6D : 0xBD;
-    case Qt::Key_Period:
-        return keypad ? 0x6E : 0xBE;
-    case Qt::Key_Slash:
-        return keypad ? 0x6F : 0xBF;
-    case Qt::Key_Comma:
-        return 0xBC;
-    case Qt::Key_NumLock:
-        return 0x90;
-    case Qt::Key_ScrollLock:
-        return 0x91;
-    case Qt::Key_Semicolon:
-        return 0xBA;
-    case Qt::Key_Equal:
-        return 0xBB;
-    case Qt::Key_QuoteLeft:
-        return 0xC0;
-    case Qt::Key_BracketLeft:
-        return 0xDB;
-    case Qt::Key_Backslash:
-        return 0xDC;
-    case Qt::Key_BracketRight:
-        return 0xDD;
-    case Qt::Key_Apostrophe:
-        return 0xDE;
-    default:
+        return std::int16_t(kCodeF1 + (key - Qt::Key_F1));
+    if (key == 0)
         return 0;
-    }
+    const Pad pad = keypad ? Pad::On : Pad::Off;
+    for (const CodeRow& row : kCodes)
+        for (const QtKey& k : row.qtKeys)
+            if (k.key == key && (k.pad == Pad::Either || k.pad == pad))
+                return row.code;
+    return 0;
 }
 
 std::int16_t ToKeyCode(const QKeyEvent& event, std::uint32_t unshiftedKeySym) {
