@@ -1,6 +1,11 @@
 #include "desktop/selection_reader.h"
 
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QStringDecoder>
+
 #include <xcb/xcb.h>
+#include <xcb/xfixes.h>
 
 #include <poll.h>
 
@@ -9,6 +14,10 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
+
+// Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
+#include <X11/Xlib.h>
 
 namespace drevalo::desktop {
 namespace {
@@ -20,7 +29,18 @@ template <typename T> struct FreeDeleter {
 };
 template <typename T> using Reply = std::unique_ptr<T, FreeDeleter<T>>;
 
-// One connection and one hidden window for the life of the program, opened at the first paste.
+// Windows set aside with an owner perhaps still writing to them, kept before the oldest goes.
+constexpr std::size_t kSetAsideWindows = 8;
+
+// The X server Qt shows the windows on, as Qt opened it; empty for DISPLAY's own.
+QByteArray QtDisplayName() {
+    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                                   : nullptr;
+    Display* display = x11 != nullptr ? x11->display() : nullptr;
+    return display != nullptr ? QByteArray(XDisplayString(display)) : QByteArray();
+}
+
+// One connection and one hidden window, opened at the first read and again after a failure.
 class Reader {
 public:
     static Reader& Instance() {
@@ -28,8 +48,11 @@ public:
         return reader;
     }
 
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+
     std::optional<QString> Read(Selection which, std::chrono::milliseconds deadline) {
-        if (connection_ == nullptr || xcb_connection_has_error(connection_) != 0) {
+        if (!Connected() && !Connect()) {
             return std::nullopt;
         }
         const xcb_atom_t selection =
@@ -39,40 +62,114 @@ public:
         if (!owner || owner->owner == XCB_NONE) {
             return std::nullopt;
         }
+        // What came since the last read (late answers, new owners) is read past the reply
+        // above, so the short deadline is lifted before it would apply.
+        TakeStaleEvents();
         if (owner->owner == unanswered_) {
             deadline = std::min(deadline, kUnansweredOwnerDeadline);
         }
+        retaken_ = false;
         const Clock::time_point start = Clock::now();
-        const Clock::time_point answerBy = start + deadline;
-        const Clock::time_point allBy = start + deadline * 10;
+        const Limits limits{deadline, start + deadline, start + deadline * 10};
         for (const xcb_atom_t target : {utf8String_, xcb_atom_t{XCB_ATOM_STRING}}) {
-            const Outcome outcome = Convert(selection, target, answerBy, allBy);
-            if (outcome.kind == Outcome::Text) {
+            Outcome outcome = Convert(selection, target, limits);
+            switch (outcome.kind) {
+            case Outcome::Text:
                 unanswered_ = XCB_NONE;
-                return target == utf8String_ ? QString::fromUtf8(outcome.bytes)
-                                             : QString::fromLatin1(outcome.bytes);
-            }
-            if (outcome.kind == Outcome::NoAnswer) {
-                unanswered_ = owner->owner;
+                return std::move(outcome.text);
+            case Outcome::NoAnswer:
+                unanswered_ = retaken_ ? XCB_NONE : owner->owner;
                 return std::nullopt;
+            case Outcome::Gone:
+                return std::nullopt;
+            case Outcome::Refused: // it answers, just not with text for this target
+                unanswered_ = XCB_NONE;
+                break;
             }
-            unanswered_ = XCB_NONE; // refused: it answers, just not with this target
         }
         return std::nullopt;
     }
 
 private:
     struct Outcome {
-        enum Kind { Text, Refused, NoAnswer } kind;
+        enum Kind { Text, Refused, NoAnswer, Gone } kind;
+        QString text;
+    };
+    struct Limits {
+        std::chrono::milliseconds deadline; // for an answer, and for each part after it
+        Clock::time_point answerBy;
+        Clock::time_point allBy;
+    };
+    // The property as read: whether there is one, its type, at most the bytes asked for.
+    struct Property {
+        bool present = false;
+        xcb_atom_t type = XCB_NONE;
         std::string bytes;
     };
 
-    Reader() {
-        connection_ = xcb_connect(nullptr, nullptr);
+    Reader() = default;
+
+    ~Reader() { Disconnect(); }
+
+    bool Connected() const {
+        return connection_ != nullptr && xcb_connection_has_error(connection_) == 0;
+    }
+
+    bool Connect() {
+        Disconnect();
+        const QByteArray name = QtDisplayName();
+        connection_ = xcb_connect(name.isEmpty() ? nullptr : name.constData(), nullptr);
         if (xcb_connection_has_error(connection_) != 0) {
+            Disconnect();
+            return false;
+        }
+        clipboard_ = Intern("CLIPBOARD");
+        utf8String_ = Intern("UTF8_STRING");
+        plainUtf8_ = Intern("text/plain;charset=utf-8");
+        incr_ = Intern("INCR");
+        property_ = Intern("DREVALO_SELECTION");
+        // XFixes tells of each new owner and of an owner gone; without it a short deadline is
+        // lifted only by an answer, and a vanished owner costs its deadline.
+        const xcb_query_extension_reply_t* xfixes =
+            xcb_get_extension_data(connection_, &xcb_xfixes_id);
+        if (xfixes != nullptr && xfixes->present != 0) {
+            Reply<xcb_xfixes_query_version_reply_t> version(xcb_xfixes_query_version_reply(
+                connection_, xcb_xfixes_query_version(connection_, 1, 0), nullptr));
+            xfixesEvent_ = version ? xfixes->first_event : 0;
+        }
+        NewWindow(false);
+        return true;
+    }
+
+    void Disconnect() {
+        if (connection_ != nullptr) {
             xcb_disconnect(connection_);
-            connection_ = nullptr;
-            return;
+        }
+        connection_ = nullptr;
+        window_ = XCB_NONE;
+        setAside_.clear();
+        unanswered_ = XCB_NONE;
+        xfixesEvent_ = 0;
+    }
+
+    // A window of our own to receive the answers in. One whose owner may still write to it
+    // (a transfer in parts given up, a late answer) is set aside, its property emptied, so
+    // nothing more of it lands in the next request's property. It is kept rather than
+    // destroyed: some owners (xclip) end, and the clipboard with them, when the window of a
+    // transfer vanishes. The oldest of those set aside go when there are too many.
+    void NewWindow(bool setAside) {
+        if (setAside && window_ != XCB_NONE) {
+            xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, property_, utf8String_,
+                                8, 0, nullptr);
+            setAside_.push_back(window_);
+            window_ = XCB_NONE;
+            if (setAside_.size() > kSetAsideWindows) {
+                xcb_destroy_window(connection_, setAside_.front());
+                setAside_.erase(setAside_.begin());
+            }
+        }
+        if (window_ != XCB_NONE) {
+            xcb_destroy_window(connection_, window_);
         }
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
         window_ = xcb_generate_id(connection_);
@@ -80,17 +177,15 @@ private:
         xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0,
                           XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
                           &events);
-        clipboard_ = Intern("CLIPBOARD");
-        utf8String_ = Intern("UTF8_STRING");
-        incr_ = Intern("INCR");
-        property_ = Intern("DREVALO_SELECTION");
-        xcb_flush(connection_);
-    }
-
-    ~Reader() {
-        if (connection_ != nullptr) {
-            xcb_disconnect(connection_);
+        if (xfixesEvent_ != 0) {
+            const std::uint32_t mask = XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                                       XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                                       XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE;
+            for (const xcb_atom_t selection : {clipboard_, xcb_atom_t{XCB_ATOM_PRIMARY}}) {
+                xcb_xfixes_select_selection_input(connection_, window_, selection, mask);
+            }
         }
+        xcb_flush(connection_);
     }
 
     xcb_atom_t Intern(const char* name) {
@@ -116,107 +211,211 @@ private:
                 return nullptr;
             }
             pollfd fd{xcb_get_file_descriptor(connection_), POLLIN, 0};
-            ::poll(&fd, 1, static_cast<int>(left));
+            ::poll(&fd, 1, static_cast<int>(std::min<long long>(left, 60000)));
         }
     }
 
-    // The whole value of our property, deleted once read; false when it is not there.
-    bool TakeProperty(xcb_atom_t& type, std::string& bytes) {
-        bytes.clear();
-        std::uint32_t offset = 0; // in 32-bit units
-        for (;;) {
-            Reply<xcb_get_property_reply_t> reply(
-                xcb_get_property_reply(connection_,
-                                       xcb_get_property(connection_, 1, window_, property_,
-                                                        XCB_GET_PROPERTY_TYPE_ANY, offset, 1 << 20),
-                                       nullptr));
-            if (!reply) {
-                return false;
+    // An XFixes event's news of a selection: a new owner (noted in retaken_) or an owner
+    // gone; null for any other event.
+    const xcb_xfixes_selection_notify_event_t* AsOwnerChange(const xcb_generic_event_t& event) {
+        if (xfixesEvent_ == 0 ||
+            (event.response_type & 0x7F) != xfixesEvent_ + XCB_XFIXES_SELECTION_NOTIFY) {
+            return nullptr;
+        }
+        const auto* change = reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(&event);
+        retaken_ = retaken_ || change->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER;
+        return change;
+    }
+
+    // Events left from earlier reads: a late answer (the owner answers again) and a new owner
+    // (it is not the one that let the deadline pass) both lift the short deadline.
+    void TakeStaleEvents() {
+        bool lateAnswer = false;
+        while (Reply<xcb_generic_event_t> event{xcb_poll_for_event(connection_)}) {
+            if (AsOwnerChange(*event) != nullptr) {
+                unanswered_ = XCB_NONE;
+            } else if ((event->response_type & 0x7F) == XCB_SELECTION_NOTIFY &&
+                       reinterpret_cast<const xcb_selection_notify_event_t*>(event.get())
+                               ->requestor == window_) {
+                unanswered_ = XCB_NONE;
+                lateAnswer = true;
             }
-            type = reply->type;
-            const int length = xcb_get_property_value_length(reply.get());
-            bytes.append(static_cast<const char*>(xcb_get_property_value(reply.get())),
-                         static_cast<std::size_t>(length));
-            if (reply->bytes_after == 0) {
-                return type != XCB_NONE;
-            }
-            offset += static_cast<std::uint32_t>(length) / 4;
+        }
+        // What a late answer left (perhaps the start of a transfer in parts) must not mix
+        // with the next one.
+        if (lateAnswer) {
+            NewWindow(true);
         }
     }
 
-    Outcome Convert(xcb_atom_t selection, xcb_atom_t target, Clock::time_point answerBy,
-                    Clock::time_point allBy) {
-        // Answers to requests given up on earlier are no answer to this one.
-        while (Reply<xcb_generic_event_t> stale{xcb_poll_for_event(connection_)}) {
+    // Our property, at most `most` bytes of it; deleted when `remove`, which also asks the
+    // owner of a transfer in parts for the next one.
+    Property ReadProperty(std::size_t most, bool remove) {
+        Property property;
+        const auto units = static_cast<std::uint32_t>((most + 3) / 4);
+        Reply<xcb_get_property_reply_t> reply(
+            xcb_get_property_reply(connection_,
+                                   xcb_get_property(connection_, 0, window_, property_,
+                                                    XCB_GET_PROPERTY_TYPE_ANY, 0, units),
+                                   nullptr));
+        if (remove) {
+            xcb_delete_property(connection_, window_, property_);
+            xcb_flush(connection_);
         }
+        if (!reply || reply->type == XCB_NONE) {
+            return property;
+        }
+        property.present = true;
+        property.type = reply->type;
+        const auto length = static_cast<std::size_t>(xcb_get_property_value_length(reply.get()));
+        property.bytes.assign(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                              std::min(length, most));
+        return property;
+    }
+
+    bool IsText(xcb_atom_t type) const {
+        return type == utf8String_ || type == plainUtf8_ || type == XCB_ATOM_STRING;
+    }
+
+    // The text of what was read; a character the byte limit cut into is left out whole.
+    QString Decode(xcb_atom_t type, const std::string& bytes) const {
+        if (type == XCB_ATOM_STRING) {
+            return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        }
+        // Stateful: an incomplete sequence at the end waits for more bytes, which never come.
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        return decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    }
+
+    Outcome Convert(xcb_atom_t selection, xcb_atom_t target, const Limits& limits) {
         xcb_delete_property(connection_, window_, property_);
         xcb_convert_selection(connection_, window_, selection, target, property_, XCB_CURRENT_TIME);
         xcb_flush(connection_);
         for (;;) {
-            Reply<xcb_generic_event_t> event = NextEvent(answerBy);
+            Reply<xcb_generic_event_t> event = NextEvent(limits.answerBy);
             if (!event) {
                 return {Outcome::NoAnswer, {}};
+            }
+            if (OwnerGone(*event, selection)) {
+                return {Outcome::Gone, {}};
             }
             if ((event->response_type & 0x7F) != XCB_SELECTION_NOTIFY) {
                 continue;
             }
             const auto* notify = reinterpret_cast<const xcb_selection_notify_event_t*>(event.get());
-            if (notify->requestor != window_ || notify->selection != selection) {
+            if (notify->requestor != window_ || notify->selection != selection ||
+                notify->target != target) {
                 continue;
             }
             if (notify->property == XCB_NONE) {
                 return {Outcome::Refused, {}};
             }
-            xcb_atom_t type = XCB_NONE;
-            std::string bytes;
-            if (!TakeProperty(type, bytes)) {
+            Property property = ReadProperty(kSelectionByteLimit, true);
+            if (property.present && property.type == incr_) {
+                return Incremental(selection, limits);
+            }
+            if (!property.present || !IsText(property.type)) {
                 return {Outcome::Refused, {}};
             }
-            if (type == incr_) {
-                return Incremental(allBy);
-            }
-            return {Outcome::Text, std::move(bytes)};
+            return {Outcome::Text, Decode(property.type, property.bytes)};
         }
     }
 
+    // Whether an XFixes event says the owner of `selection` went away.
+    bool OwnerGone(const xcb_generic_event_t& event, xcb_atom_t selection) {
+        const auto* change = AsOwnerChange(event);
+        return change != nullptr && change->selection == selection &&
+               change->subtype != XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER;
+    }
+
+    bool IsNewPart(const xcb_generic_event_t& event) const {
+        if ((event.response_type & 0x7F) != XCB_PROPERTY_NOTIFY) {
+            return false;
+        }
+        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(&event);
+        return notify->window == window_ && notify->atom == property_ &&
+               notify->state == XCB_PROPERTY_NEW_VALUE;
+    }
+
     // A long value in parts: each part is put in the property, read and deleted, until an
-    // empty one ends it.
-    Outcome Incremental(Clock::time_point allBy) {
-        xcb_flush(connection_);
+    // empty one ends it. Past the byte limit the rest goes unread.
+    Outcome Incremental(xcb_atom_t selection, const Limits& limits) {
         std::string all;
+        xcb_atom_t type = XCB_NONE;
+        Clock::time_point partBy = std::min(Clock::now() + limits.deadline, limits.allBy);
         for (;;) {
-            Reply<xcb_generic_event_t> event = NextEvent(allBy);
+            Reply<xcb_generic_event_t> event = NextEvent(partBy);
             if (!event) {
+                NewWindow(true);
                 return {Outcome::NoAnswer, {}};
             }
-            if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY) {
+            if (OwnerGone(*event, selection)) {
+                NewWindow(false);
+                return {Outcome::Gone, {}};
+            }
+            if (!IsNewPart(*event)) {
                 continue;
             }
-            const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
-            if (notify->window != window_ || notify->atom != property_ ||
-                notify->state != XCB_PROPERTY_NEW_VALUE) {
-                continue;
-            }
-            xcb_atom_t type = XCB_NONE;
-            std::string part;
-            if (!TakeProperty(type, part)) {
+            Property part = ReadProperty(kSelectionByteLimit - all.size(), true);
+            if (!part.present || (!part.bytes.empty() && !IsText(part.type))) {
+                NewWindow(true);
                 return {Outcome::Refused, {}};
             }
-            xcb_flush(connection_);
-            if (part.empty()) {
-                return {Outcome::Text, std::move(all)};
+            if (part.bytes.empty()) {
+                return {Outcome::Text, Decode(type, all)};
             }
-            all += part;
+            type = part.type;
+            all += part.bytes;
+            if (all.size() >= kSelectionByteLimit) {
+                SkipRest(selection, limits.deadline);
+                return {Outcome::Text, Decode(type, all)};
+            }
+            partBy = std::min(Clock::now() + limits.deadline, limits.allBy);
+        }
+    }
+
+    // The parts past the limit are deleted unread, which lets an ordinary owner finish in
+    // moments; one that has not finished within `deadline` more is left waiting.
+    void SkipRest(xcb_atom_t selection, std::chrono::milliseconds deadline) {
+        const Clock::time_point by = Clock::now() + deadline;
+        for (;;) {
+            Reply<xcb_generic_event_t> event = NextEvent(by);
+            if (!event) {
+                NewWindow(true);
+                return;
+            }
+            if (OwnerGone(*event, selection)) {
+                NewWindow(false);
+                return;
+            }
+            if (!IsNewPart(*event)) {
+                continue;
+            }
+            // Its length alone: no byte of it is sent.
+            Reply<xcb_get_property_reply_t> reply(
+                xcb_get_property_reply(connection_,
+                                       xcb_get_property(connection_, 0, window_, property_,
+                                                        XCB_GET_PROPERTY_TYPE_ANY, 0, 0),
+                                       nullptr));
+            xcb_delete_property(connection_, window_, property_);
+            xcb_flush(connection_);
+            if (!reply || reply->bytes_after == 0) {
+                return;
+            }
         }
     }
 
     xcb_connection_t* connection_ = nullptr;
     xcb_window_t window_ = XCB_NONE;
+    std::uint8_t xfixesEvent_ = 0; // XFixes' first event code; 0 without XFixes
     xcb_atom_t clipboard_ = XCB_NONE;
     xcb_atom_t utf8String_ = XCB_NONE;
+    xcb_atom_t plainUtf8_ = XCB_NONE;
     xcb_atom_t incr_ = XCB_NONE;
     xcb_atom_t property_ = XCB_NONE;
     xcb_window_t unanswered_ = XCB_NONE; // the owner that let the last deadline pass
+    bool retaken_ = false;               // a selection was taken during this read
+    std::vector<xcb_window_t> setAside_; // windows an owner may still write to, oldest first
 };
 
 } // namespace

@@ -14,12 +14,20 @@
 
 namespace drevalo::desktop {
 
-// The plain text the owner of the selection gives, asked on the X server named by DISPLAY.
-// Empty (no value) when there is no owner, the owner refuses text or does not answer in time,
-// or there is no X server. An owner that let a deadline pass is given a short one on its next
-// requests, until it answers again, so repeated pastes do not add up. The time for a long text
-// sent in parts is bounded as a whole, at ten times the deadline.
+// The plain text the owner of the selection gives, asked on the X server the program's
+// windows are on (Qt's -display, else DISPLAY), with a connection of its own, made again at the
+// next read when it failed or broke. Empty (no value) when there is no owner, the owner gives
+// no text type (UTF8_STRING, text/plain;charset=utf-8, STRING) or does not answer in time,
+// goes away meanwhile, or there is no X server. At most the first kSelectionByteLimit bytes
+// are read, cut before a character they would split; a transfer in parts ends there.
+// An owner that let a deadline pass is given a short one on its next requests, until an answer
+// of it arrives, however late, or the selection is taken anew, so repeated pastes do not add
+// up. Each part of a long text has the deadline of an answer, and all of them together ten
+// times that.
 std::optional<QString> ReadX11Selection(Selection which, std::chrono::milliseconds deadline);
+
+// The most of a selection's text that is read, in bytes: far more than a field can hold.
+inline constexpr int kSelectionByteLimit = 4096;
 
 // The deadline given to an owner that did not answer last time.
 inline constexpr std::chrono::milliseconds kUnansweredOwnerDeadline{100};

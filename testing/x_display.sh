@@ -3,6 +3,7 @@
 #   x_tools="xdotool xclip"             commands the test needs; a missing one skips it (77)
 #   source testing/x_display.sh
 #   x_start_server [WIDTHxHEIGHTxDEPTH]  a private Xvfb on a free display; exports DISPLAY
+#                                        ($x_server_options: more options for Xvfb)
 #   x_start_openbox                      the window manager, once it has taken the screen
 #
 # It gives $work, a scratch folder removed at exit; pids, processes stopped at exit, last first;
@@ -74,7 +75,7 @@ x_start_server() {
     # loser exits, and another try picks the next free one.
     for attempt in 1 2 3 4 5; do
         : >"$work/display"
-        Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+        Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp ${x_server_options:-} 3>"$work/display" >"$work/xvfb.log" 2>&1 &
         xvfb_pid=$!
         until_true 10 sh -c "test -s '$work/display' || ! kill -0 $xvfb_pid 2>/dev/null"
         # A server that named a display can still lose it to another starting at the same

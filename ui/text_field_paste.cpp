@@ -3,6 +3,9 @@
 #include "ui/text_field.h"
 
 #include <QMouseEvent>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
 
 namespace drevalo {
 
@@ -19,12 +22,21 @@ void TextField::PasteFrom(desktop::Selection which) {
 void TextField::PasteText(const QString& text) {
     // As QLineEdit pastes: the text, cut to the field's limit, in place of the selection (an
     // empty text still removes the selection), one step of its own for undo. It goes through
-    // the field's usual edit path.
-    if (!isReadOnly() && (!text.isEmpty() || hasSelectedText())) {
-        SeparateUndoStep();
-        insert(text);
-        SeparateUndoStep();
+    // the field's usual edit path. The cut is made here, before the last whole character that
+    // fits: QLineEdit's own would split an emoji or a letter from its accent.
+    if (isReadOnly() || (text.isEmpty() && !hasSelectedText())) {
+        return;
     }
+    const qsizetype room = maxLength() - (this->text().size() - selectedText().size());
+    qsizetype cut = text.size();
+    if (cut > room) {
+        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+        characters.setPosition(std::max<qsizetype>(room, 0));
+        cut = characters.isAtBoundary() ? characters.position() : characters.toPreviousBoundary();
+    }
+    SeparateUndoStep();
+    insert(text.left(std::max<qsizetype>(cut, 0)));
+    SeparateUndoStep();
 }
 
 void TextField::SeparateUndoStep() {
