@@ -4,18 +4,17 @@
 #include "desktop/fonts.h"
 #include "desktop/twips.h"
 #include "translations/language.h"
+#include "ui/link_label.h"
+#include "ui/link_label_accessible.h"
 #include "widgets/ibutton/colors.h"
 #include "widgets/ibutton/ibutton.h"
 #include "widgets/ibutton/picture.h"
 #include "widgets/ibutton/property_store.h"
 #include "widgets/ibutton/qt_button_surface.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -78,64 +77,6 @@ void ShowEnabled(QAction* action, bool enabled) {
     if (action->isEnabled() != enabled) {
         action->setEnabled(enabled);
     }
-}
-
-// The transparent link: paints nothing (the link text is part of the background) and
-// reports a left-button click.
-class LinkLabel final : public QLabel {
-public:
-    LinkLabel(QWidget* parent, std::function<void()> onClick)
-        : QLabel(parent), onClick_(std::move(onClick)) {
-        setAttribute(Qt::WA_NoSystemBackground);
-        setAutoFillBackground(false);
-        setFocusPolicy(Qt::NoFocus);
-    }
-
-    void Activate() {
-        if (onClick_) {
-            onClick_();
-        }
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override {
-        pressed_ = event->button() == Qt::LeftButton;
-        event->accept();
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        const bool click = pressed_ && event->button() == Qt::LeftButton &&
-                           rect().contains(event->position().toPoint());
-        pressed_ = false;
-        event->accept();
-        if (click) {
-            Activate();
-        }
-    }
-
-private:
-    std::function<void()> onClick_;
-    bool pressed_ = false;
-};
-
-// The link never takes the keyboard focus; assistive technology sees it as a link it can press.
-class LinkLabelAccessible final : public QAccessibleWidget {
-public:
-    explicit LinkLabelAccessible(LinkLabel* label) : QAccessibleWidget(label, QAccessible::Link) {}
-
-    QStringList actionNames() const override { return {pressAction()}; }
-
-    void doAction(const QString& actionName) override {
-        if (actionName == pressAction()) {
-            static_cast<LinkLabel*>(widget())->Activate();
-        }
-    }
-};
-
-QAccessibleInterface* AccessibleFor(const QString&, QObject* object) {
-    if (auto* label = dynamic_cast<LinkLabel*>(object)) {
-        return new LinkLabelAccessible(label);
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -291,11 +232,7 @@ void Form1::CreateField(const design::Control& control) {
 }
 
 void Form1::CreateLabel(const design::Control& control) {
-    static const bool accessibleLink = [] {
-        QAccessible::installFactory(&AccessibleFor);
-        return true;
-    }();
-    (void)accessibleLink;
+    InstallLinkLabelAccessibility();
     auto* label = new LinkLabel(this, [this] { Label1_Click(); });
     label->setObjectName(ToQString(control.name));
     label->setGeometry(desktop::TwipsToPixels(control.place));

@@ -1,0 +1,31 @@
+#pragma once
+
+// The window's link: a transparent label over the link line the background paints.
+
+#include <QLabel>
+
+#include <functional>
+
+class QMouseEvent;
+
+namespace drevalo {
+
+// Paints nothing (the link text is part of the background), never takes the keyboard focus,
+// and reports a left-button click released over itself.
+class LinkLabel final : public QLabel {
+public:
+    LinkLabel(QWidget* parent, std::function<void()> onClick);
+
+    // Does what a click does.
+    void Activate();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    std::function<void()> onClick_;
+    bool pressed_ = false;
+};
+
+} // namespace drevalo
