@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -23,6 +24,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -72,6 +74,41 @@ PicturePtr StripPicture(design::Strip strip) {
     }
     return nullptr;
 }
+
+// What the window relies on the table for: each button number once, from 1; each of the
+// calculator's fields shown by one field entry, whose number is its index there; one link.
+constexpr bool TableBindsEachControlOnce() {
+    std::array<int, design::kButtonSlots> buttons{};
+    std::array<int, SizeFields::kFieldCount> fields{};
+    int links = 0;
+    for (const design::Control& control : design::kForm1Controls) {
+        switch (control.kind) {
+        case design::Kind::Button:
+            if (control.number < 1) {
+                return false;
+            }
+            ++buttons[static_cast<std::size_t>(control.number)];
+            break;
+        case design::Kind::Field:
+            if (control.role != design::Role::Field || control.number < 0 ||
+                control.number >= SizeFields::kFieldCount) {
+                return false;
+            }
+            ++fields[static_cast<std::size_t>(control.number)];
+            break;
+        case design::Kind::Label:
+            links += control.role == design::Role::Link ? 1 : 0;
+            break;
+        case design::Kind::Timer:
+            break;
+        }
+    }
+    return std::all_of(buttons.begin() + 1, buttons.end(), [](int n) { return n <= 1; }) &&
+           std::all_of(fields.begin(), fields.end(), [](int n) { return n == 1; }) && links == 1;
+}
+static_assert(TableBindsEachControlOnce(),
+              "design::kForm1Controls: a button number twice or below 1, a calculator field "
+              "shown by no field entry or by two, or not exactly one link");
 
 void ShowEnabled(QAction* action, bool enabled) {
     if (action->isEnabled() != enabled) {
@@ -128,17 +165,19 @@ void Form1::CreateControls() {
             timer1_->start();
             break;
         case design::Kind::Button:
-            CreateButton(control);
-            if (QWidget* surface = buttons_[static_cast<std::size_t>(control.number)]->Widget()) {
+            if (QWidget* surface = CreateButton(control).Widget()) {
                 focusOrder.emplace_back(control.tab, surface);
             }
             break;
         case design::Kind::Field:
-            CreateField(control);
-            focusOrder.emplace_back(control.tab, text1_[static_cast<std::size_t>(control.number)]);
+            focusOrder.emplace_back(control.tab, &CreateField(control));
             break;
-        case design::Kind::Label:
-            CreateLabel(control); // never takes the focus
+        case design::Kind::Label: // never takes the focus
+            if (control.role == design::Role::Link) {
+                CreateLink(control);
+            } else {
+                CreateLabel(control);
+            }
             break;
         }
     }
@@ -149,7 +188,7 @@ void Form1::CreateControls() {
     }
 }
 
-void Form1::CreateButton(const design::Control& control) {
+iButton& Form1::CreateButton(const design::Control& control) {
     // A button comes up from its saved properties, as the form's design stores them.
     const QRect pixels = desktop::TwipsToPixels(control.place);
     PropertyStore store;
@@ -188,11 +227,13 @@ void Form1::CreateButton(const design::Control& control) {
         // ordinary pace. The other buttons act once per double click.
         button->DBClick = [this, number] { OnButtonClick(number); };
     }
-    buttons_[static_cast<std::size_t>(number)] = std::move(button);
+    std::unique_ptr<iButton>& slot = buttons_[static_cast<std::size_t>(number)];
+    slot = std::move(button);
+    return *slot;
 }
 
-void Form1::CreateField(const design::Control& control) {
-    const int index = control.number;
+TextField& Form1::CreateField(const design::Control& control) {
+    const int index = control.number; // the calculator's field this one shows
     const QFont designFont = desktop::DesignFont(control.font.face, control.font.points);
     // Built in the font it shows while empty: the line edit's layouts at construction would
     // otherwise load the application's font and its fallback list, which nothing on the window
@@ -229,15 +270,27 @@ void Form1::CreateField(const design::Control& control) {
         field->installEventFilter(this); // its colour is the poll tick's
     }
     text1_[static_cast<std::size_t>(index)] = field;
+    return *field;
 }
 
 void Form1::CreateLabel(const design::Control& control) {
+    auto* label = new QLabel(Translated(control.caption), this);
+    label->setObjectName(ToQString(control.name));
+    label->setGeometry(desktop::TwipsToPixels(control.place));
+    label->setFont(desktop::DesignFont(control.font.face, control.font.points));
+    label->setFocusPolicy(Qt::NoFocus);
+    label->setToolTip(Translated(control.tooltip));
+    label->setAccessibleName(Translated(control.accessibleName));
+    label->setAccessibleDescription(Translated(control.description));
+}
+
+void Form1::CreateLink(const design::Control& control) {
     InstallLinkLabelAccessibility();
     auto* label = new LinkLabel(this, [this] { Label1_Click(); });
     label->setObjectName(ToQString(control.name));
     label->setGeometry(desktop::TwipsToPixels(control.place));
     label->setCursor(assets::LinkCursor());
-    const QString tooltip = Translated(design::kLinkTooltip).arg(LinkAddress());
+    const QString tooltip = Translated(control.tooltip).arg(LinkAddress());
     label->setToolTip(tooltip);
     label->setAccessibleName(tooltip);
     label->setAccessibleDescription(Translated(control.description));

@@ -40,9 +40,9 @@ public:
 
     SizeFields& Fields() { return sizeFields_; }
     TextField* Text1(int index) const { return text1_[static_cast<std::size_t>(index)]; }
-    // iButtonN, N from 1 to 14.
+    // iButtonN, N as the design table numbers the buttons; null for a number it has not.
     iButton* Button(int number) const;
-    QWidget* Label1() const { return label1_; }
+    QWidget* Label1() const { return label1_; } // the link
     QTimer* Timer1() const { return timer1_; }
 
     // Null until the copy menu is first needed.
@@ -73,9 +73,10 @@ protected:
 
 private:
     void CreateControls();
-    void CreateButton(const design::Control& control);
-    void CreateField(const design::Control& control);
+    iButton& CreateButton(const design::Control& control);
+    TextField& CreateField(const design::Control& control);
     void CreateLabel(const design::Control& control);
+    void CreateLink(const design::Control& control);
     void OnButtonClick(int number);
     // Makes the fields show what SizeFields holds; writes only what differs.
     void ShowFields();
@@ -87,8 +88,8 @@ private:
     qreal backgroundRatio_ = 0;
     QTimer* timer1_ = nullptr;
     std::array<TextField*, SizeFields::kFieldCount> text1_{};
-    std::array<std::unique_ptr<iButton>, 15> buttons_; // by number; [0] unused
-    QWidget* label1_ = nullptr;
+    std::array<std::unique_ptr<iButton>, design::kButtonSlots> buttons_; // by number
+    QWidget* label1_ = nullptr;                                          // the link
     std::unique_ptr<Form2> form2_;
     QString fat32Description_; // the FAT32 field's accessible description while not red
     bool centred_ = false;

@@ -1,8 +1,8 @@
 #pragma once
 
-// The design of Form1 as data: the window's own settings and its nineteen controls in the
-// order the window creates them, each with its place in twips, its place in the focus order,
-// caption, tooltip, font and skin strip. Form1 builds itself from this table alone.
+// The design of Form1 as data: the window's own settings and its controls in the order the
+// window creates them, each with its place in twips, its place in the focus order, caption,
+// tooltip, font and skin strip. Form1 builds itself from this table alone.
 
 #include "desktop/twips.h"
 #include "widgets/ibutton/button_surface.h"
@@ -18,8 +18,9 @@ namespace drevalo::design {
 
 enum class Kind { Timer, Button, Field, Label };
 
-// What a control does on the window; the wiring goes by this.
-enum class Role { Poll, Copy, Clear, Keypad, Minimize, Close, Field, Link };
+// What a control does on the window; the wiring goes by this. A label of role Link is the
+// link; any other label only shows its caption.
+enum class Role { None, Poll, Copy, Clear, Keypad, Minimize, Close, Field, Link };
 
 // The skin strip a button is drawn from.
 enum class Strip { None, Digit, Wide, Minimize, Close };
@@ -33,13 +34,15 @@ struct Control {
     std::string_view name; // also the widget's objectName
     Kind kind;
     Role role;
-    int number;               // N of iButtonN, the index of Text1(i); 0 otherwise
+    // A button's N of iButtonN (from 1, each once); a field's index in SizeFields, which is
+    // also its i of Text1(i) (each field once); 0 otherwise.
+    int number;
     desktop::TwipsRect place; // left, top, width, height
     int tab;                  // place in the keyboard focus order; -1: takes no focus
     // UTF-8. The design's Chinese texts are the source strings of Qt's translation, marked
     // in the context of Form1's tr(); the window shows them translated.
     std::string_view caption;
-    std::string_view tooltip; // Label1's is kLinkTooltip
+    std::string_view tooltip; // the link's with its address for %1
     Font font;
     Strip strip;
     // For assistive technology, UTF-8 and marked like the texts above: the name (empty: the
@@ -61,9 +64,6 @@ inline constexpr Font kYaHei105{u"微软雅黑", 10.5};
 inline constexpr Font kSong9{u"宋体", 9};
 inline constexpr Font kNoFont{u"", 0};
 
-// The link label's tooltip: "访问", the address (%1), a full-width question mark.
-inline constexpr std::string_view kLinkTooltip = QT_TRANSLATE_NOOP("drevalo::Form1", "访问%1？");
-
 // The window's description, and the FAT32 field's while its value is red (above the limit).
 inline constexpr std::string_view kDescription =
     QT_TRANSLATE_NOOP("drevalo::Form1", "分区大小计算器");
@@ -71,7 +71,7 @@ inline constexpr std::string_view kFat32WarningDescription =
     QT_TRANSLATE_NOOP("drevalo::Form1", "超过 FAT32 的 32 GB 上限");
 
 // clang-format off
-inline constexpr std::array<Control, 19> kForm1Controls{{
+inline constexpr auto kForm1Controls = std::to_array<Control>({
     {"Timer1",    Kind::Timer,  Role::Poll,     0, {0, 0, 0, 0},           -1, "",     "",       kNoFont,   Strip::None,
      "", ""},
     {"iButton13", Kind::Button, Role::Copy,    13, {240, 2880, 1050, 525}, 15, QT_TRANSLATE_NOOP("drevalo::Form1", "复制"), QT_TRANSLATE_NOOP("drevalo::Form1", "复制"),   kYaHei105, Strip::Wide,
@@ -108,9 +108,21 @@ inline constexpr std::array<Control, 19> kForm1Controls{{
      "", QT_TRANSLATE_NOOP("drevalo::Form1", "输入数字 %1")},
     {"iButton14", Kind::Button, Role::Clear,   14, {1560, 2880, 1050, 525}, 16, QT_TRANSLATE_NOOP("drevalo::Form1", "清空"), QT_TRANSLATE_NOOP("drevalo::Form1", "清空"),   kYaHei105, Strip::Wide,
      "", QT_TRANSLATE_NOOP("drevalo::Form1", "清空三个数值")},
-    {"Label1",    Kind::Label,  Role::Link,     0, {2880, 3300, 1695, 255}, 17, "",     "",       kNoFont,   Strip::None,
+    // The tooltip: "访问", the address, a full-width question mark.
+    {"Label1",    Kind::Label,  Role::Link,     0, {2880, 3300, 1695, 255}, 17, "",     QT_TRANSLATE_NOOP("drevalo::Form1", "访问%1？"), kNoFont,   Strip::None,
      "", QT_TRANSLATE_NOOP("drevalo::Form1", "在浏览器中打开作者的网页")},
-}};
+});
 // clang-format on
+
+// One more than the highest button number: the size of a list of the buttons by number.
+inline constexpr int kButtonSlots = [] {
+    int highest = 0;
+    for (const Control& control : kForm1Controls) {
+        if (control.kind == Kind::Button && control.number > highest) {
+            highest = control.number;
+        }
+    }
+    return highest + 1;
+}();
 
 } // namespace drevalo::design
