@@ -15,7 +15,6 @@ namespace drevalo::assetgen {
 // output never depends on what fontconfig would pick.
 struct Fonts {
     QString sans;    // CJK sans-serif with Latin glyphs: labels, link line, captions
-    QString sansAlt; // second CJK face, standing in for the keypad's caption font
     QString title;   // Latin face of the title (used bold)
 };
 

@@ -3,15 +3,15 @@
 // `regenerate-assets` target. Output is byte-for-byte reproducible: fixed
 // font files, no time stamps, fixed JPEG quality and integer DCT.
 //
-//   drevalo-assetgen [--assets] [--preview] [--inspect DIR] [--check-fit] SOURCE_DIR
+//   drevalo-assetgen [--assets] [--inspect DIR] [--check-fit] SOURCE_DIR
 //
 // --assets   writes assets/*.jpg (background@2x.jpg too), app.ico, link.cur and the hicolor PNGs;
 //            one background (at 1x and 2x) per language the window speaks
 // --check-fit paints the backgrounds of every language and checks that the painted words stay
 //            in their places, writing nothing (--assets checks the same before writing)
-// --preview  writes docs/preview.png and docs/preview@2x.png from assets/
 // --inspect  writes enlarged copies of every picture into DIR, for review
-// With neither --assets nor --preview, both are done.
+// With none of them, --assets is done. The README's previews of the window are drawn by the
+// window itself: drevalo-preview (preview.cpp).
 
 #include <QBuffer>
 #include <QDir>
@@ -27,7 +27,6 @@
 
 #include "tools/assetgen/artwork.h"
 #include "tools/assetgen/jpegwriter.h"
-#include "tools/assetgen/preview.h"
 #include "tools/assetgen/winformats.h"
 #include "translations/language.h"
 
@@ -59,7 +58,6 @@ QString RegisterFont(const QString& file, const QString& family) {
 Fonts LoadFonts() {
     Fonts f;
     f.sans = RegisterFont("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "WenQuanYi Micro Hei");
-    f.sansAlt = RegisterFont("/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc", "WenQuanYi Zen Hei");
     f.title = RegisterFont("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "DejaVu Sans");
     return f;
 }
@@ -98,7 +96,7 @@ QByteArray Jpeg(const QImage& image, int quality = kStripQuality) {
 }
 
 QByteArray Png(QImage image) {
-    // No resolution chunk: previews and icons are used at their pixel size.
+    // No resolution chunk: icons are used at their pixel size.
     image.setDotsPerMeterX(0);
     image.setDotsPerMeterY(0);
     return Encode(image, "png");
@@ -179,11 +177,6 @@ void WriteAssets(const QString& root, const Fonts& fonts) {
             Png(PaintEmblem(n)));
 }
 
-void WritePreviews(const QString& root, const Fonts& fonts) {
-    WriteFile(root + "/docs/preview.png", Png(RenderPreview(root + "/assets", fonts, 1)));
-    WriteFile(root + "/docs/preview@2x.png", Png(RenderPreview(root + "/assets", fonts, 2)));
-}
-
 // Nearest-neighbour enlargement on a checkerboard, so single pixels and
 // transparency can be judged by eye.
 QImage Enlarge(const QImage& src, int factor) {
@@ -222,14 +215,12 @@ void WriteInspection(const QString& root, const QString& dir) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    bool assets = false, previews = false, checkFit = false;
+    bool assets = false, checkFit = false;
     QString inspectDir, root;
     const QStringList args = app.arguments().mid(1);
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args[i] == "--assets") {
             assets = true;
-        } else if (args[i] == "--preview") {
-            previews = true;
         } else if (args[i] == "--check-fit") {
             checkFit = true;
         } else if (args[i] == "--inspect" && i + 1 < args.size()) {
@@ -242,12 +233,13 @@ int main(int argc, char** argv) {
         }
     }
     if (root.isEmpty() && !checkFit) {
-        std::fprintf(stderr, "usage: drevalo-assetgen [--assets] [--preview] [--inspect DIR] "
-                             "[--check-fit] SOURCE_DIR\n");
+        std::fprintf(
+            stderr,
+            "usage: drevalo-assetgen [--assets] [--inspect DIR] [--check-fit] SOURCE_DIR\n");
         return 2;
     }
-    if (!assets && !previews && inspectDir.isEmpty() && !checkFit)
-        assets = previews = true;
+    if (!assets && inspectDir.isEmpty() && !checkFit)
+        assets = true;
     try {
         const Fonts fonts = LoadFonts();
         if (checkFit) {
@@ -257,8 +249,6 @@ int main(int argc, char** argv) {
         }
         if (assets)
             WriteAssets(root, fonts);
-        if (previews)
-            WritePreviews(root, fonts);
         if (!inspectDir.isEmpty())
             WriteInspection(root, inspectDir);
     } catch (const std::exception& e) {

@@ -1,95 +1,121 @@
-#include "tools/assetgen/preview.h"
+// drevalo-preview: the README's pictures of the window, docs/preview.png and
+// docs/preview@2x.png, drawn by the window itself (Form1 on Qt's offscreen platform, in the
+// design's Chinese) at rest, at the scale factors 1 and 2. Not part of the program; run it
+// through the `regenerate-preview` target, after `regenerate-assets` when the artwork changed,
+// since the window shows the pictures it was built with.
+//
+//   drevalo-preview SOURCE_DIR
+//
+// Qt fixes the scale factor when it starts, so each scale is drawn by a run of its own: the
+// program starts itself once per scale with QT_SCALE_FACTOR set and --scale N.
 
-#include "desktop/twips.h"
+#include "ui/form1.h"
 
-#include <QFont>
-#include <QFontMetricsF>
-#include <QPainter>
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QWindow>
 
-#include <array>
-#include <cmath>
-#include <stdexcept>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
-namespace drevalo::assetgen {
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
 namespace {
 
-QImage Load(const QString& path) {
-    QImage img(path);
-    if (img.isNull())
-        throw std::runtime_error("cannot read " + path.toStdString());
-    return img;
+// The window at `scale`, written as a PNG without a resolution chunk (it is shown at its pixel
+// size) to `path`; writes only when the bytes differ, so an unchanged file keeps its time.
+int DrawAt(int& argc, char** argv, int scale, const QString& path) {
+    QApplication app(argc, argv);
+    // A caret that blinks would make the picture depend on the moment it is taken.
+    QApplication::setCursorFlashTime(0);
+    drevalo::Form1 form;
+    form.show();
+    QElapsedTimer waited;
+    waited.start();
+    while (!(form.windowHandle() != nullptr && form.windowHandle()->isExposed()) &&
+           waited.elapsed() < 10000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    QApplication::processEvents();
+    QImage image = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (image.size() != QSize(320 * scale, 240 * scale)) {
+        std::fprintf(stderr, "drevalo-preview: the window came out %dx%d at scale %d\n",
+                     image.width(), image.height(), scale);
+        return 1;
+    }
+    image.setDevicePixelRatio(1);
+    image.setDotsPerMeterX(0);
+    image.setDotsPerMeterY(0);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!QImageWriter(&buffer, "png").write(image)) {
+        std::fprintf(stderr, "drevalo-preview: cannot encode %s\n", qPrintable(path));
+        return 1;
+    }
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes) {
+        std::printf("unchanged %s\n", qPrintable(path));
+        return 0;
+    }
+    existing.close();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size()) {
+        std::fprintf(stderr, "drevalo-preview: cannot write %s\n", qPrintable(path));
+        return 1;
+    }
+    std::printf("wrote     %s (%lld bytes)\n", qPrintable(path),
+                static_cast<long long>(bytes.size()));
+    return 0;
 }
 
-struct Button {
-    int x, y;
-    const char* strip;
-    int frameWidth, frameHeight;
-    const char* caption;
-    bool wideFont;
-};
-
-// Places in pixels of the window's fourteen buttons.
-constexpr std::array<Button, 14> kButtons{{
-    {16, 192, "strip-wide.jpg", 70, 35, "复制", true},
-    {104, 192, "strip-wide.jpg", 70, 35, "清空", true},
-    {192, 56, "strip-digit.jpg", 35, 35, "1", false},
-    {232, 56, "strip-digit.jpg", 35, 35, "2", false},
-    {272, 56, "strip-digit.jpg", 35, 35, "3", false},
-    {192, 96, "strip-digit.jpg", 35, 35, "4", false},
-    {232, 96, "strip-digit.jpg", 35, 35, "5", false},
-    {272, 96, "strip-digit.jpg", 35, 35, "6", false},
-    {192, 136, "strip-digit.jpg", 35, 35, "7", false},
-    {232, 136, "strip-digit.jpg", 35, 35, "8", false},
-    {272, 136, "strip-digit.jpg", 35, 35, "9", false},
-    {232, 176, "strip-digit.jpg", 35, 35, "0", false},
-    {263, 1, "strip-minimize.jpg", 28, 28, "", false},
-    {291, 1, "strip-close.jpg", 28, 28, "", false},
-}};
+// Runs this program again for one scale and waits for it.
+int RunAt(const char* self, int scale, const char* root) {
+    const std::string factor = std::to_string(scale);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("QT_SCALE_FACTOR", factor.c_str(), 1);
+    const char* args[] = {self, "--scale", factor.c_str(), root, nullptr};
+    pid_t child = 0;
+    if (posix_spawn(&child, self, nullptr, nullptr, const_cast<char**>(args), environ) != 0) {
+        std::perror("drevalo-preview: cannot start itself");
+        return 1;
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return 1;
+    }
+    return WEXITSTATUS(status);
+}
 
 } // namespace
 
-QImage RenderPreview(const QString& assetsDir, const Fonts& fonts, int scale) {
-    // The denser background where the preview is at least twice the size,
-    // as the window picks it on such a display.
-    const QImage background =
-        Load(assetsDir + (scale >= 2 ? "/background@2x.jpg" : "/background.jpg"));
-    QImage out(320 * scale, 240 * scale, QImage::Format_RGB32);
-    out.fill(Qt::black);
-    QPainter p(&out);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, scale != 1);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.scale(scale, scale);
-    p.drawImage(QRectF(0, 0, 320, 240), background);
-
-    // Caption fonts: 9 pt and 10.5 pt at 96 dpi.
-    QFont keyFont(fonts.sansAlt);
-    keyFont.setPixelSize(12);
-    QFont wideFont(fonts.sans);
-    wideFont.setPixelSize(14);
-    for (const Button& b : kButtons) {
-        const QImage strip = Load(assetsDir + "/" + b.strip);
-        p.drawImage(QRectF(b.x, b.y, b.frameWidth, b.frameHeight), strip,
-                    QRectF(0, 0, b.frameWidth, b.frameHeight));
-        const QString caption = QString::fromUtf8(b.caption);
-        if (caption.isEmpty())
-            continue;
-        const QFont& font = b.wideFont ? wideFont : keyFont;
-        const QFontMetricsF fm(font);
-        // Centred in twips as the button does it, then back to pixels.
-        const double tw = fm.horizontalAdvance(caption) * desktop::kTwipsPerPixel;
-        const double th = fm.height() * desktop::kTwipsPerPixel;
-        const double w = desktop::PixelsToTwips(b.frameWidth);
-        const double h = desktop::PixelsToTwips(b.frameHeight);
-        const int x = desktop::RoundHalfEven(w / 2 - tw / 2);
-        const int y = desktop::RoundHalfEven(h / 2 - th / 2);
-        p.setFont(font);
-        p.setPen(Qt::black);
-        p.drawText(QPointF(b.x + std::floor(desktop::TwipsToPixelsF(x)),
-                           b.y + std::floor(desktop::TwipsToPixelsF(y)) + fm.ascent()),
-                   caption);
+int main(int argc, char** argv) {
+    if (argc == 2 && argv[1][0] != '-') {
+        for (int scale : {1, 2}) {
+            if (const int status = RunAt(argv[0], scale, argv[1]); status != 0) {
+                return status;
+            }
+        }
+        return 0;
     }
-    p.end();
-    return out;
+    if (argc == 4 && std::string(argv[1]) == "--scale" &&
+        (std::string(argv[2]) == "1" || std::string(argv[2]) == "2")) {
+        const int scale = std::atoi(argv[2]);
+        const QString root = QString::fromLocal8Bit(argv[3]);
+        int qtArgc = 1;
+        return DrawAt(qtArgc, argv, scale,
+                      root + (scale == 1 ? "/docs/preview.png" : "/docs/preview@2x.png"));
+    }
+    std::fprintf(stderr, "usage: drevalo-preview SOURCE_DIR\n");
+    return 2;
 }
-
-} // namespace drevalo::assetgen

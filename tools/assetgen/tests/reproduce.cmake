@@ -1,6 +1,8 @@
 # Paints every picture into a scratch tree and checks each against the committed file, byte for
 # byte: the committed pictures are exactly what the generator makes.
-#   cmake -DGENERATOR=<drevalo-assetgen> -DSOURCE_DIR=<repo> -DSCRATCH=<dir> -P reproduce.cmake
+#   cmake -DGENERATOR=<drevalo-assetgen or drevalo-preview> -DSOURCE_DIR=<repo> -DSCRATCH=<dir>
+#         -DLEAST=<how many pictures it paints at least> -DTARGET=<the target that rewrites them>
+#         -P reproduce.cmake
 file(REMOVE_RECURSE "${SCRATCH}")
 file(MAKE_DIRECTORY "${SCRATCH}")
 execute_process(
@@ -12,7 +14,7 @@ if(NOT status EQUAL 0)
 endif()
 file(GLOB_RECURSE painted RELATIVE "${SCRATCH}" "${SCRATCH}/*")
 list(LENGTH painted count)
-if(count LESS 16)
+if(count LESS LEAST)
     message(FATAL_ERROR "only ${count} pictures painted: ${painted}")
 endif()
 set(differing "")
@@ -25,7 +27,7 @@ foreach(name IN LISTS painted)
     endif()
 endforeach()
 if(differing)
-    message(FATAL_ERROR "not what the generator paints (run the regenerate-assets target): ${differing}")
+    message(FATAL_ERROR "not what the generator paints (run the ${TARGET} target): ${differing}")
 endif()
 file(REMOVE_RECURSE "${SCRATCH}")
 message(STATUS "${count} pictures reproduced byte for byte")
