@@ -21,6 +21,8 @@ from gi.repository import Gio, GLib
 WARNING = "超过 FAT32 的 32 GB 上限"
 FIELD_NAMES = ["分区大小（GB）", "FAT32 大小（MB）", "NTFS 大小（MB）"]
 KEYPAD = ["1", "2", "3", "4", "5", "6", "7", "8", "9", "0"]
+# The window's buttons by the names a screen reader finds, written out here, not read from
+# the window's table: a button added to the window is added here too.
 BUTTON_NAMES = sorted(KEYPAD + ["复制", "清空", "最小化", "关闭"])
 MENU_ITEMS = ["数据一", "数据二", "数据三"]
 
@@ -186,15 +188,17 @@ def events_of(kind, source=None, detail1=None):
 
 
 def check_window():
-    step("the window's controls: fourteen push buttons, three text fields, a link")
+    step("the window's controls: %d push buttons, %d text fields, a link"
+         % (len(BUTTON_NAMES), len(FIELD_NAMES)))
     app = find_app("Drevalo")
     windows = [w for w in app if w is not None and w.name == "Drevalo 2.0"]
     if not windows:
         fail("no window named 'Drevalo 2.0' under the application")
     window = windows[0]
     buttons = wait_for(
-        lambda: (lambda b: b if len(b) == 14 else None)(by_role(window, pyatspi.ROLE_PUSH_BUTTON)),
-        "the window has not fourteen push buttons")
+        lambda: (lambda b: b if len(b) == len(BUTTON_NAMES) else None)(
+            by_role(window, pyatspi.ROLE_PUSH_BUTTON)),
+        "the window has not %d push buttons" % len(BUTTON_NAMES))
     if sorted(buttons) != BUTTON_NAMES:
         fail("push buttons named %s" % sorted(buttons))
     fillers = [o.name for o in window if o is not None and o.getRole() == pyatspi.ROLE_FILLER]
