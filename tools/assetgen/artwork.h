@@ -14,8 +14,8 @@ namespace drevalo::assetgen {
 // Font families registered from fixed font files (see main.cpp), so that the
 // output never depends on what fontconfig would pick.
 struct Fonts {
-    QString sans;    // CJK sans-serif with Latin glyphs: labels, link line, captions
-    QString title;   // Latin face of the title (used bold)
+    QString sans;  // CJK sans-serif with Latin glyphs: labels, link line
+    QString title; // Latin face of the title (used bold)
 };
 
 // The words painted into the background: the label of the size field (the design's 整数)
