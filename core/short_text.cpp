@@ -1,5 +1,6 @@
 #include "core/short_text.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace drevalo {
@@ -7,11 +8,10 @@ namespace drevalo {
 void ShortText::AppendInteger(std::int64_t value) {
     char digits[20]; // INT64_MIN: a sign and 19 digits
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    // A local count: size_ is a byte type, which every store into data_ could alias.
-    std::size_t size = size_;
-    for (const char* p = digits; p != end && size < kCapacity; ++p)
-        data_[size++] = static_cast<char16_t>(*p);
-    size_ = static_cast<std::uint8_t>(size);
+    const std::size_t count =
+        std::min(static_cast<std::size_t>(end - digits), kCapacity - std::size_t{size_});
+    std::copy_n(digits, count, data_ + size_);
+    size_ = static_cast<std::uint8_t>(size_ + count);
 }
 
 void ShortText::Append(std::u16string_view s) {
