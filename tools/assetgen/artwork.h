@@ -2,7 +2,9 @@
 
 // The program's artwork, painted with QPainter. Every function is a pure
 // function of its arguments and the loaded fonts, so running the generator
-// twice gives the same pixels.
+// twice gives the same pixels. One file paints each picture: background.cpp,
+// key_strip.cpp, window_buttons.cpp, emblem.cpp (with the icon's palette) and
+// hand_cursor.cpp; painting.h holds what they share.
 
 #include <QImage>
 #include <QList>

@@ -1,4 +1,8 @@
+// The window's background: sky, logo, title, the three field boxes, their labels and the link line.
+
 #include "tools/assetgen/artwork.h"
+
+#include "tools/assetgen/painting.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -7,95 +11,15 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPolygonF>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
-#include <utility>
+#include <cstdlib>
 
 namespace drevalo::assetgen {
+
 namespace {
-
-// ---- small numeric helpers ------------------------------------------------
-
-struct Rgb {
-    double r, g, b;
-};
-
-Rgb Mix(Rgb a, Rgb b, double t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
-
-double Clamp01(double v) {
-    return std::clamp(v, 0.0, 1.0);
-}
-
-double Smoothstep(double e0, double e1, double x) {
-    const double t = Clamp01((x - e0) / (e1 - e0));
-    return t * t * (3.0 - 2.0 * t);
-}
-
-int To8(double v) {
-    return std::clamp(int(std::lround(v)), 0, 255);
-}
-
-QRgb ToRgb(Rgb c) {
-    return qRgb(To8(c.r), To8(c.g), To8(c.b));
-}
-
-// Integer hash -> [0, 1). Our own, so clouds never change with a library.
-double Hash2(int x, int y, std::uint32_t seed) {
-    std::uint32_t h =
-        std::uint32_t(x) * 0x8da6b343u ^ std::uint32_t(y) * 0xd8163841u ^ (seed + 1u) * 0xcb1ab31fu;
-    h ^= h >> 13;
-    h *= 0x5bd1e995u;
-    h ^= h >> 15;
-    return double(h & 0xFFFFFFu) / double(0x1000000);
-}
-
-double ValueNoise(double x, double y, std::uint32_t seed) {
-    const double fx0 = std::floor(x), fy0 = std::floor(y);
-    const int xi = int(fx0), yi = int(fy0);
-    const double fx = x - fx0, fy = y - fy0;
-    const double u = fx * fx * (3 - 2 * fx), v = fy * fy * (3 - 2 * fy);
-    const double a = Hash2(xi, yi, seed), b = Hash2(xi + 1, yi, seed);
-    const double c = Hash2(xi, yi + 1, seed), d = Hash2(xi + 1, yi + 1, seed);
-    return (a + (b - a) * u) + ((c + (d - c) * u) - (a + (b - a) * u)) * v;
-}
-
-// Fractal noise in [0, 1).
-double Fbm(double x, double y, std::uint32_t seed, int octaves = 4) {
-    double sum = 0, amp = 0.5, norm = 0;
-    for (int i = 0; i < octaves; ++i) {
-        sum += amp * ValueNoise(x, y, seed + std::uint32_t(i) * 101u);
-        norm += amp;
-        x *= 2.03;
-        y *= 2.03;
-        amp *= 0.5;
-    }
-    return sum / norm;
-}
-
-// Blue-noise-ish dither of +-0.5 level: hides 8-bit steps in long gradients.
-double Dither(int x, int y) {
-    return Hash2(x, y, 7777u) - 0.5;
-}
-
-QImage NewImage(int w, int h) {
-    QImage img(w, h, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    return img;
-}
-
-QImage OpaqueImage(int w, int h) {
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(Qt::black);
-    return img;
-}
-
-// ---- backdrop --------------------------------------------------------------
 
 const Rgb kSkyTop{75, 180, 250};
 const Rgb kSkyBottom{0, 31, 184};
@@ -132,8 +56,6 @@ void PaintSky(QImage& img, int scale) {
     }
 }
 
-// ---- text ------------------------------------------------------------------
-
 QFont PixelFont(const QString& family, int px, bool bold = false) {
     QFont f(family);
     f.setPixelSize(px);
@@ -144,10 +66,10 @@ QFont PixelFont(const QString& family, int px, bool bold = false) {
     return f;
 }
 
-// Text of the background. At design density the glyph cache draws it, hinted,
-// as it always has. On a denser picture the glyphs go through their outlines
-// instead: the same layout, but with synthetic bold as strong as at design
-// size (the transformed glyph cache embolden by the unscaled size only).
+// Text of the background. At design density the glyph cache draws it, hinted. On a denser
+// picture the glyphs go through their outlines instead: the same layout, but with synthetic
+// bold as strong as at design size (the transformed glyph cache emboldens by the unscaled size
+// only).
 void DrawText(QPainter& p, QPointF pen, const QString& text) {
     if (p.device()->devicePixelRatio() <= 1) {
         p.drawText(pen, text);
@@ -197,8 +119,6 @@ void DrawLabel(QPainter& p, const QFont& font, const QString& text, QColor colou
     p.setPen(colour);
     DrawText(p, QPointF(std::round(x), std::round(y)), text);
 }
-
-// ---- background pieces -------------------------------------------------------
 
 const QColor kTitleBlue(2, 64, 201);
 const QColor kLabelBlue(0, 110, 189);
@@ -382,199 +302,6 @@ QImage PaintBackground(const Fonts& fonts, const BackgroundWords& words,
     }
     img.setDevicePixelRatio(1);
     return img;
-}
-
-// ---- key strips ----------------------------------------------------------------
-
-QImage PaintKeyStrip(int fw, int fh, bool widePressed) {
-    struct Face {
-        Rgb top, bottom;
-    };
-    const Face normal{{0, 172, 244}, {0, 115, 254}};
-    const Face hover{{38, 184, 244}, {37, 136, 255}};
-    const Face pressed =
-        widePressed ? Face{{1, 156, 220}, {0, 104, 229}} : Face{{0, 146, 206}, {0, 98, 217}};
-    const std::array<Face, 5> faces{normal, hover, pressed, normal, normal};
-    const QRgb edge = qRgb(0, 127, 190);
-    const QRgb inner = qRgb(153, 204, 229);
-
-    QImage img = OpaqueImage(fw * 5, fh);
-    for (int s = 0; s < 5; ++s) {
-        const int x0 = s * fw;
-        for (int y = 0; y < fh; ++y)
-            for (int x = 0; x < fw; ++x) {
-                QRgb c;
-                const int ring = std::min({x, y, fw - 1 - x, fh - 1 - y});
-                if (ring == 0) {
-                    c = edge;
-                } else if (ring == 1) {
-                    c = inner;
-                } else {
-                    const double t = double(y - 2) / double(fh - 5);
-                    c = ToRgb(Mix(faces[s].top, faces[s].bottom, t));
-                }
-                img.setPixel(x0 + x, y, c);
-            }
-    }
-    return img;
-}
-
-namespace {
-
-// A soft, zero-mean cloud pattern for the 28 x 28 window buttons.
-std::array<double, 28 * 28> CloudField() {
-    std::array<double, 28 * 28> f{};
-    double mean = 0;
-    for (int y = 0; y < 28; ++y)
-        for (int x = 0; x < 28; ++x) {
-            f[y * 28 + x] = Fbm(x / 9.0 + 3.7, y / 7.0 + 1.3, 29u, 3);
-            mean += f[y * 28 + x];
-        }
-    mean /= f.size();
-    for (double& v : f)
-        v -= mean;
-    return f;
-}
-
-void PaintCloudSquare(QImage& img, int x0, Rgb average, double depth) {
-    static const std::array<double, 28 * 28> field = CloudField();
-    for (int y = 0; y < 28; ++y)
-        for (int x = 0; x < 28; ++x) {
-            const double n = field[y * 28 + x] * depth;
-            // Lighter where clouds gather: lift red and green more than blue.
-            const Rgb c{average.r + 70 * n, average.g + 55 * n, average.b + 10 * n};
-            img.setPixel(x0 + x, y, ToRgb(c));
-        }
-}
-
-} // namespace
-
-QImage PaintMinimizeStrip() {
-    QImage img = OpaqueImage(140, 28);
-    const std::array<Rgb, 5> fills{Rgb{15, 167, 251}, Rgb{39, 175, 251}, Rgb{14, 151, 227},
-                                   Rgb{15, 167, 251}, Rgb{15, 167, 251}};
-    for (int s = 0; s < 5; ++s) {
-        PaintCloudSquare(img, s * 28, fills[s], 1.0);
-        const int shift = s == 2 ? 1 : 0;
-        const int x0 = s * 28 + 7 + shift;
-        const int y0 = 17 + shift;
-        for (int i = 0; i < 12; ++i) {
-            img.setPixel(x0 + i, y0, qRgb(255, 255, 255));
-            // The lower row fades out to the right, like light on a ridge.
-            const double a = 0.95 - 0.6 * (i / 11.0);
-            const QColor under = QColor::fromRgb(img.pixel(x0 + i, y0 + 1));
-            const Rgb u{double(under.red()), double(under.green()), double(under.blue())};
-            img.setPixel(x0 + i, y0 + 1, ToRgb(Mix(u, Rgb{255, 255, 255}, a)));
-        }
-    }
-    return img;
-}
-
-QImage PaintCloseStrip() {
-    QImage img = OpaqueImage(140, 28);
-    for (int s = 0; s < 5; ++s) {
-        const int x0 = s * 28;
-        if (s == 1) {
-            PaintCloudSquare(img, x0, Rgb{232, 15, 24}, 0.35);
-        } else if (s == 2) {
-            PaintCloudSquare(img, x0, Rgb{210, 16, 24}, 0.35);
-        } else {
-            PaintCloudSquare(img, x0, Rgb{15, 167, 251}, 1.0);
-        }
-        const int shift = s == 2 ? 1 : 0;
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
-        // Columns 6..21, rows 7..21 of the frame.
-        const QRectF box(x0 + 6 + shift, 7 + shift, 16, 15);
-        p.setClipRect(box);
-        QPen pen(QColor(255, 250, 186), 2.3, Qt::SolidLine, Qt::FlatCap);
-        p.setPen(pen);
-        p.drawLine(QPointF(box.left() + 0.4, box.top() + 0.4),
-                   QPointF(box.right() - 0.4, box.bottom() - 0.4));
-        p.drawLine(QPointF(box.right() - 0.4, box.top() + 0.4),
-                   QPointF(box.left() + 0.4, box.bottom() - 0.4));
-    }
-    return img;
-}
-
-// ---- emblem ------------------------------------------------------------------------
-
-QImage PaintEmblem(int size) {
-    // Built in pixels rather than through a projective transform: the
-    // vertical edges and both mullions fall on whole pixels, so the emblem
-    // stays sharp down to 16 x 16; only the converging top and bottom edges
-    // are anti-aliased. The window turns away to the right.
-    QImage img = NewImage(size, size);
-    const int n = size;
-    int gap = std::max(1, int(std::lround(0.065 * n)));
-    if ((n - gap) % 2 != 0 && gap > 1)
-        --gap;
-    const int left = std::max(1, int(std::lround(0.06 * n)));
-    const int right = n - left;
-    const int splitX = left + int(std::lround(0.54 * (right - left - gap))); // near panes are wider
-    const int splitY = (n - gap) / 2;
-    const double topNear = left, topFar = 0.18 * n;
-    auto topAt = [&](double x) {
-        return topNear + (topFar - topNear) * (x - left) / (right - left);
-    };
-    auto bottomAt = [&](double x) { return n - topAt(x); };
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 148, 254));
-    const std::array<std::pair<double, double>, 2> columns{
-        {{double(left), double(splitX)}, {double(splitX + gap), double(right)}}};
-    for (const auto& [x0, x1] : columns) {
-        p.drawPolygon(QPolygonF({QPointF(x0, topAt(x0)), QPointF(x1, topAt(x1)),
-                                 QPointF(x1, splitY), QPointF(x0, splitY)}));
-        p.drawPolygon(QPolygonF({QPointF(x0, splitY + gap), QPointF(x1, splitY + gap),
-                                 QPointF(x1, bottomAt(x1)), QPointF(x0, bottomAt(x0))}));
-    }
-    return img;
-}
-
-// ---- cursor --------------------------------------------------------------------------
-
-QImage PaintHandCursor() {
-    // X = black outline, o = white, . = transparent. Fingertip at (5, 0).
-    static const char* const rows[] = {
-        "....XXX............", "...XoooX...........", "...XoooX...........",  "...XoooX...........",
-        "...XoooX...........", "...XoooXXXX........", "...XoooXoooXXXX....",  "...XoooXoooXoooXXX.",
-        "...XoooXoooXoooXooX", ".XXXoooXoooXoooXooX", "XooXoooooooooooooooX", "XoooooooooooooooooX",
-        "XoooooooooooooooooX", ".XooooooooooooooooX", ".XooooooooooooooooX",  "..XoooooooooooooooX",
-        "..XooooooooooooooX.", "...XoooooooooooooX.", "...XoooooooooooooX.",  "....XoooooooooooX..",
-        "....XoooooooooooX..", "....XXXXXXXXXXXXX..",
-    };
-    QImage img = NewImage(32, 32);
-    int y = 0;
-    for (const char* row : rows) {
-        for (int x = 0; row[x] != '\0' && x < 32; ++x) {
-            if (row[x] == 'X')
-                img.setPixel(x, y, qRgba(0, 0, 0, 255));
-            if (row[x] == 'o')
-                img.setPixel(x, y, qRgba(255, 255, 255, 255));
-        }
-        ++y;
-    }
-    return img;
-}
-
-QList<QRgb> IconPalette() {
-    // Index 0 is black (the masked-out pixels), then a 6 x 6 x 6 colour cube,
-    // a grey ramp, and last the emblem's own blue so it maps exactly.
-    QList<QRgb> pal;
-    pal.append(qRgb(0, 0, 0));
-    for (int r = 0; r < 6; ++r)
-        for (int g = 0; g < 6; ++g)
-            for (int b = 0; b < 6; ++b)
-                pal.append(qRgb(r * 51, g * 51, b * 51));
-    while (pal.size() < 255) {
-        const int i = int(pal.size()) - 217; // 0..37
-        const int v = 6 + i * 248 / 37;
-        pal.append(qRgb(v, v, v));
-    }
-    pal.append(qRgb(0, 148, 254));
-    return pal;
 }
 
 } // namespace drevalo::assetgen
