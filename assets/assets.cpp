@@ -56,12 +56,15 @@ QList<QImage> IconImages() {
 
 } // namespace
 
+// The code of the language the texts are written in (translations/languages.txt).
+const QLatin1String kSourceLanguage(DREVALO_SOURCE_LANGUAGE);
+
 QImage Background() {
     return Background(1);
 }
 
 QImage Background(qreal devicePixelRatio) {
-    return Background(devicePixelRatio, QStringLiteral("zh_CN"));
+    return Background(devicePixelRatio, kSourceLanguage);
 }
 
 QImage Background(qreal devicePixelRatio, const QString& languageCode) {
@@ -73,7 +76,7 @@ QImage Background(qreal devicePixelRatio, const QString& languageCode) {
     auto found = decoded.constFind(key);
     if (found == decoded.constEnd()) {
         // The design's own, Chinese, background keeps the plain name.
-        const QString stem = languageCode == QLatin1String("zh_CN")
+        const QString stem = languageCode == kSourceLanguage
                                  ? QStringLiteral(":/drevalo/background")
                                  : QStringLiteral(":/drevalo/background-") + languageCode;
         QImage image =
@@ -86,8 +89,7 @@ QImage Background(qreal devicePixelRatio, const QString& languageCode) {
         return *found;
     if (dense)
         return Background(1, languageCode);
-    return languageCode == QLatin1String("zh_CN") ? QImage()
-                                                  : Background(1, QStringLiteral("zh_CN"));
+    return languageCode == kSourceLanguage ? QImage() : Background(1, kSourceLanguage);
 }
 
 std::shared_ptr<Picture> DigitStrip() {

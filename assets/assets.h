@@ -22,8 +22,6 @@ namespace drevalo::assets {
 
 // Resource paths, for code that wants the raw file. The build converts the committed
 // pictures into formats Qt GUI reads by itself (see assets/CMakeLists.txt).
-inline const QString kBackgroundPath = QStringLiteral(":/drevalo/background.ppm");
-inline const QString kBackground2xPath = QStringLiteral(":/drevalo/background@2x.ppm");
 inline const QString kDigitStripPath = QStringLiteral(":/drevalo/strip-digit.ppm");
 inline const QString kWideStripPath = QStringLiteral(":/drevalo/strip-wide.ppm");
 inline const QString kMinimizeStripPath = QStringLiteral(":/drevalo/strip-minimize.ppm");
@@ -42,9 +40,9 @@ QImage Background();
 QImage Background(qreal devicePixelRatio);
 
 // The background of a window speaking the language with the given code ("zh_CN", "en", "de",
-// as in the names of the translation files), whose size label and link line are painted in
-// that language; for the device pixel ratio as above. A language without a picture of its
-// own gets the design's Chinese one, which Background() also gives.
+// as in translations/languages.txt), whose size label and link line are painted in that
+// language; for the device pixel ratio as above. A language without a picture of its own gets
+// the source language's (the design's Chinese) one, which Background() also gives.
 QImage Background(qreal devicePixelRatio, const QString& languageCode);
 
 // Skin strips, five slots each: the keypad keys (175 x 35), the copy and clear

@@ -7,12 +7,14 @@
 
 #include <memory>
 
+#include "translations/language_table.h" // kLanguages, kSourceIndex, kFallbackIndex
+
 namespace drevalo {
 
 namespace {
 
 struct Installed {
-    Language language = Language::Chinese;
+    Language language = kLanguages[kSourceIndex];
     std::unique_ptr<QTranslator> own;
     std::unique_ptr<QTranslator> qt;
 };
@@ -32,20 +34,29 @@ std::unique_ptr<QTranslator> Load(const QString& file, const QString& directory)
 
 } // namespace
 
+std::span<const Language> Languages() {
+    return kLanguages;
+}
+
+Language SourceLanguage() {
+    return kLanguages[kSourceIndex];
+}
+
+Language FallbackLanguage() {
+    return kLanguages[kFallbackIndex];
+}
+
 Language ChooseLanguage(const QStringList& uiLanguages) {
     for (const QString& name : uiLanguages) {
-        switch (QLocale(name).language()) {
-        case QLocale::Chinese:
-            return Language::Chinese;
-        case QLocale::German:
-            return Language::German;
-        case QLocale::English:
-            return Language::English;
-        default:
-            break; // "C" and every language without a translation: look further
+        // "C" and every language without a row match none: look further.
+        const QLocale::Language wanted = QLocale(name).language();
+        for (const Language& language : kLanguages) {
+            if (QLocale(QLatin1String(language.code)).language() == wanted) {
+                return language;
+            }
         }
     }
-    return Language::English;
+    return FallbackLanguage();
 }
 
 Language SystemLanguage() {
@@ -53,15 +64,7 @@ Language SystemLanguage() {
 }
 
 QString LanguageCode(Language language) {
-    switch (language) {
-    case Language::English:
-        return QStringLiteral("en");
-    case Language::German:
-        return QStringLiteral("de");
-    case Language::Chinese:
-        break;
-    }
-    return QStringLiteral("zh_CN");
+    return QString::fromLatin1(language.code);
 }
 
 bool InstallTranslations(Language language) {
@@ -74,16 +77,16 @@ bool InstallTranslations(Language language) {
     current = Installed{};
 
     std::unique_ptr<QTranslator> own;
-    if (language != Language::Chinese) {
+    if (language != SourceLanguage()) {
         own = Load(QStringLiteral("drevalo_") + LanguageCode(language),
                    QStringLiteral(":/drevalo/i18n"));
         if (!own) {
-            InstallTranslations(Language::Chinese); // one language, not Chinese beside Qt's German
+            InstallTranslations(SourceLanguage()); // one language, not Chinese beside Qt's German
             return false;
         }
     }
     std::unique_ptr<QTranslator> qt;
-    if (language != Language::English) {
+    if (language.qtWords) {
         // Qt's Simplified Chinese for any Chinese locale: the window's own texts are Simplified.
         qt = Load(QStringLiteral("qtbase_") + LanguageCode(language),
                   QLibraryInfo::path(QLibraryInfo::TranslationsPath));

@@ -17,11 +17,25 @@
 #include <vector>
 
 #include "assets/assets.h"
+#include "assets/painted_words.h"
 #include "assets/picture_conversion.h"
+#include "translations/language.h"
 
 namespace {
 
 const QString kSource = QStringLiteral(DREVALO_SOURCE_DIR);
+
+// The stems of the committed backgrounds, one for each language the window speaks: the source
+// language's is "background", every other's "background-<code>".
+std::vector<std::string> BackgroundStems() {
+    std::vector<std::string> stems;
+    for (const drevalo::Language& language : drevalo::Languages()) {
+        stems.push_back(language == drevalo::SourceLanguage()
+                            ? std::string("background")
+                            : std::string("background-") + language.code);
+    }
+    return stems;
+}
 
 QByteArray ReadFile(const QString& path) {
     QFile f(path);
@@ -94,7 +108,7 @@ JpegInfo ParseJpeg(const QByteArray& b) {
 }
 
 struct JpegCase {
-    const char* file;
+    std::string file;
     unsigned width, height;
 };
 
@@ -102,7 +116,7 @@ class JpegFile : public testing::TestWithParam<JpegCase> {};
 
 TEST_P(JpegFile, IsBaselineJfifAt72DpiWithThreeEightBitComponents) {
     const JpegCase c = GetParam();
-    const QByteArray bytes = Asset(c.file);
+    const QByteArray bytes = Asset(c.file.c_str());
     ASSERT_FALSE(bytes.isEmpty()) << c.file;
     const JpegInfo info = ParseJpeg(bytes);
     EXPECT_TRUE(info.jfif) << "APP0 JFIF must be the first segment";
@@ -116,22 +130,27 @@ TEST_P(JpegFile, IsBaselineJfifAt72DpiWithThreeEightBitComponents) {
     EXPECT_EQ(info.height, c.height);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Assets, JpegFile,
-    testing::Values(JpegCase{"background.jpg", 320, 240}, JpegCase{"background@2x.jpg", 640, 480},
-                    JpegCase{"background-en.jpg", 320, 240},
-                    JpegCase{"background-en@2x.jpg", 640, 480},
-                    JpegCase{"background-de.jpg", 320, 240},
-                    JpegCase{"background-de@2x.jpg", 640, 480},
-                    JpegCase{"strip-digit.jpg", 175, 35}, JpegCase{"strip-wide.jpg", 350, 35},
-                    JpegCase{"strip-minimize.jpg", 140, 28}, JpegCase{"strip-close.jpg", 140, 28}),
-    [](const auto& info) {
-        std::string n = info.param.file;
-        for (char& ch : n)
-            if (ch == '-' || ch == '.' || ch == '@')
-                ch = '_';
-        return n;
-    });
+// Every background at 1x and 2x, and the strips.
+std::vector<JpegCase> JpegCases() {
+    std::vector<JpegCase> cases;
+    for (const std::string& stem : BackgroundStems()) {
+        cases.push_back({stem + ".jpg", 320, 240});
+        cases.push_back({stem + "@2x.jpg", 640, 480});
+    }
+    cases.insert(cases.end(), {{"strip-digit.jpg", 175, 35},
+                               {"strip-wide.jpg", 350, 35},
+                               {"strip-minimize.jpg", 140, 28},
+                               {"strip-close.jpg", 140, 28}});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Assets, JpegFile, testing::ValuesIn(JpegCases()), [](const auto& info) {
+    std::string n = info.param.file;
+    for (char& ch : n)
+        if (ch == '-' || ch == '.' || ch == '@')
+            ch = '_';
+    return n;
+});
 
 // ---- skin strips -----------------------------------------------------------
 
@@ -237,13 +256,14 @@ TEST(Strip, PressedGlyphIsShiftedOnePixelRightAndDown) {
 // Every language, both densities: the outline is one design pixel (s device
 // pixels) wide and the fields' places are white, in design pixels times s.
 TEST(Background, OutlineIsBlackAndTextFieldsLieOnWhite) {
-    for (const auto& [file, s] :
-         {std::pair{"background.jpg", 1}, std::pair{"background@2x.jpg", 2},
-          std::pair{"background-en.jpg", 1}, std::pair{"background-en@2x.jpg", 2},
-          std::pair{"background-de.jpg", 1}, std::pair{"background-de@2x.jpg", 2}}) {
+    std::vector<std::pair<std::string, int>> pictures;
+    for (const std::string& stem : BackgroundStems()) {
+        pictures.insert(pictures.end(), {{stem + ".jpg", 1}, {stem + "@2x.jpg", 2}});
+    }
+    for (const auto& [file, s] : pictures) {
         SCOPED_TRACE(file);
         const QImage img =
-            QImage(kSource + "/assets/" + file).convertToFormat(QImage::Format_RGB32);
+            QImage(kSource + "/assets/" + file.c_str()).convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(img.size(), QSize(320 * s, 240 * s));
         auto dark = [](QRgb p) { return qRed(p) < 48 && qGreen(p) < 48 && qBlue(p) < 48; };
         for (int i = 0; i < s; ++i) {
@@ -277,12 +297,12 @@ TEST(Background, OutlineIsBlackAndTextFieldsLieOnWhite) {
 // fall on pixels; a title, label or link line one design pixel off would
 // differ more.
 TEST(Background, DenseCopyShowsTheSameArtworkInTheSamePlaces) {
-    for (const char* stem : {"background", "background-en", "background-de"}) {
+    for (const std::string& stem : BackgroundStems()) {
         SCOPED_TRACE(stem);
-        const QImage design =
-            QImage(kSource + "/assets/" + stem + ".jpg").convertToFormat(QImage::Format_RGB32);
-        const QImage dense =
-            QImage(kSource + "/assets/" + stem + "@2x.jpg").convertToFormat(QImage::Format_RGB32);
+        const QImage design = QImage(kSource + "/assets/" + stem.c_str() + ".jpg")
+                                  .convertToFormat(QImage::Format_RGB32);
+        const QImage dense = QImage(kSource + "/assets/" + stem.c_str() + "@2x.jpg")
+                                 .convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(dense.size(), design.size() * 2);
         using Channel = int (*)(QRgb);
         // Each pixel of `small` at (x + dx, y) against the mean of the 2 x 2 block
@@ -304,8 +324,11 @@ TEST(Background, DenseCopyShowsTheSameArtworkInTheSamePlaces) {
             return sum / (3.0 * r.width() * r.height());
         };
         EXPECT_LT(meanDifference(design, QRect(1, 1, 318, 238), 0), 3.0) << "whole picture";
+        // The label's row runs on to its unit, GB.
+        const QRect labelRow(drevalo::assets::kSizeLabelPlace.topLeft(),
+                             QSize(148, drevalo::assets::kSizeLabelPlace.height()));
         for (const QRect& r :
-             {QRect(6, 6, 237, 17), QRect(22, 56, 148, 25), QRect(192, 221, 110, 13)}) {
+             {drevalo::assets::kTitlePlace, labelRow, drevalo::assets::kLinkLinePlace}) {
             const double same = meanDifference(design, r, 0);
             EXPECT_LT(same, meanDifference(design, r, 1)) << r.x() << "," << r.y();
             EXPECT_LT(same, meanDifference(design, r, -1)) << r.x() << "," << r.y();
@@ -445,23 +468,24 @@ TEST(Resources, DenseBackgroundAboveRatioOne) {
 // exactly what decoding the committed file gives.
 TEST(Resources, PicturesAreTheCommittedFilesPixelForPixel) {
     using namespace drevalo::assets;
-    const std::pair<const char*, QImage> cases[] = {
+    std::vector<std::pair<std::string, QImage>> cases = {
         {"background.jpg", Background()},
         {"background@2x.jpg", Background(2)},
-        {"background.jpg", Background(1, "zh_CN")},
-        {"background-en.jpg", Background(1, "en")},
-        {"background-en@2x.jpg", Background(2, "en")},
-        {"background-de.jpg", Background(1, "de")},
-        {"background-de@2x.jpg", Background(2, "de")},
-        {"background.jpg", Background(1, "fr")}, // no picture of its own: the design's
+        {"background.jpg", Background(1, "none")}, // no picture of its own: the design's
         {"strip-digit.jpg", DigitStrip()->Image()},
         {"strip-wide.jpg", WideStrip()->Image()},
         {"strip-minimize.jpg", MinimizeStrip()->Image()},
         {"strip-close.jpg", CloseStrip()->Image()},
     };
+    const std::vector<std::string> stems = BackgroundStems();
+    for (std::size_t i = 0; i < stems.size(); ++i) {
+        const QString code = drevalo::LanguageCode(drevalo::Languages()[i]);
+        cases.push_back({stems[i] + ".jpg", Background(1, code)});
+        cases.push_back({stems[i] + "@2x.jpg", Background(2, code)});
+    }
     for (const auto& [file, image] : cases) {
         const QImage committed =
-            QImage(kSource + "/assets/" + file).convertToFormat(QImage::Format_RGB32);
+            QImage(kSource + "/assets/" + file.c_str()).convertToFormat(QImage::Format_RGB32);
         ASSERT_FALSE(committed.isNull()) << file;
         EXPECT_EQ(image.format(), QImage::Format_RGB32) << file;
         EXPECT_EQ(image.size(), committed.size()) << file;

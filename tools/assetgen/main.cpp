@@ -36,6 +36,8 @@ using namespace drevalo::assetgen;
 using drevalo::InstallTranslations;
 using drevalo::Language;
 using drevalo::LanguageCode;
+using drevalo::Languages;
+using drevalo::SourceLanguage;
 
 // The backdrop is soft and forgiving; the strips are not: their slots start
 // mid-block (28 and 35 are not multiples of 8), so only near-lossless
@@ -119,29 +121,42 @@ struct Background {
     QImage picture;
 };
 
-// Each language's setting: the largest label size, then the widest letter spacing (1, 0.5 or
-// none), whose FAT32 and size label end by column 55, and the largest link size (12 to 10)
-// filling no more than its 110 columns. A new language needs its own row.
+// Each language's setting, by its code: the largest label size, then the widest letter spacing
+// (1, 0.5 or none), whose FAT32 and size label end by column 55, and the largest link size
+// (12 to 10) filling no more than its 110 columns. A new language needs its own row.
 constexpr struct {
-    Language language;
+    const char* code;
     WordsSetting setting;
 } kSettings[] = {
-    {Language::Chinese, {11, 1.0, 12}},
-    {Language::English, {11, 1.0, 11}},
-    {Language::German, {11, 0.5, 12}},
+    {"zh_CN", {11, 1.0, 12}},
+    {"en", {11, 1.0, 11}},
+    {"de", {11, 0.5, 12}},
 };
+
+WordsSetting SettingOf(Language language) {
+    for (const auto& [code, setting] : kSettings)
+        if (LanguageCode(language) == QLatin1String(code))
+            return setting;
+    throw std::runtime_error("no row in kSettings (tools/assetgen/main.cpp) for " +
+                             LanguageCode(language).toStdString());
+}
+
+// The name of a language's background without its ending: the source language's is plain.
+QString BackgroundStem(Language language) {
+    return language == SourceLanguage() ? QStringLiteral("background")
+                                        : QStringLiteral("background-") + LanguageCode(language);
+}
 
 QList<Background> PaintBackgrounds(const Fonts& fonts) {
     QList<Background> out;
     QString faults;
-    for (const auto& [language, setting] : kSettings) {
+    for (const Language language : Languages()) {
+        const WordsSetting setting = SettingOf(language);
         if (!InstallTranslations(language))
             throw std::runtime_error("no translation built in for " +
                                      LanguageCode(language).toStdString());
         const BackgroundWords words = TranslatedBackgroundWords();
-        const QString stem = language == Language::Chinese
-                                 ? QStringLiteral("background")
-                                 : QStringLiteral("background-") + LanguageCode(language);
+        const QString stem = BackgroundStem(language);
         for (const int scale : {1, 2}) {
             QImage picture = PaintBackground(fonts, words, setting, scale);
             const QString fault = CheckWordsFit(
@@ -152,7 +167,7 @@ QList<Background> PaintBackgrounds(const Fonts& fonts) {
             out.append({stem + (scale == 2 ? "@2x.jpg" : ".jpg"), std::move(picture)});
         }
     }
-    InstallTranslations(Language::Chinese);
+    InstallTranslations(SourceLanguage());
     if (!faults.isEmpty())
         throw std::runtime_error("painted words do not fit (choose shorter ones):\n" +
                                  faults.toStdString());
@@ -192,17 +207,22 @@ QImage Enlarge(const QImage& src, int factor) {
 
 void WriteInspection(const QString& root, const QString& dir) {
     const QString a = root + "/assets/";
-    const struct {
-        const char* file;
+    struct Item {
+        QString file;
         int factor;
-    } items[] = {{"strip-digit.jpg", 6},   {"strip-wide.jpg", 4},      {"strip-minimize.jpg", 8},
-                 {"strip-close.jpg", 8},   {"link.cur", 12},           {"background.jpg", 3},
-                 {"background@2x.jpg", 2}, {"background-en.jpg", 3},   {"background-en@2x.jpg", 2},
-                 {"background-de.jpg", 3}, {"background-de@2x.jpg", 2}};
+    };
+    QList<Item> items{{"strip-digit.jpg", 6},
+                      {"strip-wide.jpg", 4},
+                      {"strip-minimize.jpg", 8},
+                      {"strip-close.jpg", 8},
+                      {"link.cur", 12}};
+    for (const Language language : Languages())
+        items.append(
+            {{BackgroundStem(language) + ".jpg", 3}, {BackgroundStem(language) + "@2x.jpg", 2}});
     for (const auto& item : items) {
         const QImage img(a + item.file);
         if (img.isNull())
-            throw std::runtime_error(std::string("cannot read ") + item.file);
+            throw std::runtime_error("cannot read " + item.file.toStdString());
         WriteFile(dir + "/" + item.file + ".png", Png(Enlarge(img, item.factor)));
     }
     for (int n : {16, 32, 48})

@@ -23,7 +23,7 @@ bool Ink(QRgb p) {
 }
 
 TEST(Form1Captions, FitTheirButtonsInEveryLanguage) {
-    for (const Language language : {Language::Chinese, Language::English, Language::German}) {
+    for (const Language language : Languages()) {
         SCOPED_TRACE(LanguageCode(language).toStdString());
         ASSERT_TRUE(InstallTranslations(language));
         testing::ShownForm1 window;
@@ -56,7 +56,7 @@ TEST(Form1Captions, FitTheirButtonsInEveryLanguage) {
                 << ", " << face.top() << " to " << face.bottom() << ")";
         }
     }
-    InstallTranslations(Language::Chinese);
+    InstallTranslations(SourceLanguage());
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "translations/tests/unspoken_locale.h"
 #include "ui/form1.h"
 
 namespace {
@@ -45,7 +46,7 @@ constexpr Texts kGerman{"de", "Kopieren", "Leeren", "Schließen", "Minimieren", 
 // clang-format on
 
 struct Case {
-    const char* name;
+    std::string name;
     QStringList environment; // NAME=value, on top of a caller's environment without locale
     const Texts& texts;
 };
@@ -81,12 +82,16 @@ QMap<QString, QString> RunWindowTexts(const QStringList& environment) {
 }
 
 TEST(WindowLanguage, FollowsTheLocaleTheProgramStartsIn) {
+    const QString unspoken = drevalo::testing::UnspokenLocale();
+    ASSERT_FALSE(unspoken.isEmpty()) << "the window speaks every language this test knows";
     const Case cases[] = {
         {"zh_CN", {"LANG=zh_CN.UTF-8"}, kChinese},
         {"zh_TW (Qt's Simplified words too)", {"LANG=zh_TW.UTF-8"}, kChinese},
         {"en_US", {"LANG=en_US.UTF-8"}, kEnglish},
         {"de_DE", {"LANG=de_DE.UTF-8"}, kGerman},
-        {"fr_FR (no French: all English)", {"LANG=fr_FR.UTF-8"}, kEnglish},
+        {unspoken.toStdString() + " (not spoken: all English)",
+         {"LANG=" + unspoken + ".UTF-8"},
+         kEnglish},
         {"C", {"LC_ALL=C"}, kEnglish},
         {"LANGUAGE=de over en_US", {"LANG=en_US.UTF-8", "LANGUAGE=de"}, kGerman},
     };

@@ -4,6 +4,7 @@
 #include "shown_form1.h"
 
 #include "assets/assets.h"
+#include "assets/painted_words.h"
 
 #include <QApplication>
 #include <QTest>
@@ -73,7 +74,7 @@ TEST(Form1Scaled, KeepsItsLayoutAndDrawsTheBackgroundCrispAndSmooth) {
     const QImage blocky = assets::Background()
                               .scaled(device, Qt::IgnoreAspectRatio, Qt::FastTransformation)
                               .convertToFormat(QImage::Format_RGB32);
-    for (const QRect& logical : {QRect(6, 6, 237, 17), QRect(192, 221, 110, 13)}) {
+    for (const QRect& logical : {assets::kTitlePlace, assets::kLinkLinePlace}) {
         const QRect r = ToDevice(logical, ratio);
         const double toDense = MeanDifference(shown, dense, r);
         EXPECT_LT(toDense, 4.0) << logical.x() << "," << logical.y();
@@ -84,7 +85,7 @@ TEST(Form1Scaled, KeepsItsLayoutAndDrawsTheBackgroundCrispAndSmooth) {
     // At a whole scale the title is drawn at device resolution: many of its 2 x 2 blocks are
     // not one repeated pixel.
     if (ratio == 2.0) {
-        const QRect title = ToDevice(QRect(6, 6, 237, 17), ratio);
+        const QRect title = ToDevice(assets::kTitlePlace, ratio);
         int blocks = 0;
         int mixed = 0;
         for (int y = title.top(); y < title.bottom(); y += 2) {

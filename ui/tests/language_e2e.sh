@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
-# The real program on a real X server (run it inside testing/x_session.sh), started in a
-# Chinese, an English, a German and a French locale: each window paints its own language's
-# background (label and link line as in that language's committed picture), the fields' edit
-# menu, opened with a right click, is Qt's in the same language, and the French desktop gets
-# exactly the English window and menu. Takes a screenshot of each window with 33 typed in.
+# The real program on a real X server (run it inside testing/x_session.sh), started in a locale
+# of each language the window speaks (translations/languages.txt) and in one of a language it
+# does not speak (French, while it has none): each window paints its own language's background
+# (label and link line as in that language's committed picture), the fields' edit menu, opened
+# with a right click, is Qt's in the same language, and the desktop in the unspoken language
+# gets exactly the fallback language's (English) window and menu. Takes a screenshot of each
+# window with 33 typed in.
 #
-#   language_e2e.sh path/to/drevalo SOURCE_DIR [SCREENSHOT_DIR]
+#   language_e2e.sh path/to/drevalo path/to/drevalo-window-texts SOURCE_DIR [SCREENSHOT_DIR]
 #
-# With SCREENSHOT_DIR the screenshots are saved there: screenshot.png (English),
-# screenshot-de.png and screenshot-zh_CN.png. Exit status 0 on success, 77 when a tool is
-# missing, 1 on the first failed check.
+# drevalo-window-texts tells the languages, the unspoken locale and the painted words' places.
+# With SCREENSHOT_DIR the screenshots are saved there: screenshot.png (the fallback language's)
+# and screenshot-<code>.png for each other language. Exit status 0 on success, 77 when a tool
+# is missing, 1 on the first failed check.
 set -uo pipefail
 
-app=${1:?usage: language_e2e.sh path/to/drevalo SOURCE_DIR [SCREENSHOT_DIR]}
-source_dir=${2:?usage: language_e2e.sh path/to/drevalo SOURCE_DIR [SCREENSHOT_DIR]}
-keep=${3:-}
+usage="usage: language_e2e.sh path/to/drevalo path/to/drevalo-window-texts SOURCE_DIR [SCREENSHOT_DIR]"
+app=${1:?$usage}
+texts=${2:?$usage}
+source_dir=${3:?$usage}
+keep=${4:-}
 [[ -n ${DISPLAY:-} ]] || { echo "FAIL: no DISPLAY (run inside testing/x_session.sh)"; exit 1; }
 x_tools="xdotool import convert compare"
 source "$(dirname "$0")/../../testing/x_display.sh"
@@ -73,39 +78,72 @@ run_in() {
 
 # The window's painted words against a committed background: the label and the link line.
 words_of() {
-    convert "$1" -crop 34x25+22+56 +repage "$2-label.png" &&
-        convert "$1" -crop 110x13+192+221 +repage "$2-link.png"
+    local name geometry
+    for name in "${!places[@]}"; do
+        geometry=${places[$name]}
+        convert "$1" -crop "$geometry" +repage "$2-$name.png" || return 1
+    done
 }
 paints_background() {
-    local shot=$1 picture=$2
+    local shot=$1 picture=$2 name
     words_of "$work/$shot.png" "$work/$shot-shown" && words_of "$source_dir/assets/$picture" "$work/$shot-file" ||
         fail "cannot crop $shot"
-    same_picture "$work/$shot-shown-label.png" "$work/$shot-file-label.png" &&
-        same_picture "$work/$shot-shown-link.png" "$work/$shot-file-link.png"
+    for name in "${!places[@]}"; do
+        same_picture "$work/$shot-shown-$name.png" "$work/$shot-file-$name.png" || return 1
+    done
 }
 
-echo "- start in zh_CN, en_US, de_DE and fr_FR"
-run_in zh_CN LANG=zh_CN.UTF-8
-run_in en LANG=en_US.UTF-8
-run_in de LANG=de_DE.UTF-8
-run_in fr LANG=fr_FR.UTF-8
+declare -A places
+while IFS=$'\t' read -r name geometry; do
+    places[$name]=$geometry
+done < <("$texts" --painted-words)
+((${#places[@]} > 0)) || fail "drevalo-window-texts names no painted words"
+codes=() locales=() fallback=
+declare -A locale_of background_of menu_is_own
+while IFS=$'\t' read -r code locale background qt role; do
+    codes+=("$code")
+    locales+=("$locale")
+    locale_of[$code]=$locale
+    background_of[$code]=$background
+    # Qt's words are its own translation's, or Qt's built-in English in the fallback language.
+    [[ $qt == qt || $role == fallback ]] && menu_is_own[$code]=1
+    [[ $role == fallback ]] && fallback=$code
+done < <("$texts" --languages)
+[[ -n $fallback ]] || fail "drevalo-window-texts names no fallback language"
+unspoken=$("$texts" --unspoken-locale) || fail "the window speaks every language the test knows"
+
+echo "- start in ${locales[*]} and $unspoken"
+for code in "${codes[@]}"; do
+    run_in "$code" "LANG=${locale_of[$code]}.UTF-8"
+done
+run_in unspoken "LANG=$unspoken.UTF-8"
 
 echo "- each window paints its language's background"
-paints_background zh_CN background.jpg || fail "the zh_CN window does not paint background.jpg"
-paints_background en background-en.jpg || fail "the en_US window does not paint background-en.jpg"
-paints_background de background-de.jpg || fail "the de_DE window does not paint background-de.jpg"
+for code in "${codes[@]}"; do
+    paints_background "$code" "${background_of[$code]}" ||
+        fail "the ${locale_of[$code]} window does not paint ${background_of[$code]}"
+done
 
-echo "- the edit menus are Qt's in three languages, and the French desktop's is the English one"
-! same_picture "$work/en-menu.png" "$work/de-menu.png" || fail "the German edit menu looks English"
-! same_picture "$work/en-menu.png" "$work/zh_CN-menu.png" || fail "the Chinese edit menu looks English"
-! same_picture "$work/de-menu.png" "$work/zh_CN-menu.png" || fail "the Chinese edit menu looks German"
-same_picture "$work/en-menu.png" "$work/fr-menu.png" || fail "the French desktop's edit menu is not the English one"
-same_window "$work/en.png" "$work/fr.png" || fail "the French desktop's window is not the English one"
+echo "- the edit menus are Qt's in each language, and the $unspoken desktop's is the $fallback one"
+for a in "${!menu_is_own[@]}"; do
+    for b in "${!menu_is_own[@]}"; do
+        [[ $a < $b ]] || continue
+        ! same_picture "$work/$a-menu.png" "$work/$b-menu.png" ||
+            fail "the $a and $b edit menus look alike"
+    done
+done
+same_picture "$work/$fallback-menu.png" "$work/unspoken-menu.png" ||
+    fail "the $unspoken desktop's edit menu is not the $fallback one"
+same_window "$work/$fallback.png" "$work/unspoken.png" ||
+    fail "the $unspoken desktop's window is not the $fallback one"
 
 if [[ -n $keep ]]; then
     mkdir -p "$keep"
-    cp "$work/en.png" "$keep/screenshot.png" && cp "$work/de.png" "$keep/screenshot-de.png" &&
-        cp "$work/zh_CN.png" "$keep/screenshot-zh_CN.png" || fail "could not save the screenshots"
+    for code in "${codes[@]}"; do
+        name=screenshot-$code.png
+        [[ $code == "$fallback" ]] && name=screenshot.png
+        cp "$work/$code.png" "$keep/$name" || fail "could not save the screenshots"
+    done
     echo "  screenshots saved to $keep"
 fi
 echo "PASS"

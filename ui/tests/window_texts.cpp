@@ -4,11 +4,23 @@
 // items, the fields' edit menu (Qt's words), which language's background it paints, and the
 // FAT32 field's description once the size is above the FAT32 limit.
 // The language test runs it under each locale of its table.
+//
+//   drevalo-window-texts --painted-words
+// prints the places of the words a translation paints, one "name<TAB>WxH+X+Y" line each, in
+// design pixels, for the shell tests to crop with;
+//   drevalo-window-texts --unspoken-locale
+// prints a desktop's locale whose language the window does not speak ("fr_FR");
+//   drevalo-window-texts --languages
+// prints the languages the window speaks, one "code<TAB>locale<TAB>background<TAB>qt<TAB>role"
+// line each: a locale of the language ("de_DE"), its background's file, "qt" where Qt has its
+// own words in it, else "-", and "source", "fallback" or "-".
 
 #include "assets/assets.h"
+#include "assets/painted_words.h"
 #include "desktop/fonts.h"
 #include "desktop/testing/fake_desktop.h"
 #include "translations/language.h"
+#include "translations/tests/unspoken_locale.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
 #include "widgets/ibutton/ibutton.h"
@@ -21,6 +33,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -32,17 +45,15 @@ void Print(const QString& key, const QString& text) {
 // The language whose background the window shows where the painted words lie: its picture
 // and the window agree pixel for pixel on the label and the link line.
 QString PaintedLanguage(const QImage& window) {
-    const QRect words[] = {QRect(QPoint(22, 56), QPoint(55, 80)),
-                           QRect(QPoint(192, 221), QPoint(301, 233))};
-    for (const char* code : {"zh_CN", "en", "de"}) {
-        const QImage picture = drevalo::assets::Background(1, QString::fromLatin1(code))
+    for (const drevalo::Language& language : drevalo::Languages()) {
+        const QImage picture = drevalo::assets::Background(1, drevalo::LanguageCode(language))
                                    .convertToFormat(window.format());
         bool same = true;
-        for (const QRect& r : words) {
-            same = same && window.copy(r) == picture.copy(r);
+        for (const auto& words : drevalo::assets::kTranslatedWords) {
+            same = same && window.copy(words.place) == picture.copy(words.place);
         }
         if (same) {
-            return QString::fromLatin1(code);
+            return drevalo::LanguageCode(language);
         }
     }
     return QStringLiteral("none");
@@ -51,6 +62,33 @@ QString PaintedLanguage(const QImage& window) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--painted-words") == 0) {
+        for (const auto& words : drevalo::assets::kTranslatedWords) {
+            const QRect& r = words.place;
+            std::printf("%s\t%dx%d+%d+%d\n", words.name, r.width(), r.height(), r.x(), r.y());
+        }
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--unspoken-locale") == 0) {
+        const QString locale = drevalo::testing::UnspokenLocale();
+        std::printf("%s\n", qPrintable(locale));
+        return locale.isEmpty() ? 1 : 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--languages") == 0) {
+        using drevalo::Language;
+        for (const Language& language : drevalo::Languages()) {
+            const bool source = language == drevalo::SourceLanguage();
+            const QString code = drevalo::LanguageCode(language);
+            std::printf("%s\t%s\t%s\t%s\t%s\n", language.code, qPrintable(QLocale(code).name()),
+                        qPrintable(source ? QStringLiteral("background.jpg")
+                                          : QStringLiteral("background-%1.jpg").arg(code)),
+                        language.qtWords ? "qt" : "-",
+                        source                                    ? "source"
+                        : language == drevalo::FallbackLanguage() ? "fallback"
+                                                                  : "-");
+        }
+        return 0;
+    }
     QApplication app(argc, argv);
     drevalo::InstallTranslations(drevalo::SystemLanguage());
     drevalo::desktop::InstallFontSubstitutions();
