@@ -45,10 +45,9 @@ struct WordsSetting {
 QImage PaintBackground(const Fonts& fonts, const BackgroundWords& words,
                        const WordsSetting& setting, int scale = 1);
 
-// Where the painted words of `background` (painted at `scale`) fall outside their places,
-// the label in columns 22 to 55 and rows 56 to 80, the link line in columns 192 to 301 and
-// rows 221 to 233, told by comparing it with `plain`, the same picture without the words.
-// Empty when both fit.
+// Where the painted words of `background` (painted at `scale`) fall outside their places
+// (assets/painted_words.h), told by comparing it with `plain`, the same picture without the
+// words. Empty when both fit.
 QString CheckWordsFit(const QImage& background, const QImage& plain, int scale);
 
 // Key faces: five slots of frameWidth x frameHeight. `widePressed` selects the

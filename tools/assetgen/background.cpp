@@ -2,6 +2,7 @@
 
 #include "tools/assetgen/artwork.h"
 
+#include "assets/painted_words.h"
 #include "tools/assetgen/painting.h"
 
 #include <QColor>
@@ -201,9 +202,8 @@ QString CheckWordsFit(const QImage& background, const QImage& plain, int scale) 
         QRect place; // in design pixels
         QRect search;
     } words[] = {
-        {"label", QRect(QPoint(22, 56), QPoint(55, 80)), QRect(QPoint(17, 54), QPoint(147, 82))},
-        {"link line", QRect(QPoint(192, 221), QPoint(301, 233)),
-         QRect(QPoint(150, 212), QPoint(318, 238))},
+        {"label", drevalo::assets::kSizeLabelPlace, QRect(QPoint(17, 54), QPoint(147, 82))},
+        {"link line", drevalo::assets::kLinkLinePlace, QRect(QPoint(150, 212), QPoint(318, 238))},
     };
     QString faults;
     for (const auto& w : words) {
@@ -281,17 +281,21 @@ QImage PaintBackground(const Fonts& fonts, const BackgroundWords& words,
             const QRect ink = InkBox(linkFont, link);
             p.setFont(linkFont);
             p.setPen(kLinkBlue);
-            const double baseX = std::round(192 + (110 - ink.width()) / 2 - ink.left());
-            // The Chinese line hangs from row 221; a Latin one, whose capitals rise higher at
-            // twice the density, sits centred in rows 221 to 233.
-            const double baseY = IsHan(link)
-                                     ? std::round(221 - ink.top())
-                                     : std::round(227.5 - (ink.top() + ink.bottom() + 1) / 2.0);
+            const QRect& place = drevalo::assets::kLinkLinePlace;
+            const double baseX =
+                std::round(place.left() + (place.width() - ink.width()) / 2 - ink.left());
+            // The Chinese line hangs from the place's top row; a Latin one, whose capitals rise
+            // higher at twice the density, sits centred in its rows.
+            const double baseY = IsHan(link) ? std::round(place.top() - ink.top())
+                                             : std::round((place.top() + place.bottom() + 1) / 2.0 -
+                                                          (ink.top() + ink.bottom() + 1) / 2.0);
             DrawText(p, QPointF(baseX, baseY), link);
         }
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 152, 255, 150));
-        p.drawRect(QRectF(192, 233, 110, 1));
+        // The underline: the link line's last row.
+        const QRect& linkPlace = drevalo::assets::kLinkLinePlace;
+        p.drawRect(QRectF(linkPlace.left(), linkPlace.bottom(), linkPlace.width(), 1));
 
         // The window's only edge: one design pixel wide at any density.
         p.setRenderHint(QPainter::Antialiasing, false);
