@@ -2,6 +2,7 @@
 // and keeps nothing between runs.
 #include "app/graphical_session.h"
 #include "core/locale_separator.h"
+#include "core/utf8_locale.h"
 #include "translations/language.h"
 #include "ui/downscaled_painting.h"
 #include "ui/form1.h"
@@ -13,6 +14,8 @@
 #include <string>
 
 int main(int argc, char** argv) {
+    // Before Qt reads the locale: in one not in UTF-8, the same start, without Qt's warning.
+    drevalo::TakeUtf8CharacterType();
     if (const std::string problem = drevalo::GraphicalSessionProblem(argc, argv);
         !problem.empty()) {
         std::fprintf(stderr, "%s\n", problem.c_str());

@@ -13,6 +13,7 @@
 #include "core/locale_separator.h"
 #include "core/size_fields.h"
 #include "core/size_formulas.h"
+#include "core/utf8_locale.h"
 #include "desktop/fonts.h"
 #include "desktop/testing/fake_desktop.h"
 #include "ui/form1.h"
@@ -427,6 +428,7 @@ int StartAndQuit(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    drevalo::TakeUtf8CharacterType(); // as the program starts: quiet in a locale not in UTF-8
     const std::optional<Options> parsed = ParseOptions(argc, argv);
     if (!parsed) {
         std::fprintf(stderr,
