@@ -77,15 +77,15 @@ x_start_server() {
         : >"$work/display"
         Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp ${x_server_options:-} 3>"$work/display" >"$work/xvfb.log" 2>&1 &
         xvfb_pid=$!
-        until_true 10 sh -c "test -s '$work/display' || ! kill -0 $xvfb_pid 2>/dev/null"
+        until_true 10 sh -c "test -s '$work/display' || ! kill -0 $xvfb_pid 2>/dev/null" || true
         # A server that named a display can still lose it to another starting at the same
         # moment: it counts only once it is alive and answers there.
         if [[ -s $work/display ]] &&
             until_true 5 x_answers ":$(head -n1 "$work/display")" "$xvfb_pid"; then
             break
         fi
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
         ((attempt < 5)) || fail "Xvfb did not start"
     done
     pids+=("$xvfb_pid")
@@ -97,11 +97,27 @@ x_start_server() {
     export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus"
 }
 
+# x_wm_ready PID: openbox (PID) has taken the screen, or has ended.
+x_wm_ready() {
+    ! kill -0 "$1" 2>/dev/null ||
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"
+}
+
 x_start_openbox() {
     command -v openbox >/dev/null || { echo "SKIP: openbox is not installed"; exit 77; }
-    openbox >"$work/openbox.log" 2>&1 &
-    pids+=($!)
-    # Generous: on a loaded machine openbox has taken several seconds to start.
-    until_true 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
-        fail "openbox did not start"
+    local attempt wm_pid
+    # Under load openbox can end at once, unable to open a display that answered a moment
+    # before; it is then started again.
+    for attempt in 1 2 3; do
+        openbox >>"$work/openbox.log" 2>&1 &
+        wm_pid=$!
+        # Generous: on a loaded machine openbox has taken several seconds to start.
+        until_true 30 x_wm_ready "$wm_pid" || fail "openbox did not start"
+        if kill -0 "$wm_pid" 2>/dev/null; then
+            pids+=("$wm_pid")
+            return 0
+        fi
+        wait "$wm_pid" 2>/dev/null || true
+    done
+    fail "openbox did not start"
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The window's start loads no image-format plugin: every picture it shows comes in a format
-# Qt GUI reads by itself. Started on a real X server (Xvfb) with Qt's plugin log on, until the
-# window is visible; the log must name the platform plugin as loaded (so the log works) and
-# no plugin from imageformats/.
+# The window loads no image-format plugin: every picture it shows comes in a format Qt GUI reads
+# by itself. Started on a real X server (Xvfb) with Qt's plugin log on, until its copy menu is
+# open: by then the first frame is painted and the menu's host made. The log must name the
+# platform plugin as loaded (so the log works) and no plugin from imageformats/.
 #
 #   image_plugins_test.sh path/to/drevalo
 # Exit status 0 on success, 77 when a tool is missing, 1 on failure.
@@ -13,15 +13,20 @@ x_tools="xdotool"
 source "$(dirname "$0")/../../testing/x_display.sh"
 x_start_server 1024x768x24
 
-XDG_RUNTIME_DIR=$work QT_QPA_PLATFORM=xcb QT_DEBUG_PLUGINS=1 "$app" 2>"$work/log" &
-pids+=($!)
-until_true 30 find_window || { echo "FAIL: the window did not appear"; tail -n 20 "$work/log"; exit 1; }
-sleep 0.5 # the first frame is painted and the copy menu's host made by now
+QT_DEBUG_PLUGINS=1 "$app" 2>"$work/plugins.log" &
+app_pid=$!
+pids+=("$app_pid")
+until_true 30 find_window || fail "the window did not appear"
 
-grep -q 'platforms/libqxcb\.so" loaded library' "$work/log" ||
-    { echo "FAIL: the plugin log does not show the platform plugin loaded"; exit 1; }
-if grep 'imageformats/.*loaded library' "$work/log"; then
-    echo "FAIL: the start loaded the image plugins above"
-    exit 1
+# A click on the copy button (16,192 70x35); the menu is a second visible window of the program.
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+xdotool mousemove $((X + 51)) $((Y + 209)) click 1
+menu_open() { (($(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | wc -l) >= 2)); }
+until_true 30 menu_open || fail "the copy menu did not open"
+
+grep -q 'platforms/libqxcb\.so" loaded library' "$work/plugins.log" ||
+    fail "the plugin log does not show the platform plugin loaded"
+if grep 'imageformats/.*loaded library' "$work/plugins.log"; then
+    fail "the window loaded the image plugins above"
 fi
-echo "PASS: the start loads no image plugin"
+echo "PASS: the window loads no image plugin"

@@ -7,7 +7,7 @@
 set -uo pipefail
 drevalo=$1 entry=$2 scale=$3 want_w=$4 want_h=$5 shot=${6:-}
 
-x_tools="xdotool xwininfo xprop"
+x_tools="xdotool xwininfo xprop${shot:+ import convert}"
 source "$(dirname "$0")/../../testing/x_display.sh"
 x_start_server 1920x1080x24
 
@@ -29,8 +29,15 @@ echo "scale $scale: window $wid is ${width}x${height} device pixels"
 if [[ -n "$shot" ]]; then
     xdotool windowfocus --sync "$wid" 2>/dev/null || true
     xdotool type --delay 50 64
-    sleep 0.5
-    import -window "$wid" "$shot"
+    # 64 GB is above the FAT32 limit: the picture is taken once the FAT32 value shows in red.
+    fat32_red() {
+        import -window "$wid" "$work/shot.png" 2>/dev/null &&
+            convert "$work/shot.png" -crop "$(fat32_field)" -depth 8 txt:- 2>/dev/null |
+            awk -v FS='[(),]+' 'NR > 1 && $3 > 180 && $4 < 80 && $5 < 80 { n++ } END { exit n < 20 }'
+    }
+    fat32_field() { awk -v s="$scale" 'BEGIN { printf "%dx%d+%d+%d", 81 * s, 21 * s, 64 * s, 103 * s }'; }
+    until_true 10 fat32_red || fail "no red FAT32 value after typing 64"
+    cp "$work/shot.png" "$shot"
     echo "picture saved to $shot"
 fi
 

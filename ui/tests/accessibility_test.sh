@@ -31,15 +31,7 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8 LANGUAGE=zh_CN
 x_start_openbox
 
 # The desktop's handler for addresses, replaced by one that notes what it was asked to open.
-mkdir -p "$work/bin"
-cat >"$work/bin/xdg-open" <<'HANDLER'
-#!/bin/sh
-{ echo "$#"; for arg in "$@"; do printf '%s\n' "$arg"; done; } >"$DREVALO_A11Y_WORK/opened.part"
-mv "$DREVALO_A11Y_WORK/opened.part" "$DREVALO_A11Y_WORK/opened"
-HANDLER
-chmod +x "$work/bin/xdg-open"
-export PATH="$work/bin:$PATH"
-unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID BROWSER
+fake_opener "$work/opened"
 
 # A session bus of the test's own, never the desktop's of whoever runs it. The bus launcher
 # writes ScreenReaderEnabled through to GSettings: kept in memory, and any settings file goes to

@@ -13,45 +13,23 @@ app=${1:?usage: window_e2e.sh path/to/drevalo [screenshot.png]}
 screenshot=${2:-${DREVALO_SCREENSHOT:-}}
 deadline=$((SECONDS + 55))
 
-x_tools="openbox xdotool xclip xprop import"
-x_deadline=$deadline
-source "$(dirname "$0")/../../testing/x_display.sh"
+x_screen=1024x768x24 x_tools="openbox xclip xprop" x_deadline=$deadline
+source "$(dirname "$0")/window_helpers.sh"
 step() { echo "- $*"; }
 
-# ---- A display and a window manager ----------------------------------------------------------
+# ---- A window manager, and a handler for addresses -------------------------------------------
 
-x_start_server 1024x768x24
 x_start_openbox
 xdotool mousemove 5 5
-
-# The desktop's handler for addresses, replaced by one that notes what it was asked to open.
-mkdir -p "$work/bin"
-cat >"$work/bin/xdg-open" <<'HANDLER'
-#!/bin/sh
-{ echo "$#"; for arg in "$@"; do printf '%s\n' "$arg"; done; } >"$DREVALO_E2E_OPENED.part"
-mv "$DREVALO_E2E_OPENED.part" "$DREVALO_E2E_OPENED"
-HANDLER
-chmod +x "$work/bin/xdg-open"
-export PATH="$work/bin:$PATH" DREVALO_E2E_OPENED="$work/opened"
-unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID BROWSER
+fake_opener "$work/opened"
 
 # ---- Helpers ---------------------------------------------------------------------------------
 
-app_pid=
-start_app() {
-    "$app" >>"$work/app.log" 2>&1 &
-    app_pid=$!
-    pids+=("$app_pid")
-    wid=
-    until_true 10 find_window || fail "the window did not appear"
-    until_true 5 sh -c "xprop -id $wid WM_STATE 2>/dev/null | grep -q Normal" ||
-        fail "the window was not mapped"
+# Starts the program (VAR=value words first) and waits until it is mapped and where it is.
+start_mapped() {
+    start_app "$@" "$app"
+    wait_mapped
     read_geometry
-}
-read_geometry() {
-    local X Y WIDTH HEIGHT SCREEN WINDOW
-    eval "$(xdotool getwindowgeometry --shell "$wid")"
-    wx=$X wy=$Y ww=$WIDTH wh=$HEIGHT
 }
 # True once the program has ended; its exit status goes to $app_rc.
 app_ended() {
@@ -62,13 +40,12 @@ app_ended() {
     app_rc=$?
     return 0
 }
-# Counts the pixels of a window-relative rectangle whose colour passes an awk test on r, g, b.
-count_pixels() {
-    local x=$1 y=$2 w=$3 h=$4 test=$5
-    import -window root -crop "${w}x${h}+$((wx + x))+$((wy + y))" -depth 8 txt:- 2>/dev/null |
-        awk -v FS='[(),]+' 'NR > 1 { r = $3; g = $4; b = $5; if ('"$test"') n++ } END { print n + 0 }'
+# Whether at least N pixels of a window-relative rectangle, as the screen shows it, pass an awk
+# test on r, g, b: pixels_at_least X Y W H TEST N.
+pixels_at_least() {
+    import -window root "$work/screen.miff" 2>/dev/null &&
+        (($(count_pixels "$work/screen.miff" $((wx + $1)) $((wy + $2)) "$3" "$4" "$5") >= $6))
 }
-pixels_at_least() { (($(count_pixels "$1" "$2" "$3" "$4" "$5") >= $6)); }
 click_at() { xdotool mousemove $((wx + $1)) $((wy + $2)) click 1; }
 clipboard_is() { [[ $(xclip -o -selection clipboard 2>/dev/null) == "$1" ]]; }
 
@@ -78,7 +55,7 @@ menu_face='r > 200 && g > 200 && b > 200'
 # ---- The run ---------------------------------------------------------------------------------
 
 step "start: borderless 320x240, centred"
-start_app
+start_mapped
 [[ ${ww}x$wh == 320x240 ]] || fail "window is ${ww}x$wh"
 ((wx == (1024 - 320) / 2 && wy == (768 - 240) / 2)) || fail "window at $wx,$wy, not centred"
 
@@ -154,14 +131,14 @@ until_true 5 app_ended || fail "the program still runs after the close button"
 ((app_rc == 0)) || fail "exit status $app_rc after the close button"
 
 step "Alt+F4 ends it too"
-start_app
+start_mapped
 xdotool windowactivate --sync "$wid" 2>/dev/null
 xdotool key alt+F4
 until_true 5 app_ended || fail "the program still runs after Alt+F4"
 ((app_rc == 0)) || fail "exit status $app_rc after Alt+F4"
 
 step "at twice the scale everything doubles: window, fields, menu place"
-QT_SCALE_FACTOR=2 start_app
+start_mapped QT_SCALE_FACTOR=2
 [[ ${ww}x$wh == 640x480 ]] || fail "window is ${ww}x$wh at scale 2"
 xdotool type --delay 40 33
 until_true 5 pixels_at_least 128 206 162 42 "$red" 80 || fail "no red FAT32 value at scale 2"

@@ -1,7 +1,8 @@
 # Sourced by the window tests that need a display of their own: a private Xvfb on a free
 # display (testing/x_display.sh, which also gives $work, pids, fail, until_true and
-# find_window), then helpers to start the program and read its window. Before sourcing, a test
-# may set x_screen (WIDTHxHEIGHTxDEPTH) and x_tools (commands it needs).
+# find_window), then helpers to start the program, read its window and stand in for the
+# desktop's address handler. Before sourcing, a test may set x_screen (WIDTHxHEIGHTxDEPTH) and
+# x_tools (commands it needs).
 
 x_tools="xdotool xwininfo import ${x_tools:-}"
 source "$(dirname "${BASH_SOURCE[0]}")/../../testing/x_display.sh"
@@ -15,6 +16,12 @@ start_app() {
     pids+=("$app_pid")
     wid=
     until_true 10 find_window || fail "the window did not appear"
+}
+
+# Waits until the window manager has mapped the window (its WM_STATE is Normal).
+wait_mapped() {
+    until_true 5 sh -c "xprop -id $wid WM_STATE 2>/dev/null | grep -q Normal" ||
+        fail "the window was not mapped"
 }
 
 stop_app() {
@@ -37,4 +44,20 @@ count_pixels() {
     local picture=$1 x=$2 y=$3 w=$4 h=$5 test=$6
     convert "$picture" -crop "${w}x${h}+${x}+${y}" -depth 8 txt:- 2>/dev/null |
         awk -v FS='[(),]+' 'NR > 1 { r = $3; g = $4; b = $5; if ('"$test"') n++ } END { print n + 0 }'
+}
+
+# Replaces the desktop's handler for addresses (xdg-open, with the desktop variables that would
+# choose another) by one that notes what it was asked to open in FILE: the number of arguments,
+# then each on a line of its own. FILE appears whole, once written.
+fake_opener() {
+    local file=$1
+    mkdir -p "$work/bin"
+    cat >"$work/bin/xdg-open" <<HANDLER
+#!/bin/sh
+{ echo "\$#"; for arg in "\$@"; do printf '%s\\n' "\$arg"; done; } >"$file.part"
+mv "$file.part" "$file"
+HANDLER
+    chmod +x "$work/bin/xdg-open"
+    export PATH="$work/bin:$PATH"
+    unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID BROWSER
 }

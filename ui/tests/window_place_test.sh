@@ -15,10 +15,10 @@ source "$(dirname "$0")/window_helpers.sh"
 x_start_openbox
 
 start_app QT_SCALE_FACTOR="$scale" "$app"
-until_true 5 sh -c "xprop -id $wid WM_STATE 2>/dev/null | grep -q Normal" ||
-    fail "the window was not mapped"
-sleep 0.2 # the window manager has the last word on the place
-read_geometry
+wait_mapped
+# The window manager has the last word on the place: polled until the window is there.
+placed() { read_geometry; [[ $wx,$wy == "$want" ]]; }
+until_true 5 placed
 echo "screen $x_screen, scale $scale: window ${ww}x$wh at $wx,$wy"
 [[ $wx,$wy == "$want" ]] || fail "window at $wx,$wy, not $want"
 echo PASS
