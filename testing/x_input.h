@@ -5,18 +5,27 @@
 // person works the mouse and keyboard; what the test then checks is what the program made of
 // the server's own events, native key codes and timestamps included.
 
+#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QProcess>
 #include <QRect>
 #include <QScreen>
 #include <QString>
 #include <QStringList>
+#include <QStyleHints>
 #include <QTimer>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <cstdlib>
 
 namespace drevalo::xtest {
 
@@ -30,14 +39,6 @@ inline bool HasWindowManager() {
     return qgetenv("DREVALO_X_WM") != "none";
 }
 
-// Handles the program's events for a while.
-inline void Pause(int ms) {
-    QDeadlineTimer until(ms);
-    while (!until.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-}
-
 // Handles events until the condition holds or the time is up; the condition's last answer.
 template <typename Condition> bool WaitUntil(Condition condition, int ms = 5000) {
     QDeadlineTimer until(ms);
@@ -49,6 +50,126 @@ template <typename Condition> bool WaitUntil(Condition condition, int ms = 5000)
     }
     return true;
 }
+
+// Handles events for a while, checking the condition all along; false as soon as it fails. For
+// what must stay so for a time, such as no caret over a whole blink of the caret.
+template <typename Condition> bool HoldsFor(int ms, Condition condition) {
+    QDeadlineTimer until(ms);
+    while (!until.hasExpired()) {
+        if (!condition()) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return condition();
+}
+
+// A round trip through the server: a property of a window of its own changed by the program,
+// seen coming back. The server sends its events in order, so once the change is back, every
+// event it had sent the program before has arrived; its notification also carries the server's
+// clock, by which the server stamps input.
+class ServerRoundTrip final : public QAbstractNativeEventFilter {
+public:
+    // Made at the first use and kept to the end: the application keeps it as a filter.
+    static ServerRoundTrip& Instance() {
+        static ServerRoundTrip* const trip = new ServerRoundTrip;
+        return *trip;
+    }
+
+    // The server time of the change made now; 0 when it did not come back in time.
+    xcb_timestamp_t Run(int ms) {
+        const int asked = ++asked_;
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, atom_, XCB_ATOM_CARDINAL,
+                            32, 1, &asked);
+        xcb_flush(connection_);
+        return WaitUntil([&] { return answered_ == asked; }, ms) ? time_ : 0;
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") {
+            return false;
+        }
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+            const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
+            if (change->window == window_ && change->atom == atom_) {
+                ++answered_;
+                time_ = change->time;
+            }
+        }
+        return false;
+    }
+
+private:
+    ServerRoundTrip() {
+        connection_ = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        window_ = xcb_generate_id(connection_);
+        const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                          &events);
+        const char name[] = "DREVALO_TEST_ROUND_TRIP";
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, 0, sizeof name - 1, name), nullptr);
+        if (reply != nullptr) {
+            atom_ = reply->atom;
+        }
+        std::free(reply);
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+
+    xcb_connection_t* connection_ = nullptr;
+    xcb_window_t window_ = 0;
+    xcb_atom_t atom_ = XCB_ATOM_NONE;
+    int asked_ = 0;
+    int answered_ = 0;
+    xcb_timestamp_t time_ = 0;
+};
+
+// Handles every event the server has sent the program up to now: what the tools ran before made
+// of the keyboard and the pointer. False when the server did not answer in time.
+inline bool Sync(int ms = 5000) {
+    if (ServerRoundTrip::Instance().Run(ms) == 0) {
+        return false;
+    }
+    // The input read with the answer goes out to the widgets in the next round of the loop.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    return true;
+}
+
+// The server's clock now, in milliseconds; 0 when it did not answer.
+inline xcb_timestamp_t ServerTime() {
+    return ServerRoundTrip::Instance().Run(5000);
+}
+
+// Waits until the server's clock has run past the double-click time since now, so that the
+// next press makes no double click with those before.
+inline bool WaitOutDoubleClick() {
+    const xcb_timestamp_t from = ServerTime();
+    const auto interval =
+        static_cast<xcb_timestamp_t>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    return from != 0 && WaitUntil([&] { return ServerTime() - from > interval; }, 10000);
+}
+
+// Where the program was last told the pointer is, by the pointer events its windows get: a
+// pointer held by the window manager (a move in progress) tells it nothing.
+class PointerWatch final : public QObject {
+public:
+    PointerWatch() { QCoreApplication::instance()->installEventFilter(this); }
+    QPoint last{-1, -1};
+
+protected:
+    bool eventFilter(QObject* target, QEvent* event) override {
+        if (target->isWindowType() &&
+            (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonPress ||
+             event->type() == QEvent::MouseButtonRelease)) {
+            last = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        }
+        return false;
+    }
+};
 
 // Runs a tool to its end, handling the program's events meanwhile. True when it exited with 0.
 inline bool Run(const QString& program, const QStringList& arguments) {
@@ -100,9 +221,8 @@ inline QPoint WindowPosition(WId window) {
 
 // The server's keyboard layout, as setxkbmap names it ("us", "de").
 inline bool SetLayout(const QString& layout) {
-    const bool set = Run(QStringLiteral("setxkbmap"), {layout});
-    Pause(100); // the program reads the new map when the server announces it
-    return set;
+    // The program reads the new map when the server announces it.
+    return Run(QStringLiteral("setxkbmap"), {layout}) && Sync();
 }
 
 // What the screen shows in a rectangle of it, read back from the server.

@@ -45,8 +45,9 @@ FAKE = "desktop/testing"
 QT_FREE = ("core", "cli", "fuzz")
 QT_HEADER = re.compile(r"^(Q[A-Z]\w*|Qt\w*/.*|q\w+\.h)$")
 X_HEADER = re.compile(r"^(xcb|X11)/")
-# X headers only where the desktop is spoken to directly.
-X_ALLOWED = ("desktop", "app", "bench")
+# X headers only where the desktop is spoken to directly: the seam, main(), the benches and the
+# X test helper (its round trip through the server).
+X_ALLOWED = ("desktop", "app", "bench", "testing")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 SKIP_DIRS = {".git", "corpus"}

@@ -20,7 +20,7 @@
 namespace drevalo {
 namespace {
 
-using xtest::Pause;
+using xtest::Sync;
 using xtest::WaitUntil;
 using xtest::Xdotool;
 
@@ -35,7 +35,7 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return form->windowHandle()->isExposed(); }));
         form->activateWindow();
         ASSERT_TRUE(WaitUntil([&] { return form->isActiveWindow(); }));
-        Pause(100);
+        ASSERT_TRUE(Sync()); // what the server had to say of the new window, handled
     }
 
     QPoint CentreOf(QWidget* w) const { return w->mapToGlobal(w->rect().center()); }
@@ -51,11 +51,17 @@ protected:
     void Keys(const QStringList& names) {
         QStringList args{"key", "--delay", "30"};
         ASSERT_TRUE(Xdotool(args + names));
-        Pause(100);
+        ASSERT_TRUE(Sync());
     }
     void TypeText(const QString& text) {
         ASSERT_TRUE(Xdotool({"type", "--delay", "30", text}));
-        Pause(100);
+        ASSERT_TRUE(Sync());
+    }
+
+    // Moves the pointer and waits until the program is told it is there: nothing else (the
+    // window manager moving the window) holds the pointer.
+    bool PointerGoesTo(QPoint global) {
+        return xtest::MoveTo(global) && WaitUntil([&] { return pointer.last == global; }) && Sync();
     }
 
     // Pixels of a field's rectangle on screen that pass a test.
@@ -89,6 +95,7 @@ protected:
     }
 
     std::unique_ptr<Form1> form;
+    xtest::PointerWatch pointer;
 };
 
 // ---- Keypad and focus ----------------------------------------------------------------------
@@ -102,7 +109,7 @@ TEST_F(Form1X11, EveryClickOnAKeyEntersItsDigitAtAnOrdinaryPace) {
         ASSERT_TRUE(Xdotool({"click", "--repeat", "4", "--delay", delay, "1"}));
         EXPECT_TRUE(WaitUntil([&] { return Text(0) == "1111"; }, 2000))
             << delay << " ms apart: " << Text(0).toStdString();
-        Pause(500); // the next clicks start no double click with these
+        ASSERT_TRUE(xtest::WaitOutDoubleClick()); // the next clicks make none with these
     }
 }
 
@@ -127,46 +134,42 @@ TEST_F(Form1X11, ASelectionIsShownOnlyWhileItsFieldHasTheFocus) {
     TypeText("33");
     Keys({"Tab", "Tab", "Tab", "Tab", "Tab"}); // through both results to key 1
     ASSERT_EQ(QApplication::focusWidget(), Key(3));
-    Pause(200);
     for (int field : {1, 2}) {
         EXPECT_TRUE(form->Text1(field)->hasSelectedText()) << field; // kept, not shown
-        EXPECT_EQ(Highlighted(field), 0) << "field " << field;
+        EXPECT_TRUE(WaitUntil([&] { return Highlighted(field) == 0; }))
+            << "field " << field << ": " << Highlighted(field);
     }
-    EXPECT_GT(Red(1), 20) << "the FAT32 warning is hidden";
+    EXPECT_TRUE(WaitUntil([&] { return Red(1) > 20; })) << "the FAT32 warning is hidden";
 
     // Back in a field, its selection shows again; in the size field the keypad still replaces
     // it while the focus is elsewhere.
     Keys({"shift+Tab", "shift+Tab", "shift+Tab"});
     ASSERT_EQ(QApplication::focusWidget(), form->Text1(2));
-    EXPECT_GT(Highlighted(2), 50);
+    EXPECT_TRUE(WaitUntil([&] { return Highlighted(2) > 50; })) << Highlighted(2);
     Keys({"shift+Tab", "shift+Tab", "Home", "shift+Right"}); // the first "3" of the size
     ASSERT_EQ(QApplication::focusWidget(), form->Text1(0));
     ASSERT_EQ(form->Text1(0)->selectedText(), "3");
-    EXPECT_GT(Highlighted(0), 10);
+    EXPECT_TRUE(WaitUntil([&] { return Highlighted(0) > 10; })) << Highlighted(0);
     Keys({"Tab"});
-    EXPECT_EQ(Highlighted(0), 0);
+    EXPECT_TRUE(WaitUntil([&] { return Highlighted(0) == 0; })) << Highlighted(0);
     ClickOn(Key(5)); // "5" replaces the first "3"
     EXPECT_TRUE(WaitUntil([&] { return Text(0) == "53"; })) << Text(0).toStdString();
 }
 
 TEST_F(Form1X11, ResultFieldsShowACaretWhenTheyHaveTheFocus) {
     // The fields are empty: anything dark in one is its caret, which blinks.
+    const int blink = QGuiApplication::styleHints()->cursorFlashTime();
     for (int field : {0, 1, 2}) {
         form->Text1(field)->setFocus(Qt::TabFocusReason);
-        bool seen = false;
-        for (int i = 0; i < 12 && !seen; ++i) {
-            Pause(100);
-            seen = Dark(field) >= 8;
-        }
-        EXPECT_TRUE(seen) << "no caret in field " << field;
+        EXPECT_TRUE(WaitUntil([&] { return Dark(field) >= 8; }, 2 * blink + 1000))
+            << "no caret in field " << field;
     }
-    // The caret goes with the focus.
+    // The caret goes with the focus: once a key has it, no field shows one for a whole blink.
     Key(3)->setFocus(Qt::TabFocusReason);
-    Pause(200);
-    for (int i = 0; i < 6; ++i) {
-        Pause(100);
-        EXPECT_EQ(Dark(1), 0);
-    }
+    const auto noCaret = [&] { return Dark(0) == 0 && Dark(1) == 0 && Dark(2) == 0; };
+    EXPECT_TRUE(WaitUntil(noCaret));
+    EXPECT_TRUE(xtest::HoldsFor(blink, noCaret))
+        << "carets in the fields: " << Dark(0) << ", " << Dark(1) << ", " << Dark(2);
 }
 
 // ---- Moving the window -----------------------------------------------------------------------
@@ -181,20 +184,27 @@ TEST_F(Form1X11, ADragWithAnyButtonMovesTheWindowUntilThatButtonIsReleased) {
     for (const Drag& d : kButtons) {
         const QPoint start = Where();
         const QPoint from = OnBackground();
-        ASSERT_TRUE(xtest::MoveTo(from));
+        ASSERT_TRUE(PointerGoesTo(from));
         ASSERT_TRUE(Xdotool({"mousedown", QString::number(d.button)}));
         for (int i = 1; i <= 5; ++i) {
-            Pause(40);
             ASSERT_TRUE(xtest::MoveTo(from + QPoint(12 * i, 8 * i)));
+            ASSERT_TRUE(Sync());
         }
-        Pause(100);
-        ASSERT_TRUE(Xdotool({"mouseup", QString::number(d.button)}));
+        const QPoint to = from + QPoint(60, 40);
         const QPoint moved = start + QPoint(60, 40);
+        // The window follows the held pointer. The window manager moves it by the motion made
+        // once it has the pointer, so the pointer is nudged until the window is there.
+        for (int nudge = 0; nudge < 20 && !WaitUntil([&] { return Where() == moved; }, 250);
+             ++nudge) {
+            ASSERT_TRUE(xtest::MoveTo(to + QPoint(1, 0)));
+            ASSERT_TRUE(xtest::MoveTo(to));
+        }
+        EXPECT_EQ(Where(), moved) << d.name << " while held";
+        ASSERT_TRUE(Xdotool({"mouseup", QString::number(d.button)}));
         EXPECT_TRUE(WaitUntil([&] { return Where() == moved; }))
             << d.name << ": at " << Where().x() << "," << Where().y();
-        // Released: the pointer goes on without the window.
-        ASSERT_TRUE(xtest::MoveTo(from + QPoint(-40, -30)));
-        Pause(300);
+        // Released: the pointer goes on without the window, and the program hears of it again.
+        EXPECT_TRUE(PointerGoesTo(to + QPoint(-40, -30))) << d.name << ": the pointer is held";
         EXPECT_EQ(Where(), moved) << d.name;
     }
 }
@@ -205,15 +215,15 @@ TEST_F(Form1X11, AShortClickOnTheBackgroundLeavesTheWindowWhereItIs) {
         const QPoint at = OnBackground();
         ASSERT_TRUE(Xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click",
                              QString::number(d.button)}));
-        Pause(150);
-        ASSERT_TRUE(xtest::MoveTo(OnBackground() + QPoint(80, 50)));
-        Pause(300);
+        ASSERT_TRUE(Sync());
+        EXPECT_TRUE(PointerGoesTo(at + QPoint(80, 50))) << d.name << ": the pointer is held";
         EXPECT_EQ(Where(), start) << d.name << " click left the window on the pointer";
-        ASSERT_TRUE(Xdotool({"click", "1"})); // lets go of anything still attached
-        Pause(200);
-        form->move(start);
-        ASSERT_TRUE(WaitUntil([&] { return Where() == start; }));
-        Pause(100);
+        if (Where() != start) {
+            ASSERT_TRUE(Xdotool({"click", "1"})); // lets go of anything still attached
+            ASSERT_TRUE(Sync());
+            form->move(start);
+            ASSERT_TRUE(WaitUntil([&] { return Where() == start; }));
+        }
     }
 }
 
@@ -223,10 +233,9 @@ TEST_F(Form1X11, AHeldPressThatHasNotMovedMovesNothing) {
     ASSERT_TRUE(Xdotool({"mousedown", "1"}));
     const int within = QGuiApplication::styleHints()->startDragDistance() / 2;
     ASSERT_TRUE(xtest::MoveTo(OnBackground() + QPoint(within, 0)));
-    Pause(200);
+    ASSERT_TRUE(Sync());
     ASSERT_TRUE(Xdotool({"mouseup", "1"}));
-    ASSERT_TRUE(xtest::MoveTo(OnBackground() + QPoint(70, 70)));
-    Pause(300);
+    EXPECT_TRUE(PointerGoesTo(OnBackground() + QPoint(70, 70))) << "the pointer is held";
     EXPECT_EQ(Where(), start);
 }
 

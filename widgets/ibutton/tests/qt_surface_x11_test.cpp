@@ -21,7 +21,7 @@ namespace drevalo::testing {
 namespace {
 
 using Log = std::vector<std::string>;
-using xtest::Pause;
+using xtest::Sync;
 using xtest::WaitUntil;
 
 // Five 35 x 35 slots; with `seeThroughRight` the right half of every frame is magenta.
@@ -69,7 +69,7 @@ protected:
         host->activateWindow();
         ASSERT_TRUE(WaitUntil([&] { return host->isActiveWindow(); }));
         ASSERT_TRUE(xtest::MoveTo(At(QPoint(8, 17))));
-        Pause(150);
+        ASSERT_TRUE(Sync());
         log.clear();
     }
 
@@ -79,12 +79,11 @@ protected:
     Log Do(const QStringList& args) {
         log.clear();
         EXPECT_TRUE(xtest::Xdotool(args));
-        Pause(150);
+        EXPECT_TRUE(Sync());
         return log;
     }
     Log Keys(const QStringList& keys) {
         button->Widget()->setFocus(Qt::TabFocusReason);
-        Pause(50);
         QStringList args{"key", "--delay", "20"};
         return Do(args + keys);
     }
@@ -107,7 +106,7 @@ TEST_F(SurfaceX11, ADoubleClickOfEachButtonRaisesDBClick) {
     for (const Case& c : cases) {
         EXPECT_EQ(Do({"click", "--repeat", "2", "--delay", "50", c.xButton}), c.raised)
             << "button " << c.xButton;
-        Pause(500); // no double click with the next case
+        EXPECT_TRUE(xtest::WaitOutDoubleClick()); // no double click with the next case
     }
 }
 
