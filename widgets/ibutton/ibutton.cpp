@@ -2,6 +2,8 @@
 
 #include "desktop/twips.h"
 
+#include "widgets/ibutton/input_codes.h"
+
 #include <cmath>
 #include <limits>
 
@@ -59,7 +61,7 @@ void iButton::cMouseAction(std::int32_t cAction, std::int16_t vComplePaint) {
 
 void iButton::ReportAccessibleState() {
     const bool pressed = CurState_ == StatePressed;
-    const bool checked = Style_ == 1 && Value_ != 0;
+    const bool checked = Style_ == StyleToggle && Value_ != 0;
     if (pressed == reportedPressed_ && checked == reportedChecked_)
         return;
     surface_->ReportAccessibleStateChange(pressed != reportedPressed_, checked != reportedChecked_);
@@ -94,7 +96,7 @@ void iButton::SurfaceMouseDown(std::int16_t Button, std::int16_t Shift, float X,
     if (MouseDown)
         MouseDown(Button, Shift, X, Y);
     LastButton_ = Button;
-    if (Button == 1) {
+    if (Button == kButtonPrimary) {
         cMouseAction(StatePressed, kFalse16);
         MouseIsDown_ = kTrue16;
     }
@@ -115,10 +117,10 @@ void iButton::SurfaceMouseMove(std::int16_t Button, std::int16_t Shift, float X,
 void iButton::SurfaceMouseUp(std::int16_t Button, std::int16_t Shift, float X, float Y) {
     if (MouseUp)
         MouseUp(Button, Shift, X, Y);
-    if (Button != 1)
+    if (Button != kButtonPrimary)
         return;
     if (IsMouseOver() != 0) {
-        if (Style_ == 1)
+        if (Style_ == StyleToggle)
             Value_ = NotBool16(Value_);
         cMouseAction(StateHover, kTrue16);
     } else {
@@ -128,7 +130,7 @@ void iButton::SurfaceMouseUp(std::int16_t Button, std::int16_t Shift, float X, f
 }
 
 void iButton::SurfaceClick() {
-    if (LastButton_ != 1)
+    if (LastButton_ != kButtonPrimary)
         return;
     cMouseAction(GetState(), kTrue16);
     if (Click)
@@ -137,7 +139,7 @@ void iButton::SurfaceClick() {
 
 void iButton::SurfaceDblClick() {
     // The second press of a double click arrives only as this notification.
-    if (LastButton_ == 1)
+    if (LastButton_ == kButtonPrimary)
         cMouseAction(StatePressed, kFalse16);
     if (DBClick)
         DBClick();
@@ -146,9 +148,9 @@ void iButton::SurfaceDblClick() {
 void iButton::SurfaceKeyDown(std::int16_t KeyCode, std::int16_t Shift) {
     if (KeyDown)
         KeyDown(KeyCode, Shift);
-    if (KeyCode == 13) {
+    if (KeyCode == kKeyCodeReturn) {
         ActivateFromKeyboard();
-    } else if (KeyCode == 32) {
+    } else if (KeyCode == kKeyCodeSpace) {
         cMouseAction(StatePressed, kTrue16);
         if (MouseIn_ == 0)
             DrawFocus();
@@ -163,14 +165,14 @@ void iButton::SurfaceKeyPress(std::int16_t KeyAscii) {
 void iButton::SurfaceKeyUp(std::int16_t KeyCode, std::int16_t Shift) {
     if (KeyUP)
         KeyUP(KeyCode, Shift);
-    if (KeyCode == 32)
+    if (KeyCode == kKeyCodeSpace)
         ActivateFromKeyboard();
 }
 
 void iButton::ActivateFromKeyboard() {
     // Enter at key down and Space at key up: toggle first, so Click sees the new Value; Click
     // comes last, since a handler may run a modal loop.
-    if (Style_ == 1)
+    if (Style_ == StyleToggle)
         Value_ = NotBool16(Value_);
     cMouseAction(GetState(), kTrue16);
     if (MouseIn_ == 0)
@@ -180,7 +182,8 @@ void iButton::ActivateFromKeyboard() {
 }
 
 AccessibleButtonState iButton::SurfaceAccessibleState() const {
-    return {Caption_, CurState_ == StatePressed, Style_ == 1, Style_ == 1 && Value_ != 0};
+    return {Caption_, CurState_ == StatePressed, Style_ == StyleToggle,
+            Style_ == StyleToggle && Value_ != 0};
 }
 
 void iButton::SurfaceAccessiblePress() {
@@ -188,7 +191,7 @@ void iButton::SurfaceAccessiblePress() {
     // the mouse's own events; a disabled control takes no click.
     if (surface_->Enabled() != kTrue16)
         return;
-    if (Style_ == 1)
+    if (Style_ == StyleToggle)
         Value_ = NotBool16(Value_);
     cMouseAction(GetState(), kTrue16);
     if (Click)
@@ -226,7 +229,7 @@ std::int32_t iButton::FrameWidth() const {
     if (!BackPicture_)
         return 0;
     double w = double(std::int32_t(BackPicture_->WidthHimetric())) / kHimetricPerPixel;
-    w = Style_ == 0 ? w / 5.0 : w / 10.0;
+    w = Style_ == StylePush ? w / 5.0 : w / 10.0;
     return RoundHalfEven(w);
 }
 
@@ -439,7 +442,7 @@ std::int16_t iButton::Value() const {
     return Value_;
 }
 void iButton::Value(std::int16_t vNewValue) {
-    if (Style_ == 1) {
+    if (Style_ == StyleToggle) {
         Value_ = ToBool16(vNewValue);
         cMouseAction(GetState(), kTrue16);
     } else {

@@ -25,6 +25,10 @@ constexpr std::int32_t StateHover = 1;
 constexpr std::int32_t StatePressed = 2;
 constexpr std::int32_t StateDisabled = 3;
 
+// Style codes: a push button, or a toggle that keeps Value between clicks.
+constexpr std::int32_t StylePush = 0;
+constexpr std::int32_t StyleToggle = 1;
+
 // Outcome of LoadProperties: ok, or the key whose saved value did not convert (the keys after
 // it were left unread).
 struct PropertyLoadResult {

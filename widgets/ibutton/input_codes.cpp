@@ -26,28 +26,28 @@ struct CodeRow {
 };
 
 constexpr CodeRow kCodes[] = {
-    {0x08, {{{Qt::Key_Backspace}}}, {0xFF08}},                           // BackSpace
-    {0x09, {{{Qt::Key_Tab}, {Qt::Key_Backtab}}}, {0xFF09, 0xFE20}},      // Tab, ISO_Left_Tab
-    {0x0C, {{{Qt::Key_Clear}}}, {0xFF9D, 0xFF0B}},                       // KP_Begin, Clear
-    {0x0D, {{{Qt::Key_Return}, {Qt::Key_Enter}}}, {0xFF0D, 0xFF8D}},     // Return, KP_Enter
-    {0x10, {{{Qt::Key_Shift}}}, {0xFFE1, 0xFFE2}},                       // Shift
-    {0x11, {{{Qt::Key_Control}}}, {0xFFE3, 0xFFE4}},                     // Control
-    {0x12, {{{Qt::Key_Alt}}}, {0xFFE9, 0xFFEA, 0xFFE7, 0xFFE8, 0xFE03}}, // Alt, Meta, AltGr
-    {0x13, {{{Qt::Key_Pause}}}, {0xFF13}},                               // Pause
-    {0x14, {{{Qt::Key_CapsLock}}}, {0xFFE5}},                            // Caps_Lock
-    {0x1B, {{{Qt::Key_Escape}}}, {0xFF1B}},                              // Escape
-    {0x20, {{{Qt::Key_Space}}}, {0x0020}},                               // space
-    {0x21, {{{Qt::Key_PageUp}}}, {0xFF55, 0xFF9A}},                      // Prior
-    {0x22, {{{Qt::Key_PageDown}}}, {0xFF56, 0xFF9B}},                    // Next
-    {0x23, {{{Qt::Key_End}}}, {0xFF57, 0xFF9C}},                         // End
-    {0x24, {{{Qt::Key_Home}}}, {0xFF50, 0xFF95}},                        // Home
-    {0x25, {{{Qt::Key_Left}}}, {0xFF51, 0xFF96}},                        // Left
-    {0x26, {{{Qt::Key_Up}}}, {0xFF52, 0xFF97}},                          // Up
-    {0x27, {{{Qt::Key_Right}}}, {0xFF53, 0xFF98}},                       // Right
-    {0x28, {{{Qt::Key_Down}}}, {0xFF54, 0xFF99}},                        // Down
-    {0x2C, {{{Qt::Key_Print}}}, {0xFF61}},                               // Print
-    {0x2D, {{{Qt::Key_Insert}}}, {0xFF63, 0xFF9E}},                      // Insert
-    {0x2E, {{{Qt::Key_Delete}}}, {0xFFFF, 0xFF9F}},                      // Delete
+    {0x08, {{{Qt::Key_Backspace}}}, {0xFF08}},                                 // BackSpace
+    {0x09, {{{Qt::Key_Tab}, {Qt::Key_Backtab}}}, {0xFF09, 0xFE20}},            // Tab, ISO_Left_Tab
+    {0x0C, {{{Qt::Key_Clear}}}, {0xFF9D, 0xFF0B}},                             // KP_Begin, Clear
+    {kKeyCodeReturn, {{{Qt::Key_Return}, {Qt::Key_Enter}}}, {0xFF0D, 0xFF8D}}, // Return, KP_Enter
+    {0x10, {{{Qt::Key_Shift}}}, {0xFFE1, 0xFFE2}},                             // Shift
+    {0x11, {{{Qt::Key_Control}}}, {0xFFE3, 0xFFE4}},                           // Control
+    {0x12, {{{Qt::Key_Alt}}}, {0xFFE9, 0xFFEA, 0xFFE7, 0xFFE8, 0xFE03}},       // Alt, Meta, AltGr
+    {0x13, {{{Qt::Key_Pause}}}, {0xFF13}},                                     // Pause
+    {0x14, {{{Qt::Key_CapsLock}}}, {0xFFE5}},                                  // Caps_Lock
+    {0x1B, {{{Qt::Key_Escape}}}, {0xFF1B}},                                    // Escape
+    {kKeyCodeSpace, {{{Qt::Key_Space}}}, {0x0020}},                            // space
+    {0x21, {{{Qt::Key_PageUp}}}, {0xFF55, 0xFF9A}},                            // Prior
+    {0x22, {{{Qt::Key_PageDown}}}, {0xFF56, 0xFF9B}},                          // Next
+    {0x23, {{{Qt::Key_End}}}, {0xFF57, 0xFF9C}},                               // End
+    {0x24, {{{Qt::Key_Home}}}, {0xFF50, 0xFF95}},                              // Home
+    {0x25, {{{Qt::Key_Left}}}, {0xFF51, 0xFF96}},                              // Left
+    {0x26, {{{Qt::Key_Up}}}, {0xFF52, 0xFF97}},                                // Up
+    {0x27, {{{Qt::Key_Right}}}, {0xFF53, 0xFF98}},                             // Right
+    {0x28, {{{Qt::Key_Down}}}, {0xFF54, 0xFF99}},                              // Down
+    {0x2C, {{{Qt::Key_Print}}}, {0xFF61}},                                     // Print
+    {0x2D, {{{Qt::Key_Insert}}}, {0xFF63, 0xFF9E}},                            // Insert
+    {0x2E, {{{Qt::Key_Delete}}}, {0xFFFF, 0xFF9F}},                            // Delete
     {0x38, {{{Qt::Key_Asterisk, Pad::Off}}}, {}},      // '*' off the keypad: the US key 8
     {0x5B, {{{Qt::Key_Meta}}}, {0xFFEB}},              // Super_L
     {0x5C, {}, {0xFFEC}},                              // Super_R
@@ -134,7 +134,7 @@ std::int16_t ToShiftMask(Qt::KeyboardModifiers modifiers) {
 std::int16_t ToButtonMask(Qt::MouseButtons buttons) {
     std::int16_t m = 0;
     if (buttons & Qt::LeftButton)
-        m |= 1;
+        m |= kButtonPrimary;
     if (buttons & Qt::RightButton)
         m |= 2;
     if (buttons & Qt::MiddleButton)
