@@ -11,6 +11,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+#include <iterator>
+
 #include "translations/tests/unspoken_locale.h"
 #include "ui/form1.h"
 
@@ -124,6 +127,15 @@ TEST(WindowLanguage, FollowsTheLocaleTheProgramStartsIn) {
         EXPECT_EQ(shown.value("Text1(1).warning"), u(t.fat32Warning));
         EXPECT_TRUE(shown.value("editmenu").split('|').contains(u(t.editMenuCopy)))
             << shown.value("editmenu").toStdString();
+    }
+    // A language of translations/languages.txt that no row starts in goes untested.
+    for (const drevalo::Language& language : drevalo::Languages()) {
+        EXPECT_TRUE(std::any_of(std::begin(cases), std::end(cases),
+                                [&](const Case& c) {
+                                    return QLatin1String(c.texts.background) ==
+                                           QLatin1String(language.code);
+                                }))
+            << "no row starts the window in " << language.code;
     }
 }
 
