@@ -1,6 +1,8 @@
 // Drevalo: the window. It takes no command line of its own (Qt's platform options still work)
 // and keeps nothing between runs.
 #include "app/graphical_session.h"
+#include "app/start_limits.h"
+#include "app/x11_ending.h"
 #include "core/locale_separator.h"
 #include "core/utf8_locale.h"
 #include "translations/language.h"
@@ -21,7 +23,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", problem.c_str());
         return 1;
     }
+    if (const std::string problem = drevalo::ScaleFactorProblem(); !problem.empty()) {
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        return 1;
+    }
+    drevalo::EndOnExhaustion();
     QApplication app(argc, argv);
+    if (const std::string problem = drevalo::ColourDepthProblem(); !problem.empty()) {
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        return 1;
+    }
     QApplication::setApplicationName(QStringLiteral("Drevalo"));
     QApplication::setApplicationVersion(QStringLiteral(DREVALO_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(DREVALO_APP_ID));
@@ -44,5 +55,8 @@ int main(int argc, char** argv) {
     // The window sets its icon (and its menu host's) and maps the design's fonts itself.
     drevalo::Form1 form(drevalo::UserDecimalSeparator());
     form.show();
-    return QApplication::exec();
+    drevalo::EndWhenDestroyed(form);
+    const int status = QApplication::exec();
+    drevalo::HandOverClipboard(drevalo::kClipboardManagerDeadline);
+    return status;
 }

@@ -10,6 +10,10 @@
 //   clipboard_owner retake DATA            no answer to the first request; 700 ms after it, it
 //                                          takes both selections again ("retaken"), then
 //                                          answers DATA 250 ms after each request
+//   clipboard_owner manager never          a clipboard manager (CLIPBOARD_MANAGER alone) that
+//                                          notes "asked to save" and never answers
+//   clipboard_owner manager saves          one that saves the clipboard's text when asked
+//                                          ("saved TEXT"), takes CLIPBOARD and gives that text
 //   clipboard_owner crowd                  no selections: opens connections until the server
 //                                          refuses one ("server full"), keeps them until
 //                                          standard input ends
@@ -98,6 +102,72 @@ int Crowd() {
     return 0;
 }
 
+// Gives `data` as UTF8_STRING to each request for CLIPBOARD, until killed.
+[[noreturn]] void Serve(Display* display, const std::string& data) {
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    for (;;) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == SelectionRequest) {
+            const XSelectionRequestEvent& request = event.xselectionrequest;
+            const Atom property = request.property != None ? request.property : request.target;
+            XChangeProperty(display, request.requestor, property, utf8, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(data.data()),
+                            static_cast<int>(data.size()));
+            Notify(display, request, property);
+            XFlush(display);
+        }
+    }
+}
+
+int Manager(Display* display, Window window, bool saves) {
+    const Atom manager = XInternAtom(display, "CLIPBOARD_MANAGER", False);
+    const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    const Atom saved = XInternAtom(display, "SAVED", False);
+    XSetSelectionOwner(display, manager, window, ServerTime(display, window));
+    if (XGetSelectionOwner(display, manager) != window) {
+        std::fprintf(stderr, "clipboard_owner: could not take CLIPBOARD_MANAGER\n");
+        return 1;
+    }
+    Say("manager ready");
+    for (;;) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type != SelectionRequest || event.xselectionrequest.selection != manager) {
+            continue;
+        }
+        const XSelectionRequestEvent request = event.xselectionrequest;
+        Say("asked to save");
+        if (!saves) {
+            continue;
+        }
+        XConvertSelection(display, clipboard, utf8, saved, window, CurrentTime);
+        do {
+            XNextEvent(display, &event);
+        } while (event.type != SelectionNotify);
+        std::string text;
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* value = nullptr;
+        if (event.xselection.property != None &&
+            XGetWindowProperty(display, window, saved, 0, 1024, True, AnyPropertyType, &type,
+                               &format, &count, &after, &value) == Success &&
+            value != nullptr) {
+            text.assign(reinterpret_cast<const char*>(value), count);
+            XFree(value);
+        }
+        XSetSelectionOwner(display, clipboard, window, ServerTime(display, window));
+        Notify(display, request, request.property);
+        XSync(display, False);
+        std::printf("saved %s\n", text.c_str());
+        std::fflush(stdout);
+        Serve(display, text);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -106,7 +176,8 @@ int main(int argc, char** argv) {
         return Crowd();
     }
     const bool valid = (mode == "text" && argc == 4) || (mode == "incr" && argc == 5) ||
-                       (mode == "late" && argc == 5) || (mode == "retake" && argc == 3);
+                       (mode == "late" && argc == 5) || (mode == "retake" && argc == 3) ||
+                       (mode == "manager" && argc == 3);
     if (!valid) {
         std::fprintf(stderr, "clipboard_owner: unknown mode or arguments\n");
         return 2;
@@ -121,6 +192,9 @@ int main(int argc, char** argv) {
     const Window window =
         XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
     XSelectInput(display, window, PropertyChangeMask);
+    if (mode == "manager") {
+        return Manager(display, window, std::string(argv[2]) == "saves");
+    }
     if (!TakeSelections(display, window)) {
         std::fprintf(stderr, "clipboard_owner: could not take the selections\n");
         return 1;

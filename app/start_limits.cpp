@@ -1,0 +1,94 @@
+#include "app/start_limits.h"
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QString>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <new>
+
+namespace drevalo {
+namespace {
+
+QtMessageHandler qtHandler = nullptr;
+
+// The line for memory that ran out, naming the address-space limit when there is one.
+[[noreturn]] void EndOutOfMemory(const char* what) {
+    char line[200];
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        std::snprintf(line, sizeof line,
+                      "drevalo: out of memory (%s) under an address-space limit of %llu KiB "
+                      "(ulimit -v)\n",
+                      what, static_cast<unsigned long long>(limit.rlim_cur / 1024));
+    } else {
+        std::snprintf(line, sizeof line, "drevalo: out of memory (%s)\n", what);
+    }
+    // Nothing more is allocated: the line is written as it is, and no destructor runs.
+    (void)!write(STDERR_FILENO, line, std::strlen(line));
+    _exit(1);
+}
+
+void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    // Qt's word for a thread it could not start; it then waits for that thread for good.
+    if (message.startsWith(QLatin1String("QThread::start: Thread creation error"))) {
+        EndOutOfMemory("no thread could be started");
+    }
+    qtHandler(type, context, message);
+}
+
+} // namespace
+
+std::string ScaleFactorProblem() {
+    const QByteArray value = qgetenv("QT_SCALE_FACTOR");
+    bool number = false;
+    const double factor = value.toDouble(&number);
+    // What is not a number Qt ignores itself.
+    if (!number && !value.trimmed().toLower().contains("nan")) {
+        return {};
+    }
+    if (number && std::isfinite(factor) && factor >= kMinScaleFactor && factor <= kMaxScaleFactor) {
+        return {};
+    }
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "drevalo: QT_SCALE_FACTOR=%s cannot be drawn; it must be between %g and %g",
+                  value.constData(), kMinScaleFactor, kMaxScaleFactor);
+    return line;
+}
+
+void EndOnExhaustion() {
+    qtHandler = qInstallMessageHandler(OnQtMessage);
+    std::set_new_handler([] { EndOutOfMemory("an allocation failed"); });
+    // Qt's own checks throw std::bad_alloc where malloc failed, and nothing catches it.
+    static const std::terminate_handler previous = std::set_terminate([] {
+        if (const std::exception_ptr current = std::current_exception()) {
+            try {
+                std::rethrow_exception(current);
+            } catch (const std::bad_alloc&) {
+                EndOutOfMemory("an allocation failed");
+            } catch (...) {
+            }
+        }
+        previous();
+    });
+}
+
+std::string ColourDepthProblem() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr || screen->depth() >= 15) {
+        return {};
+    }
+    return "drevalo: the screen shows " + std::to_string(screen->depth()) +
+           "-bit colour, too few for the window; it needs at least 15 bits (16-bit or 24-bit "
+           "colour)";
+}
+
+} // namespace drevalo

@@ -1,0 +1,27 @@
+// What can keep the window from starting besides a missing display: a scale factor Qt cannot
+// lay out at, a display of too few colours, too little memory. Each is one line and exit
+// status 1 instead of a hang or a window that cannot be drawn.
+#pragma once
+
+#include <string>
+
+namespace drevalo {
+
+// One line when QT_SCALE_FACTOR is a number (as Qt reads it) outside kScaleFactorRange; Qt
+// waits forever at 0 or 1e-9 and draws a black screenful at -2. Asked before Qt is started.
+std::string ScaleFactorProblem();
+
+// The scale factors the window is drawn at, as QT_SCALE_FACTOR gives them.
+inline constexpr double kMinScaleFactor = 0.1;
+inline constexpr double kMaxScaleFactor = 10;
+
+// From here on, a thread Qt cannot start (an address-space limit, ulimit -v, too tight for its
+// stacks) and memory that runs out end the program with one line: Qt would wait forever for
+// the thread, or abort.
+void EndOnExhaustion();
+
+// One line when the screen the window goes on shows fewer than 15 bits of colour: Qt paints
+// it all black there. Asked once Qt is started.
+std::string ColourDepthProblem();
+
+} // namespace drevalo

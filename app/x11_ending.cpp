@@ -1,0 +1,140 @@
+#include "app/x11_ending.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <utility>
+
+namespace drevalo {
+namespace {
+
+xcb_connection_t* QtConnection() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        return nullptr;
+    }
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection,
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+        nullptr);
+    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
+}
+
+xcb_window_t Owner(xcb_connection_t* connection, xcb_atom_t selection) {
+    xcb_get_selection_owner_reply_t* reply = xcb_get_selection_owner_reply(
+        connection, xcb_get_selection_owner(connection, selection), nullptr);
+    const xcb_window_t owner = reply != nullptr ? reply->owner : xcb_window_t{XCB_NONE};
+    std::free(reply);
+    return owner;
+}
+
+// Sees Qt's events before Qt does, and leaves them to it.
+class EventWatch final : public QAbstractNativeEventFilter {
+public:
+    explicit EventWatch(std::function<void(const xcb_generic_event_t&)> seen)
+        : seen_(std::move(seen)) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~EventWatch() override {
+        if (QCoreApplication::instance() != nullptr) {
+            QCoreApplication::instance()->removeNativeEventFilter(this);
+        }
+    }
+    EventWatch(const EventWatch&) = delete;
+    EventWatch& operator=(const EventWatch&) = delete;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type == "xcb_generic_event_t") {
+            seen_(*static_cast<const xcb_generic_event_t*>(message));
+        }
+        return false;
+    }
+
+private:
+    std::function<void(const xcb_generic_event_t&)> seen_;
+};
+
+} // namespace
+
+void EndWhenDestroyed(const QWidget& window) {
+    if (QtConnection() == nullptr) {
+        return;
+    }
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    // Lives as long as the program.
+    static EventWatch watch([id](const xcb_generic_event_t& event) {
+        if ((event.response_type & 0x7F) == XCB_DESTROY_NOTIFY &&
+            reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window == id) {
+            QCoreApplication::exit(0);
+        }
+    });
+}
+
+void HandOverClipboard(std::chrono::milliseconds deadline) {
+    xcb_connection_t* connection = QtConnection();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (connection == nullptr || clipboard == nullptr ||
+        (!clipboard->ownsClipboard() && !clipboard->ownsSelection())) {
+        return;
+    }
+    const xcb_atom_t manager = Atom(connection, "CLIPBOARD_MANAGER");
+    if (manager == XCB_ATOM_NONE || Owner(connection, manager) == XCB_NONE) {
+        return;
+    }
+    const xcb_atom_t clipboardAtom = Atom(connection, "CLIPBOARD");
+    // Qt's hidden owner window: the one holding what we own.
+    const xcb_window_t ours = Owner(
+        connection, clipboard->ownsClipboard() ? clipboardAtom : xcb_atom_t{XCB_ATOM_PRIMARY});
+    const xcb_atom_t saveTargets = Atom(connection, "SAVE_TARGETS");
+    const xcb_atom_t property = Atom(connection, "DREVALO_SAVE_TARGETS");
+
+    // Asked in the name of the owner window, as the manager expects; Qt answers the manager's
+    // requests for the data meanwhile, in the loop below.
+    QEventLoop loop;
+    bool answered = false;
+    EventWatch watch([&](const xcb_generic_event_t& event) {
+        if ((event.response_type & 0x7F) != XCB_SELECTION_NOTIFY) {
+            return;
+        }
+        const auto& notify = reinterpret_cast<const xcb_selection_notify_event_t&>(event);
+        if (notify.requestor == ours && notify.selection == manager) {
+            answered = true;
+            loop.quit();
+        }
+    });
+    xcb_delete_property(connection, ours, property);
+    xcb_convert_selection(connection, ours, manager, saveTargets, property, XCB_CURRENT_TIME);
+    xcb_flush(connection);
+    QTimer::singleShot(deadline, &loop, &QEventLoop::quit);
+    loop.exec();
+    if (answered) {
+        return; // the manager has it, and has taken the selections or will
+    }
+    // Given up only while still ours: clearing after another took a selection would clear
+    // theirs.
+    if (clipboard->ownsClipboard() && Owner(connection, clipboardAtom) == ours) {
+        clipboard->clear(QClipboard::Clipboard);
+    }
+    if (clipboard->ownsSelection() && Owner(connection, XCB_ATOM_PRIMARY) == ours) {
+        clipboard->clear(QClipboard::Selection);
+    }
+}
+
+} // namespace drevalo
