@@ -23,9 +23,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", problem.c_str());
         return 1;
     }
-    if (const std::string problem = drevalo::ScaleFactorProblem(); !problem.empty()) {
-        std::fprintf(stderr, "%s\n", problem.c_str());
-        return 1;
+    for (const std::string& problem :
+         {drevalo::ScaleFactorProblem(), drevalo::AddressSpaceProblem()}) {
+        if (!problem.empty()) {
+            std::fprintf(stderr, "%s\n", problem.c_str());
+            return 1;
+        }
     }
     drevalo::EndOnExhaustion();
     QApplication app(argc, argv);

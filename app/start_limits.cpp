@@ -64,6 +64,17 @@ std::string ScaleFactorProblem() {
     return line;
 }
 
+std::string AddressSpaceProblem() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+        limit.rlim_cur >= kMinAddressSpace) {
+        return {};
+    }
+    return "drevalo: an address-space limit of " + std::to_string(limit.rlim_cur / 1024) +
+           " KiB (ulimit -v) is too small for the window; it needs at least " +
+           std::to_string(kMinAddressSpace / 1024) + " KiB";
+}
+
 void EndOnExhaustion() {
     qtHandler = qInstallMessageHandler(OnQtMessage);
     std::set_new_handler([] { EndOutOfMemory("an allocation failed"); });

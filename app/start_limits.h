@@ -15,6 +15,15 @@ std::string ScaleFactorProblem();
 inline constexpr double kMinScaleFactor = 0.1;
 inline constexpr double kMaxScaleFactor = 10;
 
+// One line when an address-space limit (ulimit -v) is below kMinAddressSpace: Qt's start then
+// waits for good on a thread that could not start (D-Bus, the accessibility bus) or on memory
+// it did not get, how much depending on the session. Asked before Qt is started.
+std::string AddressSpaceProblem();
+
+// What a start takes is about 110 MB (more with a session bus); this leaves room for the
+// session's own part.
+inline constexpr unsigned long long kMinAddressSpace = 256ULL << 20;
+
 // From here on, a thread Qt cannot start (an address-space limit, ulimit -v, too tight for its
 // stacks) and memory that runs out end the program with one line: Qt would wait forever for
 // the thread, or abort.

@@ -2,11 +2,12 @@
 # Starts that cannot give a usable window, on real X servers: a scale factor Qt cannot lay out
 # at, an 8-bit colour screen, an address-space limit too tight for Qt's threads. Each must end
 # at once (not wait for ever) with one line on standard error and exit status 1; a limit loose
-# enough may show the window instead.
+# enough shows the window.
 #
-#   start_limits_test.sh path/to/drevalo
+#   start_limits_test.sh path/to/drevalo [1 when built with the sanitizers]
 set -uo pipefail
-app=${1:?usage: start_limits_test.sh path/to/drevalo}
+app=${1:?usage: start_limits_test.sh path/to/drevalo [sanitized]}
+sanitized=${2:-0}
 x_tools="xdotool"
 source "$(dirname "$0")/../../testing/x_display.sh"
 
@@ -38,34 +39,30 @@ for scale in 0 nan 1e-9 1e9 -2 inf; do
 done
 run "8-bit colour" "8-bit colour" env DISPLAY="$eight_bit" "$app"
 
-# Tight limits, a little above what the program's libraries take to load: no thread of Qt's can
-# start. Looser ones may start the window, which is then closed.
-ended_or_shown() { ! kill -0 "$pid" 2>/dev/null || find_window; }
-for limit in 90000 100000 110000 120000; do
+# Address-space limits too tight for a start: one line before Qt is started (within it, Qt
+# waited for good on a thread it could not start, or on the accessibility bus). A loose one
+# starts the window, which is then closed.
+limits=(90000 110000 200000)
+loose=400000
+if ((sanitized)); then
+    # AddressSanitizer reserves terabytes of address space: no limit lets it start.
+    echo "- address-space limits: not tried, the sanitizers cannot run under one"
+    limits=()
+    loose=
+fi
+for limit in "${limits[@]}"; do
+    run "ulimit -v $limit" "an address-space limit of $limit KiB (ulimit -v) is too small" \
+        bash -c 'ulimit -v "$1" && exec "$2"' - "$limit" "$app"
+done
+if [[ -n $loose ]]; then
     (
-        ulimit -v "$limit"
+        ulimit -v "$loose"
         exec "$app"
     ) >"$work/out" 2>"$work/err" &
-    pid=$!
-    until_true 20 ended_or_shown
-    if kill -0 "$pid" 2>/dev/null; then
-        if find_window; then
-            echo "- ulimit -v $limit: the window starts"
-            xdotool windowclose "$wid" 2>/dev/null
-            kill "$pid" 2>/dev/null
-        else
-            check "ulimit -v $limit: no window, and still running after 20 s"
-            kill -9 "$pid" 2>/dev/null
-        fi
-        wait "$pid" 2>/dev/null
-        continue
-    fi
-    wait "$pid"
-    status=$?
-    echo "- ulimit -v $limit: exit status $status: $(head -c 300 "$work/err")"
-    [[ $status -eq 1 && $(wc -l <"$work/err") -eq 1 ]] && grep -q '^drevalo: out of memory' "$work/err" ||
-        check "ulimit -v $limit: not one line and status 1"
-done
+    pids+=($!)
+    until_true 20 find_window || check "ulimit -v $loose: no window"
+    [[ ! -s $work/err ]] || check "ulimit -v $loose: wrote on standard error: $(head -c 300 "$work/err")"
+fi
 
 ((failures == 0)) || exit 1
 echo PASS
