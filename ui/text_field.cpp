@@ -10,6 +10,7 @@ namespace drevalo {
 
 TextField::TextField(int index, QWidget* parent, desktop::Desktop& desktop)
     : QLineEdit(parent), index_(index), desktop_(desktop), caretBlink_(new QTimer(this)) {
+    InstallAccessibleInterface();
     ConnectCaret();
     ShowSelectionColours();
     connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {

@@ -3,7 +3,8 @@
 // The window's single-line text field, TextField. Its members are written in one file per job:
 // text_field.cpp (what it shows and reports, its font), text_field_typing.cpp (keys and input
 // methods through the KeyPress filter), text_field_paste.cpp, text_field_menu.cpp (the edit
-// menu), text_field_selection.cpp (the kept selection and its colours), text_field_caret.cpp.
+// menu), text_field_selection.cpp (the kept selection and its colours), text_field_caret.cpp,
+// text_field_accessible.cpp (the field as assistive technology sees and edits it).
 
 #include "desktop/desktop.h"
 
@@ -111,6 +112,11 @@ private:
     // plain text.
     void ShowSelectionColours();
     QPalette WithSelectionColours(QPalette colours) const;
+    // text_field_accessible.cpp: edits through assistive technology take the user's paths
+    // (PasteText, Delete) and keep a locked field as it is.
+    friend class AccessibleTextField;
+    static void InstallAccessibleInterface();
+
     // text_field_caret.cpp: the caret of a read-only field, which QLineEdit does not draw.
     void ConnectCaret();
     void RestartCaret();

@@ -238,6 +238,48 @@ def check_window():
     return window, buttons, fields, next(iter(links.values()))
 
 
+def check_edits(buttons, fields):
+    step("edits through AT-SPI: the size field's take the user's way, the locked fields refuse")
+    from gi.repository import Atspi
+    size, fat32, ntfs = fields
+    editable = size.queryEditableText()
+    # What each call leaves in the size field, from an empty one: a text goes in as a paste
+    # does (cut to whole characters that fit), a deletion as Delete; the results follow.
+    cases = [
+        (lambda: editable.setTextContents("33"), "33"),
+        (lambda: editable.insertText(1, "4", 1), "343"),
+        (lambda: editable.deleteText(0, 1), "43"),
+        (lambda: editable.setTextContents("1234567"), "123456"),
+        (lambda: editable.setTextContents("12345\U0001F600"), "12345"),
+        (lambda: editable.setTextContents("10"), "10"),
+    ]
+    for call, expected in cases:
+        call()
+        wait_for(lambda: text_of(size) == expected, "the size field holds %r, not %r"
+                 % (text_of(size), expected))
+    wait_for(lambda: text_of(fat32) == "10276", "the size 10 gave FAT32 %r" % text_of(fat32))
+    shown = [text_of(f) for f in fields]
+    for field in (fat32, ntfs):
+        try:
+            field.queryEditableText()
+            fail("%s offers editing" % field.name)
+        except NotImplementedError:
+            pass
+        # Asked past the missing interface, as a client may: nothing changes.
+        Atspi.EditableText.set_text_contents(field, "999")
+        Atspi.EditableText.delete_text(field, 0, 5)
+        Atspi.EditableText.insert_text(field, 0, "9", 1)
+    settle()
+    if [text_of(f) for f in fields] != shown:
+        fail("edits of the locked fields left %s, not %s" % ([text_of(f) for f in fields], shown))
+    press(buttons["清空"], "clear")
+    wait_for(lambda: [text_of(f) for f in fields] == ["", "", ""], "clear left %s"
+             % [text_of(f) for f in fields])
+    # The warning's events of these edits are theirs, not the next check's.
+    settle()
+    events.clear()
+
+
 def check_keypad_and_warning(buttons, fields):
     step("keypad and clear through their actions; the FAT32 warning once per change")
     fat32 = fields[1]
@@ -443,6 +485,7 @@ def main():
     try:
         app_process = start([drevalo], "app.log")
         window, buttons, fields, link = check_window()
+        check_edits(buttons, fields)
         check_keypad_and_warning(buttons, fields)
         check_pressed_state(buttons, fields)
         check_focus(buttons, fields)
