@@ -55,9 +55,14 @@ const PropertyValue* PropertyStore::Find(const QString& key) const {
 }
 
 void PropertyStore::Write(const QString& key, const PropertyValue& value,
-                          const std::optional<PropertyValue>& defaultValue) {
-    if (defaultValue && *defaultValue == value)
-        return;
+                          const PropertyValue& defaultValue) {
+    // Two overloads, not an optional default: GCC 12 takes an optional variant built from a
+    // temporary for uninitialized (-Wmaybe-uninitialized, with the sanitizers).
+    if (defaultValue != value)
+        Write(key, value);
+}
+
+void PropertyStore::Write(const QString& key, const PropertyValue& value) {
     for (Entry& e : entries_) {
         if (SameKey(e.key, key)) {
             e.value = value;

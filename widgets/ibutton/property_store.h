@@ -47,10 +47,10 @@ public:
         PropertyValue value;
     };
 
-    // Writing: stored (replacing any entry under the same key in any letter case) only when
-    // no default is given or the value differs from it; an equal value removes nothing.
-    void Write(const QString& key, const PropertyValue& value,
-               const std::optional<PropertyValue>& defaultValue = std::nullopt);
+    // Writing: stored, replacing any entry under the same key in any letter case; with a
+    // default, only when the value differs from it (an equal value removes nothing).
+    void Write(const QString& key, const PropertyValue& value);
+    void Write(const QString& key, const PropertyValue& value, const PropertyValue& defaultValue);
 
     std::optional<Bool16> ReadBool(const QString& key, Bool16 defaultValue) const;
     std::optional<std::int16_t> ReadInt16(const QString& key, std::int16_t defaultValue) const;
