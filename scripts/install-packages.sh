@@ -88,8 +88,9 @@ step "updating the package lists (apt-get update)" "${apt[@]}" update
 # After the update apt knows what this release packages; a missing development tool is left out.
 installable=()
 for pkg in "${missing[@]}"; do
-    if [[ -n ${optional[$pkg]:-} ]] &&
-        ! apt-cache policy "$pkg" 2>/dev/null | grep -q 'Candidate: [^(]'; then
+    # The whole answer first: grep -q ending the pipe early would fail it under pipefail.
+    policy=$(apt-cache policy "$pkg" 2>/dev/null)
+    if [[ -n ${optional[$pkg]:-} && $policy != *"Candidate: "[!\(]* ]]; then
         echo "setup: $pkg is not packaged for this release; what needs it says so when it runs"
         continue
     fi
