@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string_view>
 
 namespace drevalo::xtest {
 
@@ -67,7 +68,9 @@ template <typename Condition> bool HoldsFor(int ms, Condition condition) {
 // A round trip through the server: a property of a window of its own changed by the program,
 // seen coming back. The server sends its events in order, so once the change is back, every
 // event it had sent the program before has arrived; its notification also carries the server's
-// clock, by which the server stamps input.
+// clock, by which the server stamps input. And one through the window manager, which handles its
+// events in order too: once it has answered a request, it has handled what came before (a press
+// it holds before handing it on, a move the program asked of it).
 class ServerRoundTrip final : public QAbstractNativeEventFilter {
 public:
     // Made at the first use and kept to the end: the application keeps it as a filter.
@@ -85,6 +88,22 @@ public:
         return WaitUntil([&] { return answered_ == asked; }, ms) ? time_ : 0;
     }
 
+    // Whether the window manager answered, in time, a request for the frame it would give the
+    // window (it sets the window's _NET_FRAME_EXTENTS).
+    bool ThroughWindowManager(int ms) {
+        const int before = framesAnswered_;
+        xcb_client_message_event_t request{};
+        request.response_type = XCB_CLIENT_MESSAGE;
+        request.format = 32;
+        request.window = window_;
+        request.type = requestFrame_;
+        xcb_send_event(connection_, 0, root_,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&request));
+        xcb_flush(connection_);
+        return WaitUntil([&] { return framesAnswered_ > before; }, ms);
+    }
+
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") {
             return false;
@@ -95,6 +114,8 @@ public:
             if (change->window == window_ && change->atom == atom_) {
                 ++answered_;
                 time_ = change->time;
+            } else if (change->window == window_ && change->atom == frame_) {
+                ++framesAnswered_;
             }
         }
         return false;
@@ -103,34 +124,46 @@ public:
 private:
     ServerRoundTrip() {
         connection_ = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
         window_ = xcb_generate_id(connection_);
         const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0,
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, root_, 0, 0, 1, 1, 0,
                           XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
                           &events);
-        const char name[] = "DREVALO_TEST_ROUND_TRIP";
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            connection_, xcb_intern_atom(connection_, 0, sizeof name - 1, name), nullptr);
-        if (reply != nullptr) {
-            atom_ = reply->atom;
-        }
-        std::free(reply);
+        atom_ = Atom("DREVALO_TEST_ROUND_TRIP");
+        requestFrame_ = Atom("_NET_REQUEST_FRAME_EXTENTS");
+        frame_ = Atom("_NET_FRAME_EXTENTS");
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
 
+    xcb_atom_t Atom(std::string_view name) const {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection_,
+            xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(name.size()), name.data()),
+            nullptr);
+        const xcb_atom_t atom = reply != nullptr ? xcb_atom_t{reply->atom} : xcb_atom_t{0};
+        std::free(reply);
+        return atom;
+    }
+
     xcb_connection_t* connection_ = nullptr;
+    xcb_window_t root_ = 0;
     xcb_window_t window_ = 0;
-    xcb_atom_t atom_ = XCB_ATOM_NONE;
+    xcb_atom_t atom_ = 0;
+    xcb_atom_t requestFrame_ = 0;
+    xcb_atom_t frame_ = 0;
     int asked_ = 0;
     int answered_ = 0;
+    int framesAnswered_ = 0;
     xcb_timestamp_t time_ = 0;
 };
 
 // Handles every event the server has sent the program up to now: what the tools ran before made
-// of the keyboard and the pointer. False when the server did not answer in time.
+// of the keyboard and the pointer, also where the window manager had it first. False when the
+// server or the window manager did not answer in time.
 inline bool Sync(int ms = 5000) {
-    if (ServerRoundTrip::Instance().Run(ms) == 0) {
+    ServerRoundTrip& trip = ServerRoundTrip::Instance();
+    if ((HasWindowManager() && !trip.ThroughWindowManager(ms)) || trip.Run(ms) == 0) {
         return false;
     }
     // The input read with the answer goes out to the widgets in the next round of the loop.
