@@ -30,12 +30,14 @@ if [[ -n "$shot" ]]; then
     xdotool windowfocus --sync "$wid" 2>/dev/null || true
     xdotool type --delay 50 64
     # 64 GB is above the FAT32 limit: the picture is taken once the FAT32 value shows in red.
+    # The FAT32 field (64,103 81x21) in device pixels.
+    field=$(awk -v s="$scale" 'BEGIN { printf "%dx%d+%d+%d", 81 * s, 21 * s, 64 * s, 103 * s }')
     fat32_red() {
         import -window "$wid" "$work/shot.png" 2>/dev/null &&
-            convert "$work/shot.png" -crop "$(fat32_field)" -depth 8 txt:- 2>/dev/null |
-            awk -v FS='[(),]+' 'NR > 1 && $3 > 180 && $4 < 80 && $5 < 80 { n++ } END { exit n < 20 }'
+            convert "$work/shot.png" -crop "$field" -depth 8 txt:- 2>/dev/null |
+            awk -v FS='[(),]+' 'NR > 1 && $3 > 180 && $4 < 80 && $5 < 80 { n++ }
+                END { exit n < 20 }'
     }
-    fat32_field() { awk -v s="$scale" 'BEGIN { printf "%dx%d+%d+%d", 81 * s, 21 * s, 64 * s, 103 * s }'; }
     until_true 10 fat32_red || fail "no red FAT32 value after typing 64"
     cp "$work/shot.png" "$shot"
     echo "picture saved to $shot"

@@ -89,15 +89,21 @@ xdotool mousemove $((wx + 306)) $((wy + 16))
 until_true 5 pixels_at_least 292 2 26 26 "$red" 300 || fail "the close button did not turn red"
 
 step "dragging the background moves the window"
-from_x=$wx from_y=$wy
+from_x=$wx from_y=$wy to_x=$((wx + 250)) to_y=$((wy + 120))
 xdotool mousemove $((wx + 150)) $((wy + 40)) mousedown 1
 for i in 1 2 3 4 5; do
-    sleep 0.05
     xdotool mousemove $((from_x + 150 + 20 * i)) $((from_y + 40 + 16 * i))
 done
-sleep 0.1
-xdotool mouseup 1
 moved() { read_geometry; ((wx == from_x + 100 && wy == from_y + 80)); }
+# The window follows the held pointer. The window manager moves it by the motion made once it
+# has the pointer, so the pointer is nudged until the window is there.
+nudged_there() {
+    moved && return 0
+    xdotool mousemove $((to_x + 1)) "$to_y" mousemove "$to_x" "$to_y"
+    return 1
+}
+until_true 5 nudged_there || fail "window at $wx,$wy, held after a drag of 100,80 from $from_x,$from_y"
+xdotool mouseup 1
 until_true 5 moved || fail "window at $wx,$wy after a drag of 100,80 from $from_x,$from_y"
 
 step "the menu follows the window; Escape dismisses it and changes nothing"
