@@ -4,6 +4,7 @@
 // and 2 (QT_SCALE_FACTOR), where the glyphs are rendered afresh, not enlarged.
 #include "shown_form1.h"
 #include "translations/language.h"
+#include "ui/form1_design.h"
 #include "widgets/ibutton/ibutton.h"
 
 #include <QApplication>
@@ -30,8 +31,11 @@ TEST(Form1Captions, FitTheirButtonsInEveryLanguage) {
         ASSERT_TRUE(window.Show());
         Form1& form = window.form;
         const qreal ratio = form.devicePixelRatioF();
-        for (int number = 3; number <= 14; ++number) {
-            const iButton* button = form.Button(number);
+        for (const design::Control& control : design::kForm1Controls) {
+            if (control.kind != design::Kind::Button || control.caption.empty()) {
+                continue;
+            }
+            const iButton* button = form.Button(control.number);
             SCOPED_TRACE(button->Caption().toStdString());
             ASSERT_FALSE(button->Caption().isEmpty());
             const QImage shown = button->Widget()->grab().toImage();

@@ -117,6 +117,36 @@ TEST(WindowLanguage, FollowsTheLocaleTheProgramStartsIn) {
             EXPECT_EQ(shown.value(u(b.button) + ".tooltip"), u(b.text)) << b.button;
             EXPECT_EQ(shown.value(u(b.button) + ".name"), u(b.text)) << b.button;
         }
+        // A keypad key shows its digit in every language.
+        const struct {
+            const char* button;
+            const char* digit;
+        } keypad[] = {{"iButton3", "1"},  {"iButton8", "2"}, {"iButton7", "3"}, {"iButton6", "4"},
+                      {"iButton5", "5"},  {"iButton4", "6"}, {"iButton9", "7"}, {"iButton10", "8"},
+                      {"iButton11", "9"}, {"iButton12", "0"}};
+        for (const auto& b : keypad) {
+            for (const char* what : {".caption", ".tooltip", ".name"}) {
+                EXPECT_EQ(shown.value(u(b.button) + what), u(b.digit)) << b.button << what;
+            }
+        }
+        // Every button the window shows is one of the above, so a new one needs its texts here.
+        QStringList known;
+        for (const auto& b : tooltips) {
+            known << u(b.button);
+        }
+        for (const auto& b : keypad) {
+            known << u(b.button);
+        }
+        QStringList buttons;
+        for (const QString& key : shown.keys()) {
+            if (key.startsWith(QLatin1String("iButton")) &&
+                key.endsWith(QLatin1String(".tooltip"))) {
+                buttons << key.chopped(8);
+            }
+        }
+        known.sort();
+        buttons.sort();
+        EXPECT_EQ(buttons.join(' ').toStdString(), known.join(' ').toStdString());
         const QString link = u(t.linkTooltip).arg(drevalo::Form1::LinkAddress());
         EXPECT_EQ(shown.value("Label1.tooltip"), link);
         EXPECT_EQ(shown.value("Label1.name"), link);

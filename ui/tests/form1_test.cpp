@@ -252,7 +252,9 @@ TEST_F(Form1Test, EveryControlHasAnAccessibleNameAndDescription) {
         EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf16(fieldNames[i]));
         EXPECT_FALSE(a->text(QAccessible::Description).isEmpty());
     }
-    for (int n = 1; n <= 14; ++n) {
+    for (const DesignedButton& designed : kDesignedButtons) {
+        const int n = designed.number;
+        ASSERT_NE(form->Button(n), nullptr) << n;
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(Button(n));
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(a->text(QAccessible::Name), Button(n)->toolTip()) << n;

@@ -1,8 +1,9 @@
 // drevalo-window-texts: starts the window as the program does, in the language the system's
-// settings choose, and prints what a person reads on it, one "key<TAB>text" line each: the
-// captions, tooltips and accessible names of the buttons, fields and link, the copy menu's
-// items, the fields' edit menu (Qt's words), which language's background it paints, and the
-// FAT32 field's description once the size is above the FAT32 limit.
+// settings choose, and prints what a person reads on it, one "key<TAB>text" line each: every
+// button's caption, tooltip, accessible name and description, the fields' names and
+// descriptions, the link's tooltip and name, the copy menu's items, the fields' edit menu (Qt's
+// words), which language's background it paints, and the FAT32 field's description once the
+// size is above the FAT32 limit.
 // The language test runs it under each locale of its table.
 //
 //   drevalo-window-texts --painted-words
@@ -22,6 +23,7 @@
 #include "translations/language.h"
 #include "translations/tests/unspoken_locale.h"
 #include "ui/form1.h"
+#include "ui/form1_design.h"
 #include "ui/form2.h"
 #include "widgets/ibutton/ibutton.h"
 
@@ -95,9 +97,12 @@ int main(int argc, char** argv) {
     static drevalo::desktop::FakeDesktop desktop; // outlives the window
     auto form = std::make_unique<drevalo::Form1>(u'.', desktop);
     form->show();
-    for (int number : {13, 14, 1, 2}) {
-        const drevalo::iButton* button = form->Button(number);
-        const QString key = QStringLiteral("iButton%1").arg(number);
+    for (const drevalo::design::Control& control : drevalo::design::kForm1Controls) {
+        if (control.kind != drevalo::design::Kind::Button) {
+            continue;
+        }
+        const drevalo::iButton* button = form->Button(control.number);
+        const QString key = QStringLiteral("iButton%1").arg(control.number);
         Print(key + QStringLiteral(".caption"), button->Caption());
         Print(key + QStringLiteral(".tooltip"), button->Widget()->toolTip());
         Print(key + QStringLiteral(".name"), button->Widget()->accessibleName());
