@@ -1,3 +1,4 @@
+// Whether a display can be reached, asked through libxcb before Qt starts.
 #include "app/graphical_session.h"
 
 #include <xcb/xcb.h>

@@ -1,3 +1,5 @@
+// The starts that could give no usable window: the scale factor, the colour depth, the address
+// space, and memory or threads running out (start_limits.h).
 #include "app/start_limits.h"
 
 #include <QByteArray>

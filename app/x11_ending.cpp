@@ -1,3 +1,5 @@
+// The program's end on X11 when its window is destroyed from outside, and the clipboard's hand-over
+// at a close.
 #include "app/x11_ending.h"
 
 #include <QAbstractNativeEventFilter>

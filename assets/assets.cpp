@@ -1,3 +1,4 @@
+// The built-in pictures handed out from the program's Qt resources.
 #include "assets/assets.h"
 
 #include "assets/link_cursor_hotspot.h"

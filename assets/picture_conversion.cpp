@@ -1,3 +1,4 @@
+// The build's reading of the committed icon and cursor files (picture_conversion.h).
 #include "assets/picture_conversion.h"
 
 #include <QBuffer>

@@ -1,3 +1,4 @@
+// drevalo-calc's standard input cut into lines (line_reader.h).
 #include "cli/line_reader.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// A line longer than drevalo-calc's read block, decoded as it arrives (long_line.h).
 #include "cli/long_line.h"
 
 #include "cli/line_reader.h"

@@ -1,3 +1,4 @@
+// drevalo-calc's buffered output (output.h).
 #include "cli/output.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// A size as drevalo-calc's messages quote it, cut short when long (quoted.h).
 #include "cli/quoted.h"
 
 #include "core/utf8.h"

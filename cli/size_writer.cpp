@@ -1,3 +1,4 @@
+// drevalo-calc's line and message for each size (size_writer.h).
 #include "cli/size_writer.h"
 
 #include "cli/quoted.h"

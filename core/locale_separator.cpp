@@ -1,3 +1,4 @@
+// The user's decimal separator from the C library's locale (locale_separator.h).
 #include "core/locale_separator.h"
 
 #include "core/utf8.h"

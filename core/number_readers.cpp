@@ -1,3 +1,4 @@
+// The strict and the lenient reader of a number in a text (number_readers.h).
 #include "core/number_readers.h"
 
 #include <charconv>

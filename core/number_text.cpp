@@ -1,3 +1,4 @@
+// A number's text as the fields show it (number_text.h).
 #include "core/number_text.h"
 
 #include "core/number_readers.h"

@@ -1,3 +1,4 @@
+// The inline short text of the hot paths (short_text.h).
 #include "core/short_text.h"
 
 #include <algorithm>

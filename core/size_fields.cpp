@@ -1,3 +1,4 @@
+// SizeFields: the three field texts and their rules (size_fields.h).
 #include "core/size_fields.h"
 
 #include "core/size_formulas.h"

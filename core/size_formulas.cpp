@@ -1,3 +1,4 @@
+// The FAT32 and NTFS size formulas and the poll's two rules (size_formulas.h).
 #include "core/size_formulas.h"
 
 #include "core/number_readers.h"

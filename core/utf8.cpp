@@ -1,3 +1,4 @@
+// The UTF-8 codec of the calculator and drevalo-calc (utf8.h).
 #include "core/utf8.h"
 
 namespace drevalo {

@@ -1,3 +1,4 @@
+// The UTF-8 character type taken before Qt starts (utf8_locale.h).
 #include "core/utf8_locale.h"
 
 #include <langinfo.h>

@@ -1,3 +1,4 @@
+// The real desktop, SystemDesktop(): Qt, and libxcb on X11 where Qt has no call (desktop.h).
 #include "desktop/desktop.h"
 
 #include "desktop/selection_reader.h"

@@ -1,3 +1,4 @@
+// The design's font faces mapped to installed fonts (fonts.h).
 #include "desktop/fonts.h"
 
 #include <QFontDatabase>

@@ -1,3 +1,5 @@
+// The X11 clipboard and primary selection read on a connection of its own, with a deadline
+// (selection_reader.h).
 #include "desktop/selection_reader.h"
 
 #include <QByteArray>

@@ -2,8 +2,8 @@
 
 // Reading the X11 clipboard and primary selection with a deadline. Qt's own clipboard asks the
 // owner and waits five seconds for each of its requests, with nothing painted or handled
-// meanwhile, so an owner that never answers froze the window for fifteen seconds a paste. This
-// asks on a connection of its own and gives up at the deadline.
+// meanwhile, so an owner that never answers would freeze the window for fifteen seconds a paste.
+// This asks on a connection of its own and gives up at the deadline.
 
 #include "desktop/selection.h"
 

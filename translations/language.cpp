@@ -1,3 +1,4 @@
+// The table of the languages the window speaks, and the choice among them (language.h).
 #include "translations/language.h"
 
 #include <QCoreApplication>

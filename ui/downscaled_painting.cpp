@@ -1,3 +1,5 @@
+// Painting at device pixel ratios below 1: rendered at the logical size, drawn scaled down
+// (downscaled_painting.h).
 #include "ui/downscaled_painting.h"
 
 #include <QApplication>

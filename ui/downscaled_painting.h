@@ -1,5 +1,7 @@
 #pragma once
 
+// Painting at device pixel ratios below 1.
+
 class QApplication;
 
 namespace drevalo {

@@ -1,3 +1,4 @@
+// Form1, the main window, built from its design table (form1.h, form1_design.h).
 #include "ui/form1.h"
 
 #include "assets/assets.h"
@@ -454,8 +455,8 @@ void Form1::mousePressEvent(QMouseEvent* event) {
     // Any button moves the window, but nothing happens until the pointer moves with it held:
     // asked for at the press, the window manager's move of a tap comes after its release and
     // leaves the window on the pointer. The window manager's move follows the primary button
-    // only (Qt's X11 request named it whatever was pressed, and the window manager waited for a
-    // release that never came): the other buttons move the window here.
+    // only (Qt's X11 request names that one whatever is pressed, and the window manager would wait
+    // for a release that never comes): the other buttons move the window here.
     move_ = {event->button(), event->globalPosition().toPoint(), pos(),
              event->button() != Qt::LeftButton};
 }

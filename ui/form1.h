@@ -1,5 +1,7 @@
 #pragma once
 
+// Form1, the main window.
+
 #include "core/size_fields.h"
 #include "desktop/desktop.h"
 #include "ui/form1_design.h"
@@ -106,7 +108,7 @@ private:
 
     // What the last poll tick showed. A tick that finds the same reads nothing but the
     // calculator: it runs a hundred times a second, and reading palettes and menu items back
-    // was the larger part of the window's idle cost. Forgotten whenever what it showed may
+    // would be the larger part of the window's idle cost. Forgotten whenever what it showed may
     // have changed under it: a palette change of the FAT32 field (its own, or the window's
     // or the application's reaching it), of the window or of the application (the
     // window-text colour is the system's), or a change of a copy item. So a tick after any

@@ -1,3 +1,4 @@
+// Form2, the hidden host of the copy menu (form2.h).
 #include "ui/form2.h"
 
 #include "desktop/desktop.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// Form2, the hidden window that hosts the copy menu.
+
 #include "desktop/desktop.h"
 
 #include <QString>

@@ -1,3 +1,4 @@
+// What a key press is to a text field (key_meaning.h).
 #include "ui/key_meaning.h"
 
 #include <QKeyEvent>

@@ -1,3 +1,4 @@
+// LinkLabel, the window's link (link_label.h).
 #include "ui/link_label.h"
 
 #include <QMouseEvent>

@@ -1,3 +1,5 @@
+// The link label as assistive technology sees it: a link with a press action
+// (link_label_accessible.h).
 #include "ui/link_label_accessible.h"
 
 #include "ui/link_label.h"

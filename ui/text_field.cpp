@@ -1,3 +1,4 @@
+// TextField: what it shows and reports, and its font (text_field.h lists the other files).
 #include "ui/text_field.h"
 
 #include "desktop/fonts.h"

@@ -1,3 +1,4 @@
+// The decimal separator read from the C library's locale.
 #include "core/locale_separator.h"
 
 #include <gtest/gtest.h>

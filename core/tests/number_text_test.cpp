@@ -1,3 +1,4 @@
+// Reading numbers (strict and lenient) and writing them as the fields show them.
 #include "core/number_readers.h"
 #include "core/number_text.h"
 #include "core/tests/ascii_text.h"

@@ -1,3 +1,4 @@
+// The inline short text: appends, and what it holds.
 #include "core/short_text.h"
 #include "core/tests/ascii_text.h"
 

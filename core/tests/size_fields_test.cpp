@@ -1,3 +1,4 @@
+// SizeFields: the three field texts, the rules on what they hold, and the Change they raise.
 #include "core/size_fields.h"
 #include "core/tests/ascii_text.h"
 

@@ -1,3 +1,4 @@
+// The FAT32 and NTFS formulas, from a size text to the result fields' texts.
 #include "core/size_formulas.h"
 #include "core/tests/ascii_text.h"
 

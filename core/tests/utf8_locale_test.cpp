@@ -1,3 +1,4 @@
+// The UTF-8 character type put into the environment before Qt starts.
 #include "core/utf8_locale.h"
 
 #include "core/locale_separator.h"

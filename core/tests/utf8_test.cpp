@@ -1,3 +1,4 @@
+// The UTF-8 codec: decoding, encoding, and what is not UTF-8.
 #include "core/utf8.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The asset generator's JPEG writer, on libjpeg (jpegwriter.h).
 #include "tools/assetgen/jpegwriter.h"
 
 #include <cstdio>

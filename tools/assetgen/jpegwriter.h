@@ -1,5 +1,7 @@
 #pragma once
 
+// The asset generator's JPEG writer.
+
 #include <QByteArray>
 #include <QImage>
 

@@ -1,3 +1,4 @@
+// What the asset generator's pictures share: colours, noise, empty images (painting.h).
 #include "tools/assetgen/painting.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The .ico and .cur writers of the asset generator (winformats.h).
 #include "tools/assetgen/winformats.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The test program's count of heap allocations: operator new replaced (allocation_counter.h).
 #include "allocation_counter.h"
 
 #include <atomic>

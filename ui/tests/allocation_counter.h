@@ -1,5 +1,7 @@
 #pragma once
 
+// A count of the heap allocations of a test program.
+
 #include <cstddef>
 
 namespace drevalo::testing {

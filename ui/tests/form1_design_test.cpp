@@ -1,3 +1,4 @@
+// Form1's design table on its own: places in pixels, no overlaps, a whole focus order.
 #include "desktop/twips.h"
 #include "ui/form1_design.h"
 

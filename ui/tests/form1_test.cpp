@@ -1,3 +1,5 @@
+// Form1 on the offscreen platform with a fake desktop: its controls, fields, keypad, copy
+// menu, link, moves and poll tick, driven through Qt's events.
 #include "ui/form1.h"
 
 #include "allocation_counter.h"

@@ -1,3 +1,4 @@
+// Form2, the copy menu's hidden host, and what its items put on the clipboard.
 #include "ui/form2.h"
 
 #include <QAction>

@@ -1,3 +1,4 @@
+// TextField offscreen: typing, pastes, the edit menu, the selection and the caret.
 #include "core/size_fields.h"
 #include "desktop/fonts.h"
 #include "desktop/testing/fake_desktop.h"

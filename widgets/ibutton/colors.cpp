@@ -1,3 +1,4 @@
+// Stored colours resolved to Qt colours (colors.h).
 #include "widgets/ibutton/colors.h"
 
 #include <QGuiApplication>

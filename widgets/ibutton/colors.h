@@ -1,5 +1,7 @@
 #pragma once
 
+// Colours as the button control stores them, and their resolution to Qt colours.
+
 #include <QColor>
 #include <QPalette>
 

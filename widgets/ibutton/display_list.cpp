@@ -1,3 +1,4 @@
+// The real surface's display list and its renderer (display_list.h).
 #include "widgets/ibutton/display_list.h"
 
 #include "desktop/twips.h"

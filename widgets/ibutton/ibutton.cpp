@@ -1,3 +1,4 @@
+// iButton, the skinned image button (ibutton.h).
 #include "widgets/ibutton/ibutton.h"
 
 #include "desktop/twips.h"

@@ -1,3 +1,4 @@
+// The button as Qt's accessibility presents it (ibutton_accessible.h).
 #include "widgets/ibutton/ibutton_accessible.h"
 
 #include "widgets/ibutton/surface_widget.h"

@@ -1,3 +1,4 @@
+// Qt's keys and mouse buttons in the codes of the control's notifications (input_codes.h).
 #include "widgets/ibutton/input_codes.h"
 
 #include <QKeyEvent>

@@ -1,3 +1,4 @@
+// Picture, the raster picture the button control is handed (picture.h).
 #include "widgets/ibutton/picture.h"
 
 #include "desktop/twips.h"

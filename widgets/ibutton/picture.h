@@ -1,5 +1,7 @@
 #pragma once
 
+// Picture, the raster picture the button control and its containers pass around.
+
 #include "desktop/twips.h"
 
 #include <QImage>

@@ -1,3 +1,4 @@
+// PropertyStore, a button's saved properties (property_store.h).
 #include "widgets/ibutton/property_store.h"
 
 #include <limits>

@@ -1,3 +1,4 @@
+// QtButtonSurface, the real drawing surface of a button (qt_button_surface.h).
 #include "widgets/ibutton/qt_button_surface.h"
 
 #include "desktop/twips.h"
@@ -259,8 +260,8 @@ void QtButtonSurface::SetPosition(int leftTwips, int topTwips) {
 
 WindowHandle QtButtonSurface::hwnd() const {
     // The surface widget itself identifies the button's window: it is a child window of its
-    // own to Qt, without a window of the display server behind it (fourteen of those would cost
-    // the start a round trip each).
+    // own to Qt, without a window of the display server behind it (one of those a button would
+    // cost the start a round trip each).
     return WindowHandle(reinterpret_cast<std::uintptr_t>(widget_.data()));
 }
 

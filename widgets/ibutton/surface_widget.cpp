@@ -1,3 +1,4 @@
+// SurfaceWidget, the child widget a button is drawn on (surface_widget.h).
 #include "widgets/ibutton/surface_widget.h"
 
 #include "desktop/twips.h"

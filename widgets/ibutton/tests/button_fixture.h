@@ -1,5 +1,8 @@
 #pragma once
 
+// The button control's test fixture: a button on the fake surface, with one log of its
+// events and its drawing.
+
 #include "widgets/ibutton/ibutton.h"
 #include "widgets/ibutton/tests/event_log.h"
 #include "widgets/ibutton/tests/fake_surface.h"

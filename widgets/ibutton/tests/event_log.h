@@ -1,5 +1,7 @@
 #pragma once
 
+// The log the button tests write the control's events into.
+
 #include "widgets/ibutton/ibutton.h"
 
 #include <string>
