@@ -7,6 +7,7 @@
 #   x_start_openbox                      the window manager, once it has taken the screen
 #
 # It gives $work, a scratch folder removed at exit; pids, processes stopped at exit, last first;
+# x_stop PID, which stops one of them now;
 # fail MESSAGE, which prints it, keeps a picture of the screen and the logs' tails, and exits 1;
 # until_true SECONDS COMMAND..., which polls, bounded also by $x_deadline (a SECONDS value)
 # when that is set; find_window, which sets wid to the program's visible window, if there is one.
@@ -20,10 +21,19 @@ done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/drevalo-x.XXXXXX")
 pids=()
+# x_stop PID: ends a process this shell started, if it still runs. A child that has ended is
+# reaped at once, and its number can soon belong to another test's X server (the kernel's
+# numbers wrap at 32768 on a busy machine), so only a process that is still our child is signalled.
+x_stop() {
+    local parent
+    parent=$(ps -o ppid= -p "$1" 2>/dev/null) || return 0
+    ((parent == $$)) || return 0
+    kill "$1" 2>/dev/null && wait "$1" 2>/dev/null || true
+}
 x_cleanup() {
     local i
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        kill "${pids[i]}" 2>/dev/null && wait "${pids[i]}" 2>/dev/null || true
+        x_stop "${pids[i]}"
     done
     rm -rf "$work"
 }
@@ -84,7 +94,7 @@ x_start_server() {
             until_true 5 x_answers ":$(head -n1 "$work/display")" "$xvfb_pid"; then
             break
         fi
-        kill "$xvfb_pid" 2>/dev/null || true
+        x_stop "$xvfb_pid"
         wait "$xvfb_pid" 2>/dev/null || true
         ((attempt < 5)) || fail "Xvfb did not start"
     done

@@ -56,7 +56,7 @@ at 305 15
 xdotool click 1 # the close button
 expect_clean_end "close beside a hung manager"
 grep -q "asked to save" "$work/manager.out" || fail "the manager was never asked to save"
-kill "$manager_pid"
+x_stop "$manager_pid"
 
 echo "- close beside a clipboard manager that saves"
 "$owner" manager saves >"$work/manager.out" 2>"$work/manager.log" &

@@ -87,7 +87,7 @@ echo "  Shift+Insert, middle click, right click: edit menu open after $menu_ms m
 ((answer_ms < 4000)) || fail "the window answered $answer_ms ms after the pastes"
 text=$(size_text)
 [[ $text == 123 ]] || fail "the size field holds '$text', not 123: a paste changed it"
-kill "$owner_pid" 2>/dev/null
+x_stop "$owner_pid"
 
 echo "- well-behaved owners: Shift+Insert, middle click and the edit menu paste"
 clear_and_type 12

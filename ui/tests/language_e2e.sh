@@ -25,7 +25,7 @@ x_tools="xdotool import convert compare"
 source "$(dirname "$0")/../../testing/x_display.sh"
 app_pid=
 stop_language_app() {
-    [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
+    [[ -z $app_pid ]] || x_stop "$app_pid"
     x_cleanup
 }
 trap stop_language_app EXIT
@@ -71,8 +71,7 @@ run_in() {
     sleep 0.3
     import -window "$popup" "$work/$name-menu.png" || fail "$name: no picture of the edit menu"
     xdotool key Escape
-    kill "$app_pid" 2>/dev/null
-    wait "$app_pid" 2>/dev/null
+    x_stop "$app_pid"
     app_pid=
 }
 

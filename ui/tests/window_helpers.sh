@@ -25,8 +25,7 @@ wait_mapped() {
 }
 
 stop_app() {
-    kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
-    return 0
+    x_stop "$app_pid"
 }
 
 # Reads the window's place and size on the screen into wx, wy, ww, wh.
