@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QSocketNotifier>
 #include <QStringDecoder>
 
 #include <xcb/xcb.h>
@@ -140,10 +142,20 @@ private:
             xfixesEvent_ = version ? xfixes->first_event : 0;
         }
         NewWindow(false);
+        // Events that come between reads (XFixes tells of every new owner on the desktop, a
+        // flipping one a thousand times a second) are taken as they come, not left to pile up
+        // at the server.
+        // The application owns it, so it goes before the event loop does.
+        if (QCoreApplication::instance() != nullptr) {
+            notifier_ = new QSocketNotifier(xcb_get_file_descriptor(connection_),
+                                            QSocketNotifier::Read, QCoreApplication::instance());
+            QObject::connect(notifier_, &QSocketNotifier::activated, [this] { TakeStaleEvents(); });
+        }
         return true;
     }
 
     void Disconnect() {
+        delete notifier_.data();
         if (connection_ != nullptr) {
             xcb_disconnect(connection_);
         }
@@ -408,6 +420,7 @@ private:
     }
 
     xcb_connection_t* connection_ = nullptr;
+    QPointer<QSocketNotifier> notifier_;
     xcb_window_t window_ = XCB_NONE;
     std::uint8_t xfixesEvent_ = 0; // XFixes' first event code; 0 without XFixes
     xcb_atom_t clipboard_ = XCB_NONE;
