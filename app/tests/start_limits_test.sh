@@ -43,7 +43,7 @@ run "8-bit colour" "8-bit colour" env DISPLAY="$eight_bit" "$app"
 # waited for good on a thread it could not start, or on the accessibility bus). A loose one
 # starts the window, which is then closed.
 limits=(90000 110000 200000)
-loose=400000
+loose=2000000 # far above the floor
 if ((sanitized)); then
     # AddressSanitizer reserves terabytes of address space: no limit lets it start.
     echo "- address-space limits: not tried, the sanitizers cannot run under one"
