@@ -2,6 +2,8 @@
 // takes CLIPBOARD and PRIMARY, says "owner ready" on standard output, and answers every
 // request (whatever its target) as the mode says:
 //
+//   clipboard_owner hung                   no answer ever; notes each request ("request
+//                                          CLIPBOARD UTF8_STRING"), ends once it has lost both
 //   clipboard_owner text TYPE DATA         DATA as a property of type TYPE
 //   clipboard_owner incr COUNT SIZE END    in parts: COUNT parts of SIZE sevens (0: forever),
 //                                          then END: "end" (the empty part), "late" (the empty
@@ -102,6 +104,34 @@ int Crowd() {
     return 0;
 }
 
+// Prints an atom's name; "?" for none.
+void PrintName(Display* display, Atom atom) {
+    char* name = atom != None ? XGetAtomName(display, atom) : nullptr;
+    std::printf(" %s", name != nullptr ? name : "?");
+    if (name != nullptr) {
+        XFree(name);
+    }
+}
+
+int Hung(Display* display) {
+    int owned = 2;
+    while (owned > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == SelectionRequest) {
+            std::printf("request");
+            PrintName(display, event.xselectionrequest.selection);
+            PrintName(display, event.xselectionrequest.target);
+            std::printf("\n");
+            std::fflush(stdout);
+        } else if (event.type == SelectionClear) {
+            --owned;
+        }
+    }
+    XCloseDisplay(display);
+    return 0;
+}
+
 // Gives `data` as UTF8_STRING to each request for CLIPBOARD, until killed.
 [[noreturn]] void Serve(Display* display, const std::string& data) {
     const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
@@ -175,9 +205,9 @@ int main(int argc, char** argv) {
     if (mode == "crowd") {
         return Crowd();
     }
-    const bool valid = (mode == "text" && argc == 4) || (mode == "incr" && argc == 5) ||
-                       (mode == "late" && argc == 5) || (mode == "retake" && argc == 3) ||
-                       (mode == "manager" && argc == 3);
+    const bool valid = (mode == "hung" && argc == 2) || (mode == "text" && argc == 4) ||
+                       (mode == "incr" && argc == 5) || (mode == "late" && argc == 5) ||
+                       (mode == "retake" && argc == 3) || (mode == "manager" && argc == 3);
     if (!valid) {
         std::fprintf(stderr, "clipboard_owner: unknown mode or arguments\n");
         return 2;
@@ -200,6 +230,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     Say("owner ready");
+    if (mode == "hung") {
+        return Hung(display);
+    }
 
     const Atom incr = XInternAtom(display, "INCR", False);
     const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);

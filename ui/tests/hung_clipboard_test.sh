@@ -5,9 +5,9 @@
 # well-behaved owners (xclip), the same three paste as before, a 10 MB text (sent in parts)
 # included, and pasted text is still cut to the field's six characters.
 #
-#   hung_clipboard_test.sh path/to/drevalo path/to/hung_clipboard_owner
+#   hung_clipboard_test.sh path/to/drevalo path/to/clipboard_owner
 set -uo pipefail
-app=${1:?usage: hung_clipboard_test.sh path/to/drevalo path/to/hung_clipboard_owner}
+app=${1:?usage: hung_clipboard_test.sh path/to/drevalo path/to/clipboard_owner}
 owner=${2:?}
 x_tools="openbox xprop xclip"
 x_screen=800x600x24 # small, so that each look at the screen is quick
@@ -59,7 +59,7 @@ xdotool type --delay 30 12
 until_true 5 fat32_plain || fail "the window does not show the typed size"
 
 echo "- an owner that never answers holds CLIPBOARD and PRIMARY"
-"$owner" >"$work/owner.out" 2>"$work/owner.log" &
+"$owner" hung >"$work/owner.out" 2>"$work/owner.log" &
 owner_pid=$!
 pids+=("$owner_pid")
 until_true 5 grep -q "owner ready" "$work/owner.out" || fail "the hung owner did not start"
