@@ -19,6 +19,7 @@
 #include "assets/assets.h"
 #include "assets/painted_words.h"
 #include "assets/picture_conversion.h"
+#include "testing/outline.h"
 #include "translations/language.h"
 
 namespace {
@@ -265,18 +266,9 @@ TEST(Background, OutlineIsBlackAndTextFieldsLieOnWhite) {
         const QImage img =
             QImage(kSource + "/assets/" + file.c_str()).convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(img.size(), QSize(320 * s, 240 * s));
-        auto dark = [](QRgb p) { return qRed(p) < 48 && qGreen(p) < 48 && qBlue(p) < 48; };
-        for (int i = 0; i < s; ++i) {
-            for (int x = 0; x < img.width(); ++x) {
-                EXPECT_TRUE(dark(img.pixel(x, i))) << "top edge at " << x;
-                EXPECT_TRUE(dark(img.pixel(x, img.height() - 1 - i))) << "bottom edge at " << x;
-            }
-            for (int y = 0; y < img.height(); ++y) {
-                EXPECT_TRUE(dark(img.pixel(i, y))) << "left edge at " << y;
-                EXPECT_TRUE(dark(img.pixel(img.width() - 1 - i, y))) << "right edge at " << y;
-            }
-        }
-        EXPECT_FALSE(dark(img.pixel(s, 120 * s))) << "the edge is no wider than one design pixel";
+        drevalo::testing::ExpectDarkOutline(img, s);
+        EXPECT_FALSE(drevalo::testing::Dark(img.pixel(s, 120 * s)))
+            << "the edge is no wider than one design pixel";
         // The three borderless text fields (x, y, w, h) must show white around
         // their text: every pixel they cover is white in the picture.
         const QRect fields[] = {{64, 59, 81, 21}, {64, 103, 81, 21}, {64, 153, 81, 21}};

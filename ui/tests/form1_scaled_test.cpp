@@ -5,6 +5,7 @@
 
 #include "assets/assets.h"
 #include "assets/painted_words.h"
+#include "testing/outline.h"
 
 #include <QApplication>
 #include <QTest>
@@ -15,10 +16,6 @@
 
 namespace drevalo {
 namespace {
-
-bool Dark(QRgb p) {
-    return qRed(p) < 48 && qGreen(p) < 48 && qBlue(p) < 48;
-}
 
 // Mean absolute difference per channel of two images over one rectangle.
 double MeanDifference(const QImage& a, const QImage& b, const QRect& r) {
@@ -53,18 +50,9 @@ TEST(Form1Scaled, KeepsItsLayoutAndDrawsTheBackgroundCrispAndSmooth) {
     ASSERT_EQ(shown.size(), device);
 
     // The outline: black on all four sides, one logical pixel wide.
-    const int edge = static_cast<int>(std::floor(ratio));
-    for (int i = 0; i < edge; ++i) {
-        for (int x = 0; x < device.width(); ++x) {
-            EXPECT_TRUE(Dark(shown.pixel(x, i))) << "top edge at " << x;
-            EXPECT_TRUE(Dark(shown.pixel(x, device.height() - 1 - i))) << "bottom edge at " << x;
-        }
-        for (int y = 0; y < device.height(); ++y) {
-            EXPECT_TRUE(Dark(shown.pixel(i, y))) << "left edge at " << y;
-            EXPECT_TRUE(Dark(shown.pixel(device.width() - 1 - i, y))) << "right edge at " << y;
-        }
-    }
-    EXPECT_FALSE(Dark(shown.pixel(qRound(2 * ratio), device.height() / 2))) << "outline too wide";
+    testing::ExpectDarkOutline(shown, static_cast<int>(std::floor(ratio)));
+    EXPECT_FALSE(testing::Dark(shown.pixel(qRound(2 * ratio), device.height() / 2)))
+        << "outline too wide";
 
     // The painted title and link line: the dense picture brought to the device size smoothly,
     // not the design-size picture with its pixels repeated.
