@@ -1,7 +1,8 @@
 #pragma once
 
-// Qt 6.8 needs a character type (LC_CTYPE) in UTF-8. Given another, as in the C locale, it
-// switches to one itself and says so in four lines on standard error, at every start.
+// The UTF-8 character type the program takes before Qt starts. Qt 6.8 needs a character type
+// (LC_CTYPE) in UTF-8; given another, as in the C locale, it switches to one itself and says so
+// in four lines on standard error, at every start.
 
 namespace drevalo {
 
