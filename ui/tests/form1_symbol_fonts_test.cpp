@@ -1,8 +1,9 @@
 // The window on a desktop without a CJK font whose font set makes a symbol font the nearest
-// match for the design's faces (the URW fonts alone, where fontconfig offered the dingbats for
+// match for the design's faces (the URW fonts alone, where fontconfig offers the dingbats for
 // 微软雅黑 in a Chinese locale). This binary runs with such a fontconfig set-up of its own.
 #include "shown_form1.h"
 
+#include "ui/form1_design.h"
 #include "widgets/ibutton/ibutton.h"
 
 #include <QApplication>
@@ -40,9 +41,12 @@ TEST(Form1SymbolFonts, DigitsAreDrawnInTheDesktopsSansSerif) {
         EXPECT_EQ(drawnWith, desktopSans);
         EXPECT_TRUE(IsTextFont(drawnWith)) << drawnWith.toStdString();
     }
-    for (int number = 3; number <= 12; ++number) {
-        SCOPED_TRACE(number);
-        const QString drawnWith = QFontInfo(form.Button(number)->cFont()).family();
+    for (const design::Control& control : design::kForm1Controls) {
+        if (control.role != design::Role::Keypad) {
+            continue;
+        }
+        SCOPED_TRACE(control.number);
+        const QString drawnWith = QFontInfo(form.Button(control.number)->cFont()).family();
         EXPECT_TRUE(IsTextFont(drawnWith)) << drawnWith.toStdString();
     }
 }
