@@ -9,6 +9,7 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QUrl>
 #include <QWidget>
 #include <QWindow>
@@ -96,6 +97,32 @@ bool StartX11Move(xcb_connection_t* connection, QWindow* window, QPoint pressedA
     return true;
 }
 
+bool OnWayland() {
+    static const bool wayland =
+        QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    return wayland;
+}
+
+// Tells the window's widgets that the buttons held have been released. A compositor that takes
+// over a press for its move never sends the release to the window: Qt would go on taking the
+// pointer as held by the widget pressed, which then gets every pointer event (no hover
+// anywhere else) and swallows the next click.
+void ReleaseButtonsFor(QWindow* window) {
+    const QPointF global = QCursor::pos();
+    const QPointF local = window->mapFromGlobal(global);
+    Qt::MouseButtons held = QGuiApplication::mouseButtons();
+    for (int bit = 0; held != Qt::NoButton && bit < 32; ++bit) {
+        const auto button = static_cast<Qt::MouseButton>(1U << bit);
+        if (!held.testFlag(button)) {
+            continue;
+        }
+        held &= ~button;
+        QMouseEvent release(QEvent::MouseButtonRelease, local, local, global, button, held,
+                            QGuiApplication::keyboardModifiers());
+        QCoreApplication::sendEvent(window, &release);
+    }
+}
+
 class QtDesktop final : public Desktop {
 public:
     QPoint CursorPos() const override { return QCursor::pos(); }
@@ -105,9 +132,7 @@ public:
         // Wayland tells a client nothing about the pointer outside its windows: QCursor::pos()
         // stays at the last point seen inside them. There the leave event is what says the
         // pointer has gone, so a widget the pointer has left is no longer under it.
-        static const bool pointerIsGlobal =
-            !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-        if (widget != nullptr && !pointerIsGlobal && !widget->underMouse()) {
+        if (widget != nullptr && OnWayland() && !widget->underMouse()) {
             return nullptr;
         }
         return widget;
@@ -124,7 +149,15 @@ public:
         if (xcb_connection_t* connection = X11Connection()) {
             return StartX11Move(connection, handle, pressedAt);
         }
-        return handle->startSystemMove();
+        if (!handle->startSystemMove()) {
+            return false;
+        }
+        ReleaseButtonsFor(handle);
+        return true;
+    }
+
+    bool MovesFromPress(Qt::MouseButton button) const override {
+        return OnWayland() && (button == Qt::LeftButton || button == Qt::MiddleButton);
     }
 
     std::uint32_t UnshiftedKeySym(const QKeyEvent& event) const override {

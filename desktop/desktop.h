@@ -9,6 +9,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <qnamespace.h>
 
 #include <chrono>
 #include <cstdint>
@@ -31,12 +32,22 @@ public:
     // reports no pointer outside our windows), where the pointer has left the widget.
     virtual QWidget* WidgetAt(QPoint global) const = 0;
 
-    // Hands the window to the window manager's own interactive move; called while the primary
-    // button is held. `pressedAt` (global) is where that button went down: the window manager
-    // moves the window by the pointer's way from there, so the point grabbed stays under the
-    // pointer though the request comes once the pointer has begun to move. False when the
-    // platform cannot do it (no window manager, offscreen).
+    // Hands the window to the window manager's own interactive move; called while a button is
+    // held (on X11 the primary one). `pressedAt` (global) is where that button went down: the
+    // window manager moves the window by the pointer's way from there, so the point grabbed
+    // stays under the pointer though the request comes once the pointer has begun to move.
+    // From then on the press is the window manager's: the widgets are told it has ended.
+    // False when the platform cannot do it (no window manager, offscreen).
     virtual bool StartSystemMove(QWidget* window, QPoint pressedAt) = 0;
+
+    // Whether a drag with this button is handed to the system move at its press. A Wayland
+    // compositor moves the window while the button of the last press is held, so a tap moves
+    // nothing and no way is lost before the request; GNOME's mutter ends its move only at the
+    // release of the primary or the middle button (a move begun with the right one went on
+    // after its release), so only those two. On X11 the move is asked for once the pointer has
+    // moved with the primary button held: asked at a tap's press, the window manager's move
+    // left the window on the pointer.
+    virtual bool MovesFromPress(Qt::MouseButton button) const = 0;
 
     // The symbol (an X keysym) that the keyboard map gives the physical key of a key event at its
     // first level in the event's group: what the key types with no modifier held, whatever

@@ -459,6 +459,10 @@ void Form1::mousePressEvent(QMouseEvent* event) {
     // for a release that never comes): the other buttons move the window here.
     move_ = {event->button(), event->globalPosition().toPoint(), pos(),
              event->button() != Qt::LeftButton};
+    if (desktop_.MovesFromPress(event->button()) &&
+        desktop_.StartSystemMove(this, move_.pointerFrom)) {
+        move_ = {};
+    }
 }
 
 void Form1::mouseMoveEvent(QMouseEvent* event) {

@@ -27,10 +27,11 @@ public:
     std::function<std::optional<QString>(Selection)> clipboardText;
     std::chrono::milliseconds lastDeadline{0}; // of the last clipboard read
 
-    int moves = 0;           // system moves asked for
-    bool moveResult = false; // what they answer
-    QStringList opened;      // addresses asked to open
-    bool openResult = true;  // what that answers
+    int moves = 0;                   // system moves asked for
+    bool moveResult = false;         // what they answer
+    Qt::MouseButtons movesFromPress; // the buttons moved from their press
+    QStringList opened;              // addresses asked to open
+    bool openResult = true;          // what that answers
 
     QPoint CursorPos() const override { return cursor ? *cursor : SystemDesktop().CursorPos(); }
     QWidget* WidgetAt(QPoint global) const override {
@@ -39,6 +40,9 @@ public:
     bool StartSystemMove(QWidget*, QPoint) override {
         ++moves;
         return moveResult;
+    }
+    bool MovesFromPress(Qt::MouseButton button) const override {
+        return movesFromPress.testFlag(button);
     }
     std::uint32_t UnshiftedKeySym(const QKeyEvent& event) const override {
         return SystemDesktop().UnshiftedKeySym(event);

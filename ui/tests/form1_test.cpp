@@ -776,6 +776,27 @@ TEST_F(Form1Test, ADragOnTheBackgroundMovesTheWindowButAClickOrAControlDoesNot) 
     }
 }
 
+TEST_F(Form1Test, AButtonTheDesktopMovesFromThePressAsksAtThePressOnTheBackgroundOnly) {
+    desktop.movesFromPress = Qt::LeftButton | Qt::MiddleButton;
+    desktop.moveResult = true;
+    int expected = 0;
+    for (auto b : {Qt::LeftButton, Qt::MiddleButton}) {
+        const QPoint start = form->pos();
+        QTest::mousePress(form, b, {}, QPoint(100, 12));
+        EXPECT_EQ(moves, ++expected);
+        QTest::mouseMove(form, QPoint(140, 40));
+        QTest::mouseRelease(form, b, {}, QPoint(140, 40));
+        EXPECT_EQ(moves, expected) << "asked again once moving";
+        EXPECT_EQ(form->pos(), start) << "moved by the window too";
+        QTest::mousePress(Button(3), b, {}, QPoint(2, 2));
+        QTest::mouseRelease(Button(3), b, {}, QPoint(2, 2));
+        if (QApplication::activePopupWidget() != nullptr) {
+            QApplication::activePopupWidget()->close();
+        }
+        EXPECT_EQ(moves, expected) << "asked at a press on a control";
+    }
+}
+
 TEST_F(Form1Test, ButtonsAskTheWindowsDesktopWhereThePointerIs) {
     // The real pointer is far away; the window's desktop says it is over the copy button.
     QCursor::setPos(5000, 5000);

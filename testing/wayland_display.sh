@@ -1,0 +1,76 @@
+# Shared by the tests that drive the program as a Wayland client of GNOME's compositor: sourced,
+# not run. mutter runs nested on a private Xvfb (testing/x_display.sh), its output an 800x600 X
+# window at the screen's top-left corner; xdotool's pointer and keys go to that window and
+# mutter passes them on to its clients, and a picture of the X screen shows what mutter drew,
+# its pointer included.
+#
+#   x_tools="..."; source testing/wayland_display.sh
+#   wl_start_compositor       Xvfb, then mutter on it; exports WAYLAND_DISPLAY and
+#                             QT_QPA_PLATFORM=wayland, and takes the empty desktop's picture
+#   wl_park_pointer           the pointer in the output's far corner, where it hides nothing
+#   wl_find_window            sets wx, wy, ww, wh to the box where the screen differs from the
+#                             empty desktop (pointer parked); false when nothing differs
+#   wl_shot FILE              a picture of the screen now
+#
+# x_display.sh's $work, pids, fail, until_true come with it. Programs started for the test run
+# with DISPLAY unset, so nothing of theirs reaches the X server behind the compositor.
+
+x_tools="Xvfb mutter dbus-run-session xdotool import convert ${x_tools:-}"
+source "$(dirname "${BASH_SOURCE[0]}")/x_display.sh"
+
+wl_output_w=800 wl_output_h=600
+
+wl_shot() { import -window root "$1" 2>/dev/null; }
+
+wl_park_pointer() {
+    xdotool mousemove $((wl_output_w - 1)) $((wl_output_h - 1))
+}
+
+wl_start_compositor() {
+    x_start_server 1024x768x24
+    # x_start_server gave a private XDG_RUNTIME_DIR ($work, mode 700): the socket goes there.
+    export WAYLAND_DISPLAY=wayland-drevalo
+    # mutter needs a session bus of its own; it says on stderr that the desktop's services
+    # (gnome-session, locale1, colord) are not there, which is harmless here.
+    DBUS_SESSION_BUS_ADDRESS= dbus-run-session -- \
+        mutter --nested --wayland --no-x11 --wayland-display="$WAYLAND_DISPLAY" \
+        >"$work/mutter.log" 2>&1 &
+    pids+=($!)
+    local mutter_pid=$!
+    until_true 30 sh -c "test -S '$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY' || ! kill -0 $mutter_pid" ||
+        fail "mutter did not start"
+    [[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]] || fail "mutter ended without a Wayland socket"
+    export QT_QPA_PLATFORM=wayland
+    # The desktop as it is with nothing on it, once mutter has drawn its background: two
+    # pictures a moment apart that agree.
+    wl_park_pointer
+    wl_desktop_settled() {
+        wl_shot "$work/desktop.png" || return 1
+        [[ -f $work/desktop-before.png ]] &&
+            [[ $(compare -metric AE "$work/desktop-before.png" "$work/desktop.png" null: 2>&1) == 0 ]] &&
+            [[ $(convert "$work/desktop.png" -crop 1x1+400+300 -format '%[fx:r+g+b>0]' info:-) == 1 ]] &&
+            return 0
+        cp "$work/desktop.png" "$work/desktop-before.png"
+        sleep 0.2
+        return 1
+    }
+    until_true 20 wl_desktop_settled || fail "mutter drew no desktop"
+    # A mutter just started passes no pointer motion on to its clients until it has seen a
+    # button: one click on the empty desktop.
+    xdotool mousemove 400 300 click 1
+    sleep 0.3
+    wl_park_pointer
+}
+
+wl_find_window() {
+    wl_park_pointer
+    local box
+    wl_shot "$work/now.png" || return 1
+    # What the window hides of the desktop differs by far more than a tenth; the shadow mutter
+    # draws around it by less.
+    box=$(convert "$work/desktop.png" "$work/now.png" -compose difference -composite \
+        -colorspace gray -threshold 10% -format '%@' info:- 2>/dev/null)
+    [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
+    ww=${BASH_REMATCH[1]} wh=${BASH_REMATCH[2]} wx=${BASH_REMATCH[3]} wy=${BASH_REMATCH[4]}
+    ((ww > 1 && wh > 1))
+}

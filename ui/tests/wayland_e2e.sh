@@ -1,0 +1,184 @@
+#!/usr/bin/env bash
+# The window as a Wayland client of GNOME's compositor (mutter, testing/wayland_display.sh),
+# driven with real pointer and keys as a person would, in one locale: shown whole and borderless,
+# painted as on X11, typing, the keypad, the copy menu's place and what it copies, the primary
+# selection, drags by the background with each button and the clicks and hover right after,
+# the link, minimize and close.
+#
+#   wayland_e2e.sh path/to/drevalo SOURCE_DIR LOCALE
+#
+# Exit status 0 on success, 77 when a tool is missing, 1 on the first failed check.
+set -uo pipefail
+
+usage="usage: wayland_e2e.sh path/to/drevalo SOURCE_DIR LOCALE"
+app=${1:?$usage}
+source_dir=${2:?$usage}
+locale=${3:?$usage}
+deadline=$((SECONDS + 100))
+
+x_tools="wl-copy wl-paste compare"
+x_deadline=$deadline
+source "$source_dir/testing/wayland_display.sh"
+step() { echo "- $*"; }
+
+wl_start_compositor
+
+# The desktop's handler for addresses, replaced by one that notes what it was asked to open
+# and the activation token it was handed.
+mkdir -p "$work/bin"
+cat >"$work/bin/xdg-open" <<'HANDLER'
+#!/bin/sh
+{ echo "$#"; for arg in "$@"; do printf '%s\n' "$arg"; done; echo "token=${XDG_ACTIVATION_TOKEN:-}"; } \
+    >"$DREVALO_E2E_OPENED.part"
+mv "$DREVALO_E2E_OPENED.part" "$DREVALO_E2E_OPENED"
+HANDLER
+chmod +x "$work/bin/xdg-open"
+export PATH="$work/bin:$PATH" DREVALO_E2E_OPENED="$work/opened"
+unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID BROWSER
+
+app_pid=
+start_app() {
+    env -u DISPLAY -u LANGUAGE -u LC_MESSAGES LANG="$locale" LC_ALL="$locale" "$app" \
+        >>"$work/app.log" 2>&1 &
+    app_pid=$!
+    pids+=("$app_pid")
+    shown_whole() { wl_find_window && ((ww == 320 && wh == 240)); }
+    until_true 15 shown_whole || fail "no window of 320x240 (the screen differs at ${ww:-0}x${wh:-0}+${wx:-0}+${wy:-0})"
+}
+app_ended() {
+    local state
+    state=$(awk '{print $3}' "/proc/$app_pid/stat" 2>/dev/null)
+    [[ -z $state || $state == Z ]] || return 1
+    wait "$app_pid"
+    app_rc=$?
+}
+# Counts the pixels of a window-relative rectangle of the screen whose colour passes an awk test.
+count_pixels() {
+    local x=$1 y=$2 w=$3 h=$4 test=$5
+    wl_shot "$work/count.png" || return 1
+    convert "$work/count.png" -crop "${w}x${h}+$((wx + x))+$((wy + y))" -depth 8 txt:- 2>/dev/null |
+        awk -v FS='[(),]+' 'NR > 1 { r = $3; g = $4; b = $5; if ('"$test"') n++ } END { print n + 0 }'
+}
+pixels_at_least() { (($(count_pixels "$1" "$2" "$3" "$4" "$5") >= $6)); }
+point() { xdotool mousemove $((wx + $1)) $((wy + $2)); }
+# The pointer comes to a place, rests, and clicks there: mutter passes the click to the window
+# under the pointer as it knows it, so the move must have reached it first.
+click_at() { point "$1" "$2" && sleep 0.2 && xdotool click "${3:-1}"; }
+# wl-copy serves what it took until another owner takes over; kept in the foreground, so it
+# goes at exit with the rest.
+own_selection() {
+    printf %s "$1" | wl-copy --foreground ${2:+"$2"} &
+    pids+=($!)
+}
+clipboard_is() { [[ $(wl-paste --no-newline 2>/dev/null) == "$1" ]]; }
+# Copies the size through the copy menu's first item.
+copy_size() {
+    click_at 20 195
+    until_true 5 pixels_at_least 18 229 40 10 "$menu_face" 200 || fail "the copy menu did not open at 16,227"
+    click_at 40 237
+}
+# Drags the background by dx,dy in small steps with a button, and finds the window again.
+drag() {
+    local button=$1 dx=$2 dy=$3 i
+    point 150 40
+    sleep 0.2
+    xdotool mousedown "$button"
+    for i in 1 2 3 4 5 6; do
+        sleep 0.05
+        point $((150 + dx * i / 6)) $((40 + dy * i / 6))
+    done
+    sleep 0.1
+    xdotool mouseup "$button"
+    sleep 0.2
+    from_x=$wx from_y=$wy
+    moved_by() { wl_find_window && ((wx == from_x + $1 && wy == from_y + $2)); }
+}
+
+red='r > 180 && g < 80 && b < 80'
+menu_face='r > 200 && g > 200 && b > 200'
+dark='r + g + b < 120'
+
+# The window on the X server behind the compositor, in the same locale: what the Wayland one
+# must look like.
+env -u WAYLAND_DISPLAY -u LANGUAGE -u LC_MESSAGES QT_QPA_PLATFORM=xcb LANG="$locale" \
+    LC_ALL="$locale" "$app" >>"$work/x11.log" 2>&1 &
+x11_pid=$!
+pids+=("$x11_pid")
+until_true 15 find_window || fail "no window on X11"
+sleep 0.3
+import -window "$wid" "$work/x11.png" || fail "no picture of the X11 window"
+kill "$x11_pid"
+wait "$x11_pid" 2>/dev/null
+# The size field's caret blinks: covered.
+cover_caret() { convert "$1" -fill black -draw "rectangle 64,59 144,79" "$2"; }
+cover_caret "$work/x11.png" "$work/x11-covered.png"
+
+step "$locale: shown whole and borderless, 320x240, painted as on X11"
+start_app
+wl_shot "$work/shown.png"
+convert "$work/shown.png" -crop "320x240+$wx+$wy" +repage "$work/window.png"
+cover_caret "$work/window.png" "$work/window-covered.png"
+differ=$(compare -metric AE -fuzz 3% "$work/window-covered.png" "$work/x11-covered.png" null: 2>&1 | cut -d' ' -f1)
+[[ $differ == 0 ]] || fail "the window differs from the X11 one in $differ pixels"
+
+step "type 33: the FAT32 value turns red"
+point 150 40
+xdotool type --delay 40 33
+until_true 5 pixels_at_least 64 103 81 21 "$red" 20 || fail "no red FAT32 value after typing 33"
+
+step "the keypad adds a digit; the copy menu opens under the copy button and copies the size"
+click_at 249 112
+own_selection before
+copy_size
+until_true 5 clipboard_is 335 || fail "the clipboard holds '$(wl-paste --no-newline)', not 335"
+
+step "a middle click in the size field pastes the primary selection"
+own_selection 42 --primary
+click_at 138 209 # Clear
+click_at 100 69 2
+copy_size
+until_true 5 clipboard_is 42 || fail "after a middle click the size is '$(wl-paste --no-newline)', not 42"
+
+step "after a drag by the background, hover follows the pointer and the first click works"
+drag 1 60 0
+until_true 5 moved_by 60 0 || fail "window at $wx,$wy after a drag of 60,0 from $from_x,$from_y"
+point 305 15
+sleep 0.1
+point 306 16
+until_true 5 pixels_at_least 292 2 26 26 "$red" 300 || fail "the close button shows no hover after the drag"
+click_at 249 112
+copy_size
+until_true 5 clipboard_is 425 || fail "after the drag the keypad's first click gave '$(wl-paste --no-newline)', not 425"
+
+step "a drag with the middle button moves the window too"
+drag 2 -40 20
+until_true 5 moved_by -40 20 || fail "window at $wx,$wy after a middle drag of -40,20 from $from_x,$from_y"
+click_at 249 112
+copy_size
+until_true 5 clipboard_is 4255 || fail "after the middle drag the keypad's first click gave '$(wl-paste --no-newline)'"
+
+step "the link opens its address with the desktop's handler, as a single argument"
+click_at 250 228
+until_true 5 test -s "$work/opened" || fail "a click on the link opened nothing"
+mapfile -t opened <"$work/opened"
+[[ ${opened[0]} == 1 && ${opened[1]} == *://* ]] || fail "the handler got: ${opened[*]}"
+
+step "minimize takes the window off the screen"
+click_at 277 15
+wl_gone() { ! wl_find_window; }
+until_true 5 wl_gone || fail "the window is still shown after minimize"
+kill -0 "$app_pid" || fail "the program ended at minimize"
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null
+
+step "the close button ends the program"
+start_app
+click_at 305 15
+until_true 5 app_ended || fail "the program still runs after the close button"
+((app_rc == 0)) || fail "exit status $app_rc after the close button"
+
+# Nothing on stderr but what the locale brings on no desktop (none is expected).
+if [[ -s $work/app.log ]]; then
+    fail "the program printed: $(head -n 5 "$work/app.log")"
+fi
+echo "PASS"
