@@ -99,4 +99,19 @@ std::string GraphicalSessionProblem(int argc, char** argv) {
     return prefix + unreachable + " cannot be reached" + advice;
 }
 
+const char* FallbackPlatform(int argc, char** argv) {
+    if (NonEmptyEnv("QT_QPA_PLATFORM") != nullptr || QtOption(argc, argv, "platform") != nullptr) {
+        return nullptr;
+    }
+    const char* wayland = NonEmptyEnv("WAYLAND_DISPLAY");
+    const char* x = QtOption(argc, argv, "display");
+    if (x == nullptr) {
+        x = NonEmptyEnv("DISPLAY");
+    }
+    if (wayland == nullptr || x == nullptr || WaylandReachable(wayland) || !XReachable(x)) {
+        return nullptr;
+    }
+    return "xcb";
+}
+
 } // namespace drevalo

@@ -12,4 +12,9 @@ namespace drevalo {
 // connection set-up (a fraction of a millisecond) when only X is there.
 std::string GraphicalSessionProblem(int argc, char** argv);
 
+// The platform Qt is to take where its own choice would be noisy: "xcb" when WAYLAND_DISPLAY
+// names a compositor that does not answer and the X display does (Qt tries Wayland first and
+// prints two lines before it falls back to X). Null otherwise, and whenever a platform is named.
+const char* FallbackPlatform(int argc, char** argv);
+
 } // namespace drevalo

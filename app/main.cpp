@@ -31,7 +31,15 @@ int main(int argc, char** argv) {
         }
     }
     drevalo::EndOnExhaustion();
+    // Named for Qt's start only: the programs the window opens choose their own platform.
+    const char* fallback = drevalo::FallbackPlatform(argc, argv);
+    if (fallback != nullptr) {
+        qputenv("QT_QPA_PLATFORM", fallback);
+    }
     QApplication app(argc, argv);
+    if (fallback != nullptr) {
+        qunsetenv("QT_QPA_PLATFORM");
+    }
     if (const std::string problem = drevalo::ColourDepthProblem(); !problem.empty()) {
         std::fprintf(stderr, "%s\n", problem.c_str());
         return 1;

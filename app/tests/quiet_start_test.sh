@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window starts and closes without a word on standard output or standard error, in locales
-# not in UTF-8 (the C locale of a bare system, say) as in one that is: on a real X server (Xvfb)
-# under openbox, shown, then closed with its close button.
+# not in UTF-8 (the C locale of a bare system, say) as in one that is, and with a Wayland
+# display named that is not there: on a real X server (Xvfb) under openbox, shown, then closed
+# with its close button.
 #
 #   quiet_start_test.sh path/to/drevalo
 # Exit status 0 on success, 77 when a tool is missing, 1 on the first failure.
@@ -42,4 +43,6 @@ quiet_in "LC_ALL=C" LC_ALL=C
 quiet_in "LANG=POSIX" LANG=POSIX
 quiet_in "no locale set"
 quiet_in "LANG=C with LC_ALL=C.UTF-8" LANG=C LC_ALL=C.UTF-8
+# A Wayland session's variable left behind where only X runs, and no platform named.
+quiet_in "a stale WAYLAND_DISPLAY" -u QT_QPA_PLATFORM LANG=C.UTF-8 WAYLAND_DISPLAY=wayland-gone
 echo PASS
