@@ -21,27 +21,32 @@ namespace {
 
 QtMessageHandler qtHandler = nullptr;
 
+// Writes `line` and ends at once: nothing more is allocated, and no destructor runs.
+[[noreturn]] void EndWith(const char* line) {
+    (void)!write(STDERR_FILENO, line, std::strlen(line));
+    _exit(1);
+}
+
 // The line for memory that ran out, naming the address-space limit when there is one.
-[[noreturn]] void EndOutOfMemory(const char* what) {
+[[noreturn]] void EndOutOfMemory() {
     char line[200];
     rlimit limit{};
     if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
         std::snprintf(line, sizeof line,
-                      "drevalo: out of memory (%s) under an address-space limit of %llu KiB "
+                      "drevalo: out of memory under an address-space limit of %llu KiB "
                       "(ulimit -v)\n",
-                      what, static_cast<unsigned long long>(limit.rlim_cur / 1024));
+                      static_cast<unsigned long long>(limit.rlim_cur / 1024));
     } else {
-        std::snprintf(line, sizeof line, "drevalo: out of memory (%s)\n", what);
+        std::snprintf(line, sizeof line, "drevalo: out of memory\n");
     }
-    // Nothing more is allocated: the line is written as it is, and no destructor runs.
-    (void)!write(STDERR_FILENO, line, std::strlen(line));
-    _exit(1);
+    EndWith(line);
 }
 
 void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     // Qt's word for a thread it could not start; it then waits for that thread for good.
     if (message.startsWith(QLatin1String("QThread::start: Thread creation error"))) {
-        EndOutOfMemory("no thread could be started");
+        EndWith("drevalo: Qt could not start a thread (a limit on processes or memory: "
+                "ulimit -u, ulimit -v)\n");
     }
     qtHandler(type, context, message);
 }
@@ -79,14 +84,14 @@ std::string AddressSpaceProblem() {
 
 void EndOnExhaustion() {
     qtHandler = qInstallMessageHandler(OnQtMessage);
-    std::set_new_handler([] { EndOutOfMemory("an allocation failed"); });
+    std::set_new_handler([] { EndOutOfMemory(); });
     // Qt's own checks throw std::bad_alloc where malloc failed, and nothing catches it.
     static const std::terminate_handler previous = std::set_terminate([] {
         if (const std::exception_ptr current = std::current_exception()) {
             try {
                 std::rethrow_exception(current);
             } catch (const std::bad_alloc&) {
-                EndOutOfMemory("an allocation failed");
+                EndOutOfMemory();
             } catch (...) {
             }
         }

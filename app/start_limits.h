@@ -24,9 +24,9 @@ std::string AddressSpaceProblem();
 // session's own part.
 inline constexpr unsigned long long kMinAddressSpace = 256ULL << 20;
 
-// From here on, a thread Qt cannot start (an address-space limit, ulimit -v, too tight for its
-// stacks) and memory that runs out end the program with one line: Qt would wait forever for
-// the thread, or abort.
+// From here on, a thread Qt cannot start (a limit on processes, ulimit -u, or on memory) and
+// memory that runs out end the program with one line: Qt would wait for good for the thread,
+// or abort.
 void EndOnExhaustion();
 
 // One line when the screen the window goes on shows fewer than 15 bits of colour: Qt paints

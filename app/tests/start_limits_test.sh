@@ -64,5 +64,23 @@ if [[ -n $loose ]]; then
     [[ ! -s $work/err ]] || check "ulimit -v $loose: wrote on standard error: $(head -c 300 "$work/err")"
 fi
 
+# No thread but the first: Qt says it could not start one and would wait for it for good. Root
+# is exempt from the process limit, so the program runs as nobody there.
+as_user=()
+if ((EUID == 0)); then
+    if command -v setpriv >/dev/null; then
+        as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+        chown 65534:65534 "$XDG_RUNTIME_DIR" "$work"
+    else
+        as_user=(skip)
+    fi
+fi
+if [[ ${as_user[0]:-} == skip ]]; then
+    echo "- ulimit -u: not tried, setpriv is missing"
+else
+    run "ulimit -u 1" "Qt could not start a thread" \
+        "${as_user[@]}" bash -c 'ulimit -u 1 && exec "$1"' - "$app"
+fi
+
 ((failures == 0)) || exit 1
 echo PASS
