@@ -9,7 +9,8 @@
 #                             QT_QPA_PLATFORM=wayland, and takes the empty desktop's picture
 #   wl_park_pointer           the pointer in the output's far corner, where it hides nothing
 #   wl_find_window            sets wx, wy, ww, wh to the box where the screen differs from the
-#                             empty desktop (pointer parked); false when nothing differs
+#                             empty desktop (pointer parked, its corner left out); false when
+#                             nothing differs
 #   wl_shot FILE              a picture of the screen now
 #
 # x_display.sh's $work, pids, fail, until_true come with it. Programs started for the test run
@@ -21,6 +22,14 @@ source "$(dirname "${BASH_SOURCE[0]}")/x_display.sh"
 wl_output_w=800 wl_output_h=600
 
 wl_shot() { import -window root "$1" 2>/dev/null; }
+
+# A picture of the screen with the parked pointer's corner covered: its shape there changes
+# (mutter 48 shows a busy one while a program starts).
+wl_shot_parked() {
+    import -window root "$work/parked-shot.png" 2>/dev/null &&
+        convert "$work/parked-shot.png" -fill black \
+            -draw "rectangle $((wl_output_w - 40)),$((wl_output_h - 40)) $wl_output_w,$wl_output_h" "$1"
+}
 
 wl_park_pointer() {
     xdotool mousemove $((wl_output_w - 1)) $((wl_output_h - 1))
@@ -45,7 +54,7 @@ wl_start_compositor() {
     # pictures a moment apart that agree.
     wl_park_pointer
     wl_desktop_settled() {
-        wl_shot "$work/desktop.png" || return 1
+        wl_shot_parked "$work/desktop.png" || return 1
         [[ -f $work/desktop-before.png ]] &&
             [[ $(compare -metric AE "$work/desktop-before.png" "$work/desktop.png" null: 2>&1) == 0 ]] &&
             [[ $(convert "$work/desktop.png" -crop 1x1+400+300 -format '%[fx:r+g+b>0]' info:-) == 1 ]] &&
@@ -65,7 +74,7 @@ wl_start_compositor() {
 wl_find_window() {
     wl_park_pointer
     local box
-    wl_shot "$work/now.png" || return 1
+    wl_shot_parked "$work/now.png" || return 1
     # What the window hides of the desktop differs by far more than a tenth; the shadow mutter
     # draws around it by less.
     box=$(convert "$work/desktop.png" "$work/now.png" -compose difference -composite \

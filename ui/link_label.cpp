@@ -1,6 +1,7 @@
 // LinkLabel, the window's link (link_label.h).
 #include "ui/link_label.h"
 
+#include <QEvent>
 #include <QMouseEvent>
 
 #include <utility>
@@ -18,6 +19,17 @@ void LinkLabel::Activate() {
     if (onClick_) {
         onClick_();
     }
+}
+
+bool LinkLabel::event(QEvent* event) {
+    const bool handled = QLabel::event(event);
+    // Qt's Wayland platform has one pointer shape for all of a program's windows, and the
+    // tooltip's window, made as it shows, sets its arrow there though the pointer is still over
+    // the link; on X11 each window has its own and this sets the one already set.
+    if (event->type() == QEvent::ToolTip && testAttribute(Qt::WA_SetCursor)) {
+        setCursor(cursor());
+    }
+    return handled;
 }
 
 void LinkLabel::mousePressEvent(QMouseEvent* event) {

@@ -6,12 +6,14 @@
 
 #include <functional>
 
+class QEvent;
 class QMouseEvent;
 
 namespace drevalo {
 
 // Paints nothing (the link text is part of the background), never takes the keyboard focus,
-// and reports a left-button click released over itself.
+// reports a left-button click released over itself, and keeps its pointer shape while its
+// tooltip shows.
 class LinkLabel final : public QLabel {
 public:
     LinkLabel(QWidget* parent, std::function<void()> onClick);
@@ -20,6 +22,7 @@ public:
     void Activate();
 
 protected:
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 

@@ -11,10 +11,14 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <QStyleHints>
+#include <QToolTip>
 #include <QWindow>
+
+#include <xcb/xfixes.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace drevalo {
@@ -92,6 +96,29 @@ protected:
     }
     int Dark(int field) const {
         return CountIn(form->Text1(field), [](const QColor& c) { return c.lightness() < 100; });
+    }
+
+    // The pointer's picture as the server shows it now.
+    static QImage ServerCursor() {
+        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t* connection = x11->connection();
+        static const bool ready = [&] {
+            std::free(xcb_xfixes_query_version_reply(
+                connection, xcb_xfixes_query_version(connection, 4, 0), nullptr));
+            return true;
+        }();
+        (void)ready;
+        xcb_xfixes_get_cursor_image_reply_t* reply = xcb_xfixes_get_cursor_image_reply(
+            connection, xcb_xfixes_get_cursor_image(connection), nullptr);
+        if (reply == nullptr) {
+            return {};
+        }
+        const QImage image =
+            QImage(reinterpret_cast<const uchar*>(xcb_xfixes_get_cursor_image_cursor_image(reply)),
+                   reply->width, reply->height, QImage::Format_ARGB32_Premultiplied)
+                .copy();
+        std::free(reply);
+        return image;
     }
 
     std::unique_ptr<Form1> form;
@@ -179,6 +206,22 @@ struct Drag {
     const char* name;
 };
 const Drag kButtons[] = {{1, "left"}, {3, "right"}, {2, "middle"}};
+
+TEST_F(Form1X11, TheLinkKeepsItsHandWhileItsTooltipShowsAndThePointerMovesAlongIt) {
+    ASSERT_TRUE(PointerGoesTo(OnBackground()));
+    QImage arrow;
+    ASSERT_TRUE(WaitUntil([&] { return !(arrow = ServerCursor()).isNull(); }));
+    QWidget* link = form->Label1();
+    const QPoint start = link->mapToGlobal(QPoint(8, link->height() / 2));
+    ASSERT_TRUE(PointerGoesTo(start));
+    QImage hand;
+    ASSERT_TRUE(WaitUntil([&] { return (hand = ServerCursor()) != arrow; }));
+    ASSERT_TRUE(WaitUntil([] { return QToolTip::isVisible(); }));
+    for (int dx : {0, 6, 14}) {
+        ASSERT_TRUE(PointerGoesTo(start + QPoint(dx, 0)));
+        EXPECT_TRUE(xtest::HoldsFor(300, [&] { return ServerCursor() == hand; })) << dx;
+    }
+}
 
 TEST_F(Form1X11, ADragWithAnyButtonMovesTheWindowUntilThatButtonIsReleased) {
     for (const Drag& d : kButtons) {
