@@ -16,7 +16,7 @@
 # x_display.sh's $work, pids, fail, until_true come with it. Programs started for the test run
 # with DISPLAY unset, so nothing of theirs reaches the X server behind the compositor.
 
-x_tools="Xvfb mutter dbus-run-session xdotool import convert ${x_tools:-}"
+x_tools="Xvfb mutter dbus-daemon xdotool import convert ${x_tools:-}"
 source "$(dirname "${BASH_SOURCE[0]}")/x_display.sh"
 
 wl_output_w=800 wl_output_h=600
@@ -39,9 +39,14 @@ wl_start_compositor() {
     x_start_server 1024x768x24
     # x_start_server gave a private XDG_RUNTIME_DIR ($work, mode 700): the socket goes there.
     export WAYLAND_DISPLAY=wayland-drevalo
-    # mutter needs a session bus of its own; it says on stderr that the desktop's services
-    # (gnome-session, locale1, colord) are not there, which is harmless here.
-    DBUS_SESSION_BUS_ADDRESS= dbus-run-session -- \
+    # mutter needs a session bus; this one is its own, stopped with the rest (dbus-run-session
+    # would leave its bus running when stopped). mutter says on stderr that the desktop's
+    # services (gnome-session, locale1, colord) are not there, which is harmless here.
+    : >"$work/bus"
+    dbus-daemon --session --nofork --print-address=3 3>"$work/bus" >"$work/dbus.log" 2>&1 &
+    pids+=($!)
+    until_true 10 test -s "$work/bus" || fail "no session bus for mutter"
+    DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus") \
         mutter --nested --wayland --no-x11 --wayland-display="$WAYLAND_DISPLAY" \
         >"$work/mutter.log" 2>&1 &
     pids+=($!)

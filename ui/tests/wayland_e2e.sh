@@ -5,15 +5,16 @@
 # selection, drags by the background with each button and the clicks and hover right after,
 # the link's pointer shape and what it opens, minimize and close.
 #
-#   wayland_e2e.sh path/to/drevalo SOURCE_DIR LOCALE
+#   wayland_e2e.sh path/to/drevalo SOURCE_DIR LOCALE QT_VERSION
 #
 # Exit status 0 on success, 77 when a tool is missing, 1 on the first failed check.
 set -uo pipefail
 
-usage="usage: wayland_e2e.sh path/to/drevalo SOURCE_DIR LOCALE"
+usage="usage: wayland_e2e.sh path/to/drevalo SOURCE_DIR LOCALE QT_VERSION"
 app=${1:?$usage}
 source_dir=${2:?$usage}
 locale=${3:?$usage}
+qt_version=${4:?$usage}
 deadline=$((SECONDS + 100))
 
 x_tools="wl-copy wl-paste compare"
@@ -191,6 +192,11 @@ click_at 250 228
 until_true 5 test -s "$work/opened" || fail "a click on the link opened nothing"
 mapfile -t opened <"$work/opened"
 [[ ${opened[0]} == 1 && ${opened[1]} == *://* ]] || fail "the handler got: ${opened[*]}"
+# Qt 6.8 asks the compositor for an activation token and hands it on, so a browser already
+# running comes to the front; Qt 6.4 has no way to ask for one (see the README).
+if [[ $(printf '%s\n' 6.8 "$qt_version" | sort -V | head -n1) == 6.8 && ${opened[2]} == token= ]]; then
+    fail "the handler got no activation token"
+fi
 
 step "minimize takes the window off the screen"
 click_at 277 15
