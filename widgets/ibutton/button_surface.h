@@ -44,6 +44,9 @@ public:
     virtual void SurfaceLostFocus() = 0;
     virtual void SurfaceResize() = 0;
     virtual void SurfaceShow() = 0;
+    // The surface has come on screen with the pointer resting over it, before any move: what
+    // the show could not yet see, since a window is shown before the display puts it on screen.
+    virtual void SurfaceShownUnderPointer() = 0;
     virtual void SurfaceTimer() = 0; // a tick of the hover timer
     // Assistive technology: what it reads of the control, and its press, which does what a
     // click does.

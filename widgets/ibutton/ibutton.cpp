@@ -355,6 +355,15 @@ void iButton::SurfaceShow() {
     }
 }
 
+void iButton::SurfaceShownUnderPointer() {
+    // The first paint's GetState, asked again now that the answer can be hover; the hover timer
+    // runs on until a tick finds the pointer away.
+    if (GetState() != StateHover)
+        return;
+    cMouseAction(StateHover, kFalse16);
+    surface_->SetTimerEnabled(true);
+}
+
 void iButton::Move(int leftTwips, int topTwips, int widthTwips, int heightTwips) {
     surface_->SetPosition(leftTwips, topTwips);
     surface_->SetSize(widthTwips, heightTwips);

@@ -144,6 +144,7 @@ private:
     void SurfaceLostFocus() override;
     void SurfaceResize() override;
     void SurfaceShow() override;
+    void SurfaceShownUnderPointer() override;
     void SurfaceTimer() override;
     AccessibleButtonState SurfaceAccessibleState() const override;
     void SurfaceAccessiblePress() override;

@@ -4,7 +4,6 @@
 #include "widgets/ibutton/surface_widget.h"
 
 #include <QAccessible>
-#include <QKeySequence>
 #include <QMetaObject>
 
 namespace drevalo {
@@ -75,14 +74,6 @@ void ButtonAccessible::doAction(const QString& actionName) {
                 control->SurfaceAccessiblePress();
         },
         Qt::QueuedConnection);
-}
-
-QStringList ButtonAccessible::keyBindingsForAction(const QString& actionName) const {
-    // With the focus on the button, Space and Enter press it too.
-    if (actionName == pressAction())
-        return {QKeySequence(Qt::Key_Space).toString(QKeySequence::NativeText),
-                QKeySequence(Qt::Key_Return).toString(QKeySequence::NativeText)};
-    return QAccessibleWidget::keyBindingsForAction(actionName);
 }
 
 void InstallButtonAccessibility() {

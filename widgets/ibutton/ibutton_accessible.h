@@ -12,10 +12,10 @@ namespace drevalo {
 class SurfaceWidget;
 
 // A button as assistive technology sees it: a push button whose press action does what a click
-// does, with the pressed state while the control shows its pressed frame. A toggle button (Style
-// 1) is a push button too, since Qt 6.4 has no toggle-button role, with the checkable state and
-// a checked state that follows Value. Focus, focusability and the enabled state are the
-// surface widget's own.
+// does (with no key binding, as Qt's own buttons), with the pressed state while the control shows
+// its pressed frame. A toggle button (Style 1) is a push button too, since Qt 6.4 has no
+// toggle-button role, with the checkable state and a checked state that follows Value. Focus,
+// focusability and the enabled state are the surface widget's own.
 class ButtonAccessible final : public QAccessibleWidget {
 public:
     explicit ButtonAccessible(SurfaceWidget* surface);
@@ -25,7 +25,6 @@ public:
 
     QStringList actionNames() const override;
     void doAction(const QString& actionName) override;
-    QStringList keyBindingsForAction(const QString& actionName) const override;
 
 private:
     SurfaceWidget* Surface() const;

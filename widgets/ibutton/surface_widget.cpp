@@ -27,6 +27,12 @@ SurfaceWidget::SurfaceWidget(QWidget* host, const ButtonSurface& surface, Surfac
 }
 
 void SurfaceWidget::paintEvent(QPaintEvent*) {
+    // The first paint on screen: a pointer that entered before it rests over the control.
+    if (!painted_) {
+        painted_ = true;
+        if (underMouse())
+            ReportRestingPointer();
+    }
     // The persistent image, as it stands; the control is never asked.
     const QImage& image = owner_.ImageToShow();
     QPainter p(this);
@@ -103,7 +109,22 @@ void SurfaceWidget::mouseDoubleClickEvent(QMouseEvent* event) {
         l->SurfaceDblClick();
 }
 
+void SurfaceWidget::enterEvent(QEnterEvent*) {
+    // A window that comes on screen under a resting pointer gets an enter but no move.
+    if (painted_)
+        ReportRestingPointer();
+}
+
+void SurfaceWidget::ReportRestingPointer() {
+    if (pointerSeen_)
+        return;
+    pointerSeen_ = true;
+    if (auto* l = Events())
+        l->SurfaceShownUnderPointer();
+}
+
 void SurfaceWidget::mouseMoveEvent(QMouseEvent* event) {
+    pointerSeen_ = true;
     const QPointF p = event->position();
     if (auto* l = Events())
         l->SurfaceMouseMove(ToButtonMask(event->buttons()), ToShiftMask(event->modifiers()),

@@ -44,18 +44,23 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void ReportRestingPointer();
+
     const ButtonSurface& surface_;
     SurfaceWidgetOwner& owner_;
     const desktop::Desktop& desktop_;
     bool primaryHeld_ = false;      // a primary press began here and is not released yet
     bool afterDoubleClick_ = false; // the next primary release ends a double click
     bool hasFocus_ = false;         // the focus as the control knows it
+    bool painted_ = false;          // has been on screen
+    bool pointerSeen_ = false;      // a move, or the resting pointer, has been reported
 };
 
 } // namespace drevalo

@@ -281,6 +281,7 @@ TEST(QtSurface, FocusFromWindowActivationAndPopupsIsOneGainAndOneLoss) {
         void SurfaceLostFocus() override { ++out; }
         void SurfaceResize() override {}
         void SurfaceShow() override {}
+        void SurfaceShownUnderPointer() override {}
         void SurfaceTimer() override {}
         AccessibleButtonState SurfaceAccessibleState() const override { return {}; }
         void SurfaceAccessiblePress() override {}
