@@ -16,6 +16,9 @@ inline constexpr QRect kSizeLabelPlace(QPoint(22, 56), QPoint(55, 80));
 // The link line, 欢迎访问作者的博客 or its translation, with its underline in the last row.
 inline constexpr QRect kLinkLinePlace(QPoint(192, 221), QPoint(301, 233));
 
+// The link line's words in the source language, translated in the context "Background".
+inline constexpr const char* kLinkLineWords = QT_TRANSLATE_NOOP("Background", "欢迎访问作者的博客");
+
 // The words a translation changes, by the names the tests print.
 struct PaintedWords {
     const char* name;

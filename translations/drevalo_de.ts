@@ -86,10 +86,6 @@
         <source>清空三个数值</source>
         <translation>Leert alle drei Felder</translation>
     </message>
-    <message>
-        <source>在浏览器中打开作者的网页</source>
-        <translation>Öffnet die Webseite des Autors im Browser</translation>
-    </message>
 </context>
 <context>
     <name>drevalo::Form2</name>

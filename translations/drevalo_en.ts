@@ -86,10 +86,6 @@
         <source>清空三个数值</source>
         <translation>Empties all three fields</translation>
     </message>
-    <message>
-        <source>在浏览器中打开作者的网页</source>
-        <translation>Opens the maker&apos;s web page in the browser</translation>
-    </message>
 </context>
 <context>
     <name>drevalo::Form2</name>

@@ -2,9 +2,11 @@
 #include "ui/form1.h"
 
 #include "assets/assets.h"
+#include "assets/painted_words.h"
 #include "desktop/fonts.h"
 #include "desktop/twips.h"
 #include "translations/language.h"
+#include "ui/form1_accessible.h"
 #include "ui/link_label.h"
 #include "ui/link_label_accessible.h"
 #include "widgets/ibutton/colors.h"
@@ -132,6 +134,7 @@ Form1::Form1(char16_t decimalSeparator, desktop::Desktop& desktop)
     setWindowIcon(assets::AppIcon());
     setFixedSize(desktop::TwipsToPixels(design::kClientWidthTwips),
                  desktop::TwipsToPixels(design::kClientHeightTwips));
+    InstallForm1Accessibility();
     setAccessibleName(ToQString(design::kCaption));
     setAccessibleDescription(Translated(design::kDescription));
 
@@ -293,8 +296,9 @@ void Form1::CreateLink(const design::Control& control) {
     label->setCursor(assets::LinkCursor());
     const QString tooltip = Translated(control.tooltip).arg(LinkAddress());
     label->setToolTip(tooltip);
-    label->setAccessibleName(tooltip);
-    label->setAccessibleDescription(Translated(control.description));
+    // Named as the window shows it, the painted link line; the address is what it opens.
+    label->setAccessibleName(QCoreApplication::translate("Background", assets::kLinkLineWords));
+    label->setAccessibleDescription(LinkAddress());
     label1_ = label;
 }
 
@@ -378,6 +382,20 @@ void Form1::Timer1_Timer() {
         now.overFat32Limit ? Translated(design::kFat32WarningDescription) : fat32Description_;
     if (text1_[1]->accessibleDescription() != description) {
         text1_[1]->setAccessibleDescription(description);
+    }
+    // That description is read only with the focus in the FAT32 field: the notice is heard
+    // wherever the focus is, once per turn to red.
+    if (now.overFat32Limit) {
+        if (fat32Notice_ == nullptr) {
+            // Where the warning shows, under the field, so a screen reader's review finds it
+            // there.
+            fat32Notice_ = new AccessibleNotice(this);
+            fat32Notice_->setGeometry(text1_[1]->geometry());
+            fat32Notice_->stackUnder(text1_[1]);
+        }
+        fat32Notice_->Announce(description);
+    } else if (fat32Notice_ != nullptr) {
+        fat32Notice_->Withdraw();
     }
     Form2* host = EnsureForm2();
     ShowEnabled(host->a(), now.canCopy);

@@ -22,6 +22,7 @@ class QTimer;
 namespace drevalo {
 
 class iButton;
+class AccessibleNotice;
 
 // The main window: a fixed, borderless panel built from its design table, with the three
 // fields bound to SizeFields, the keypad, clear and copy buttons, the minimize and close
@@ -94,6 +95,7 @@ private:
     QWidget* label1_ = nullptr;                                          // the link
     std::unique_ptr<Form2> form2_;
     QString fat32Description_; // the FAT32 field's accessible description while not red
+    AccessibleNotice* fat32Notice_ = nullptr; // announces the red value
     bool centred_ = false;
 
     // A move of the window by a press on its background, from the press to the release of the

@@ -108,9 +108,10 @@ inline constexpr auto kForm1Controls = std::to_array<Control>({
      "", QT_TRANSLATE_NOOP("drevalo::Form1", "输入数字 %1")},
     {"iButton14", Kind::Button, Role::Clear,   14, {1560, 2880, 1050, 525}, 16, QT_TRANSLATE_NOOP("drevalo::Form1", "清空"), QT_TRANSLATE_NOOP("drevalo::Form1", "清空"),   kYaHei105, Strip::Wide,
      "", QT_TRANSLATE_NOOP("drevalo::Form1", "清空三个数值")},
-    // The tooltip: "访问", the address, a full-width question mark.
+    // The tooltip: "访问", the address, a full-width question mark. Named as the link line
+    // the background paints, described by the address.
     {"Label1",    Kind::Label,  Role::Link,     0, {2880, 3300, 1695, 255}, 17, "",     QT_TRANSLATE_NOOP("drevalo::Form1", "访问%1？"), kNoFont,   Strip::None,
-     "", QT_TRANSLATE_NOOP("drevalo::Form1", "在浏览器中打开作者的网页")},
+     "", ""},
 });
 // clang-format on
 

@@ -2,9 +2,11 @@
 #include "ui/form2.h"
 
 #include "desktop/desktop.h"
+#include "ui/copy_menu_accessible.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QMouseEvent>
 
 #include <utility>
 
@@ -31,10 +33,34 @@ constexpr std::array<ItemDesign, 3> kItems{{
 // What assistive technology calls the menu: what it does, as the copy button says.
 constexpr const char* kMenuName = QT_TRANSLATE_NOOP("drevalo::Form2", "复制");
 
+// The menu's items react to the left button only; QMenu's would take any button's release.
+class LeftButtonMenu final : public QMenu {
+public:
+    using QMenu::QMenu;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        // A press of another button outside still dismisses the menu, as QMenu's does.
+        if (event->button() != Qt::LeftButton && rect().contains(event->position().toPoint())) {
+            event->accept();
+            return;
+        }
+        QMenu::mousePressEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton) {
+            event->accept();
+            return;
+        }
+        QMenu::mouseReleaseEvent(event);
+    }
+};
+
 } // namespace
 
 Form2::Form2(std::function<QString(int)> fieldText, desktop::Desktop& desktop)
-    : QWidget(nullptr), fieldText_(std::move(fieldText)), desktop_(desktop), s_(new QMenu(this)) {
+    : QWidget(nullptr), fieldText_(std::move(fieldText)), desktop_(desktop),
+      s_(new LeftButtonMenu(this)) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Form2"));
     // Hidden for good: it must never be what keeps the program running.
@@ -49,6 +75,7 @@ Form2::Form2(std::function<QString(int)> fieldText, desktop::Desktop& desktop)
         action->setObjectName(QString::fromLatin1(design.name));
         action->setToolTip(tr(design.description));
         action->setStatusTip(action->toolTip());
+        GiveMenuItemDescription(action); // the caption alone does not say what is copied
         // Chosen by a click or a key, the menu has closed before the item triggers; chosen by
         // assistive technology (its press action triggers the item alone), it is closed here,
         // as a click would have, so the menu's loop ends.

@@ -47,4 +47,11 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
+void LinkLabel::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The second press of a double click starts no click of its own (QWidget's default would
+    // hand it to mousePressEvent), so its release opens nothing more.
+    pressed_ = false;
+    event->accept();
+}
+
 } // namespace drevalo

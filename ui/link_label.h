@@ -12,8 +12,8 @@ class QMouseEvent;
 namespace drevalo {
 
 // Paints nothing (the link text is part of the background), never takes the keyboard focus,
-// reports a left-button click released over itself, and keeps its pointer shape while its
-// tooltip shows.
+// reports a left-button click released over itself (a double click is one click), and keeps its
+// pointer shape while its tooltip shows.
 class LinkLabel final : public QLabel {
 public:
     LinkLabel(QWidget* parent, std::function<void()> onClick);
@@ -25,6 +25,7 @@ protected:
     bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     std::function<void()> onClick_;

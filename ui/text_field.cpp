@@ -78,6 +78,9 @@ void TextField::ShowText(const QString& text) {
         setMaxLength(limit);
     }
     setText(text);
+    // Shown from its start, caret first, as an edit control shows a text it is given: a long
+    // result scrolled to its end would read as another number.
+    setCursorPosition(0);
     if (limit < maxLength()) {
         setMaxLength(limit);
     }

@@ -27,7 +27,16 @@ void TextField::focusOutEvent(QFocusEvent* event) {
 }
 
 void TextField::focusInEvent(QFocusEvent* event) {
-    QLineEdit::focusInEvent(event);
+    // Tab, Shift+Tab and a shortcut leave the caret and any selection as they were: QLineEdit
+    // selects the whole text for them, and a keypad digit would then replace it unseen.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+        reason == Qt::ShortcutFocusReason) {
+        QFocusEvent plain(QEvent::FocusIn, Qt::OtherFocusReason);
+        QLineEdit::focusInEvent(&plain);
+    } else {
+        QLineEdit::focusInEvent(event);
+    }
     focused_ = true;
     ShowSelectionColours();
     RestartCaret();

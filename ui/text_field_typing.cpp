@@ -4,6 +4,7 @@
 
 #include "ui/key_meaning.h"
 
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 
@@ -23,6 +24,14 @@ std::int16_t TextField::Filter(std::int16_t code) const {
 }
 
 void TextField::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        // Shift+F10 opens the edit menu as the Menu key does, at the caret.
+        const QPoint at = cursorRect().center();
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, mapToGlobal(at));
+        contextMenuEvent(&menu);
+        event->accept();
+        return;
+    }
     const KeyMeaning meaning = MeaningOf(*event);
     switch (meaning.kind) {
     case KeyMeaning::Ignore:

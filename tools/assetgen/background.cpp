@@ -187,13 +187,12 @@ bool IsHan(const QString& text) {
 
 } // namespace
 
-// The design's words, marked for Qt's translation tools.
+// The design's words, marked for Qt's translation tools; the link line's are the window's too.
 constexpr const char* kSizeLabel = QT_TRANSLATE_NOOP("Background", "整数");
-constexpr const char* kLinkLine = QT_TRANSLATE_NOOP("Background", "欢迎访问作者的博客");
 
 BackgroundWords TranslatedBackgroundWords() {
     return {QCoreApplication::translate("Background", kSizeLabel),
-            QCoreApplication::translate("Background", kLinkLine)};
+            QCoreApplication::translate("Background", drevalo::assets::kLinkLineWords)};
 }
 
 QString CheckWordsFit(const QImage& background, const QImage& plain, int scale) {

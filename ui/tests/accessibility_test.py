@@ -25,6 +25,8 @@ KEYPAD = ["1", "2", "3", "4", "5", "6", "7", "8", "9", "0"]
 # the window's table: a button added to the window is added here too.
 BUTTON_NAMES = sorted(KEYPAD + ["复制", "清空", "最小化", "关闭"])
 MENU_ITEMS = ["数据一", "数据二", "数据三"]
+MENU_DESCRIPTIONS = ["复制分区大小（GB）", "复制 FAT32 大小（MB）", "复制 NTFS 大小（MB）"]
+LINK_NAME = "欢迎访问作者的博客"  # the link line the window paints
 
 work = os.environ["DREVALO_A11Y_WORK"]
 pyatspi = None  # imported once the accessibility bus is up
@@ -195,6 +197,8 @@ def check_window():
     if not windows:
         fail("no window named 'Drevalo 2.0' under the application")
     window = windows[0]
+    if window.getRole() != pyatspi.ROLE_FRAME:
+        fail("the window is a %s, not a frame" % window.getRoleName())
     buttons = wait_for(
         lambda: (lambda b: b if len(b) == len(BUTTON_NAMES) else None)(
             by_role(window, pyatspi.ROLE_PUSH_BUTTON)),
@@ -215,6 +219,10 @@ def check_window():
                 fail("button %s is %s" % (name, pyatspi.stateToString(state)))
         if action_names(button)[:1] != ["Press"]:
             fail("button %s has the actions %s" % (name, action_names(button)))
+        # A key binding is read as the button's mnemonic and shortcut: Qt's buttons give none.
+        binding = button.queryAction().getKeyBinding(0)
+        if binding:
+            fail("button %s: its press has the key binding %r" % (name, binding))
 
     texts = by_role(window, pyatspi.ROLE_TEXT)
     if sorted(texts) != sorted(FIELD_NAMES):
@@ -231,8 +239,9 @@ def check_window():
     links = by_role(window, pyatspi.ROLE_LINK)
     if len(links) != 1:
         fail("links: %s" % sorted(links))
-    # One language, the window's: every description is Chinese (names are, or are digits).
-    for obj in list(buttons.values()) + fields + list(links.values()):
+    # One language, the window's: every description is Chinese (names are, or are digits); the
+    # link's is the address it opens.
+    for obj in list(buttons.values()) + fields:
         if not any("\u4e00" <= ch <= "\u9fff" for ch in obj.description):
             fail("%s has the description %r" % (obj.name, obj.description))
     return window, buttons, fields, next(iter(links.values()))
@@ -280,10 +289,17 @@ def check_edits(buttons, fields):
     events.clear()
 
 
+def shown_notices():
+    """The notifications shown since the events were last cleared, by name."""
+    return [e[1].name for e in events_of("object:state-changed:showing", detail1=1)
+            if e[1] is not None and e[1].getRole() == pyatspi.ROLE_NOTIFICATION]
+
+
 def check_keypad_and_warning(buttons, fields):
     step("keypad and clear through their actions; the FAT32 warning once per change")
     fat32 = fields[1]
     calm = fat32.description
+    del events[:]
     if WARNING in calm:
         fail("the FAT32 field warns before anything is entered: %r" % calm)
     changes = lambda: len(events_of("object:property-change:accessible-description", fat32))
@@ -297,11 +313,15 @@ def check_keypad_and_warning(buttons, fields):
     wait_for(lambda: fat32.description == WARNING, "FAT32 description %r above the limit"
              % fat32.description)
     wait_for(lambda: changes() >= 1, "no description-changed event when FAT32 turned red")
+    # Heard wherever the focus is: a notification is shown, which a screen reader speaks.
+    wait_for(lambda: shown_notices(), "no notification shown when FAT32 turned red")
     press(buttons["4"], "key 4")
     wait_for(lambda: text_of(fields[0]) == "334", "key 4 did not enter its digit")
     settle()
     if changes() != 1:
         fail("%d description-changed events for one change to red" % changes())
+    if shown_notices() != [WARNING]:
+        fail("notifications shown for one change to red: %s" % shown_notices())
 
     press(buttons["清空"], "clear")
     wait_for(lambda: [text_of(f) for f in fields] == ["", "", ""], "clear left %s"
@@ -311,6 +331,12 @@ def check_keypad_and_warning(buttons, fields):
     settle()
     if changes() != 2:
         fail("%d description-changed events after red and back" % changes())
+    if shown_notices() != [WARNING]:
+        fail("notifications shown after red and back: %s" % shown_notices())
+    notices = [o for o in descendants(find_app("Drevalo"))
+               if o.getRole() == pyatspi.ROLE_NOTIFICATION and has(o, pyatspi.STATE_SHOWING)]
+    if notices:
+        fail("a notification still shows within the limit: %s" % [o.name for o in notices])
 
 
 def check_pressed_state(buttons, fields):
@@ -381,9 +407,11 @@ def check_copy_menu(buttons, fields):
     if [i.name for i in items] != MENU_ITEMS or any(
             i.getRole() != pyatspi.ROLE_MENU_ITEM for i in items):
         fail("menu items %s" % [(i.getRoleName(), i.name) for i in items])
-    for item in items:
+    for item, description in zip(items, MENU_DESCRIPTIONS):
         if not has(item, pyatspi.STATE_ENABLED):
             fail("menu item %s is disabled with 10 entered" % item.name)
+        if item.description != description:
+            fail("menu item %s is described as %r" % (item.name, item.description))
     press(items[1], MENU_ITEMS[1])
     wait_for(lambda: clipboard() == "10276", "the clipboard holds %r, not 10276" % clipboard())
     wait_for(lambda: not has(menu, pyatspi.STATE_SHOWING), "the menu stayed open after the choice")
@@ -408,16 +436,16 @@ def check_copy_menu(buttons, fields):
 def check_link(link):
     step("the link's press opens the address")
     address = os.environ.get("DREVALO_LINK_ADDRESS", "")
-    if not (link.name.startswith("访问") and link.name.endswith("？") and "://" in link.name):
+    if link.name != LINK_NAME:
         fail("the link is named %r" % link.name)
-    if address and link.name != "访问" + address + "？":
-        fail("the link is named %r, not after %s" % (link.name, address))
+    if "://" not in link.description or (address and link.description != address):
+        fail("the link is described as %r, not by its address %s" % (link.description, address))
     opened = os.path.join(work, "opened")
     press(link, "link")
     wait_for(lambda: os.path.exists(opened), "the link's action opened nothing")
     with open(opened, encoding="utf-8") as f:
         lines = f.read().splitlines()
-    if len(lines) != 2 or lines[0] != "1" or "://" not in lines[1] or lines[1] not in link.name:
+    if len(lines) != 2 or lines[0] != "1" or lines[1] != link.description:
         fail("the address handler got %s" % lines)
 
 

@@ -27,23 +27,32 @@ struct Texts {
     const char* close;
     const char* minimize;
     const char* linkTooltip;
+    const char* linkLine; // the painted link line, which names the link
     const char* menu[3];
+    const char* menuDescriptions[3];
     const char* editMenuCopy; // Qt's own word for the edit menu's Copy
     const char* fieldNames[3];
     const char* fat32Warning;
 };
 
 // clang-format off
-constexpr Texts kChinese{"zh_CN", "复制", "清空", "关闭", "最小化", "访问%1？",
-                         {"数据一", "数据二", "数据三"}, "复制(&C)",
+constexpr Texts kChinese{"zh_CN", "复制", "清空", "关闭", "最小化", "访问%1？", "欢迎访问作者的博客",
+                         {"数据一", "数据二", "数据三"},
+                         {"复制分区大小（GB）", "复制 FAT32 大小（MB）", "复制 NTFS 大小（MB）"}, "复制(&C)",
                          {"分区大小（GB）", "FAT32 大小（MB）", "NTFS 大小（MB）"},
                          "超过 FAT32 的 32 GB 上限"};
 constexpr Texts kEnglish{"en", "Copy", "Clear", "Close", "Minimize", "Visit %1?",
-                         {"Size in GB", "FAT32 size in MB", "NTFS size in MB"}, "&Copy",
+                         "Visit the author's blog",
+                         {"Size in GB", "FAT32 size in MB", "NTFS size in MB"},
+                         {"Copies the size in GB", "Copies the FAT32 size in MB",
+                          "Copies the NTFS size in MB"}, "&Copy",
                          {"Size in GB", "FAT32 size in MB", "NTFS size in MB"},
                          "Above the 32 GB limit of FAT32"};
 constexpr Texts kGerman{"de", "Kopieren", "Leeren", "Schließen", "Minimieren", "%1 besuchen?",
-                        {"Größe in GB", "FAT32-Größe in MB", "NTFS-Größe in MB"}, "&Kopieren",
+                        "Zum Blog des Autors",
+                        {"Größe in GB", "FAT32-Größe in MB", "NTFS-Größe in MB"},
+                        {"Kopiert die Größe in GB", "Kopiert die FAT32-Größe in MB",
+                         "Kopiert die NTFS-Größe in MB"}, "&Kopieren",
                         {"Größe in GB", "FAT32-Größe in MB", "NTFS-Größe in MB"},
                         "Über der 32-GB-Grenze von FAT32"};
 // clang-format on
@@ -149,9 +158,11 @@ TEST(WindowLanguage, FollowsTheLocaleTheProgramStartsIn) {
         EXPECT_EQ(buttons.join(' ').toStdString(), known.join(' ').toStdString());
         const QString link = u(t.linkTooltip).arg(drevalo::Form1::LinkAddress());
         EXPECT_EQ(shown.value("Label1.tooltip"), link);
-        EXPECT_EQ(shown.value("Label1.name"), link);
+        EXPECT_EQ(shown.value("Label1.name"), u(t.linkLine));
         for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(shown.value(QStringLiteral("menu.%1").arg(QChar(u'a' + i))), u(t.menu[i]));
+            const QString item = QStringLiteral("menu.%1").arg(QChar(u'a' + i));
+            EXPECT_EQ(shown.value(item), u(t.menu[i]));
+            EXPECT_EQ(shown.value(item + ".description"), u(t.menuDescriptions[i]));
             EXPECT_EQ(shown.value(QStringLiteral("Text1(%1).name").arg(i)), u(t.fieldNames[i]));
         }
         EXPECT_EQ(shown.value("Text1(1).warning"), u(t.fat32Warning));

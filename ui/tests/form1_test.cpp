@@ -268,7 +268,9 @@ TEST_F(Form1Test, EveryControlHasAnAccessibleNameAndDescription) {
     const QString tooltip = QStringLiteral("访问") + Form1::LinkAddress() + QStringLiteral("？");
     EXPECT_EQ(form->Label1()->toolTip(), tooltip);
     QAccessibleInterface* link = QAccessible::queryAccessibleInterface(form->Label1());
-    EXPECT_EQ(link->text(QAccessible::Name), tooltip);
+    // Named as the window shows it, described by what it opens.
+    EXPECT_EQ(link->text(QAccessible::Name), QStringLiteral("欢迎访问作者的博客"));
+    EXPECT_EQ(link->text(QAccessible::Description), Form1::LinkAddress());
     EXPECT_EQ(link->role(), QAccessible::Link);
     ASSERT_NE(link->actionInterface(), nullptr);
     link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());

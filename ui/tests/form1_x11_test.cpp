@@ -4,11 +4,15 @@
 // skipped anywhere else.
 #include "ui/form1.h"
 
+#include "desktop/testing/fake_desktop.h"
 #include "testing/x_input.h"
 #include "widgets/ibutton/ibutton.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QPalette>
 #include <QStyleHints>
 #include <QToolTip>
@@ -34,7 +38,13 @@ protected:
         if (!xtest::InSession()) {
             GTEST_SKIP() << "needs the X session of testing/x_session.sh";
         }
-        form = std::make_unique<Form1>();
+        ShowForm(desktop::SystemDesktop());
+    }
+
+    // A new window in place of the test's, asking `desktop` (which outlives it) for the desktop.
+    void ShowForm(desktop::Desktop& on) {
+        form.reset();
+        form = std::make_unique<Form1>(u'.', on);
         form->show();
         ASSERT_TRUE(WaitUntil([&] { return form->windowHandle()->isExposed(); }));
         form->activateWindow();
@@ -121,6 +131,7 @@ protected:
         return image;
     }
 
+    desktop::FakeDesktop recording; // notes the addresses opened; outlives the window
     std::unique_ptr<Form1> form;
     xtest::PointerWatch pointer;
 };
@@ -159,21 +170,21 @@ TEST_F(Form1X11, AClickOnAKeyLeavesTheFocusWhereTheUserWasTyping) {
 
 TEST_F(Form1X11, ASelectionIsShownOnlyWhileItsFieldHasTheFocus) {
     TypeText("33");
-    Keys({"Tab", "Tab", "Tab", "Tab", "Tab"}); // through both results to key 1
+    Keys({"Tab", "End", "shift+Left", "shift+Left"}); // the user's own selection in field 1
+    ASSERT_EQ(form->Text1(1)->selectedText(), "20");
+    Keys({"Tab", "Tab", "Tab", "Tab"}); // field 2, close, minimize, key 1
     ASSERT_EQ(QApplication::focusWidget(), Key(3));
-    for (int field : {1, 2}) {
-        EXPECT_TRUE(form->Text1(field)->hasSelectedText()) << field; // kept, not shown
-        EXPECT_TRUE(WaitUntil([&] { return Highlighted(field) == 0; }))
-            << "field " << field << ": " << Highlighted(field);
-    }
+    EXPECT_EQ(form->Text1(1)->selectedText(), "20"); // kept, not shown
+    EXPECT_TRUE(WaitUntil([&] { return Highlighted(1) == 0; })) << Highlighted(1);
     EXPECT_TRUE(WaitUntil([&] { return Red(1) > 20; })) << "the FAT32 warning is hidden";
 
     // Back in a field, its selection shows again; in the size field the keypad still replaces
     // it while the focus is elsewhere.
-    Keys({"shift+Tab", "shift+Tab", "shift+Tab"});
-    ASSERT_EQ(QApplication::focusWidget(), form->Text1(2));
-    EXPECT_TRUE(WaitUntil([&] { return Highlighted(2) > 50; })) << Highlighted(2);
-    Keys({"shift+Tab", "shift+Tab", "Home", "shift+Right"}); // the first "3" of the size
+    Keys({"shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab"});
+    ASSERT_EQ(QApplication::focusWidget(), form->Text1(1));
+    EXPECT_EQ(form->Text1(1)->selectedText(), "20");
+    EXPECT_TRUE(WaitUntil([&] { return Highlighted(1) > 10; })) << Highlighted(1);
+    Keys({"shift+Tab", "Home", "shift+Right"}); // the first "3" of the size
     ASSERT_EQ(QApplication::focusWidget(), form->Text1(0));
     ASSERT_EQ(form->Text1(0)->selectedText(), "3");
     EXPECT_TRUE(WaitUntil([&] { return Highlighted(0) > 10; })) << Highlighted(0);
@@ -181,6 +192,130 @@ TEST_F(Form1X11, ASelectionIsShownOnlyWhileItsFieldHasTheFocus) {
     EXPECT_TRUE(WaitUntil([&] { return Highlighted(0) == 0; })) << Highlighted(0);
     ClickOn(Key(5)); // "5" replaces the first "3"
     EXPECT_TRUE(WaitUntil([&] { return Text(0) == "53"; })) << Text(0).toStdString();
+}
+
+TEST_F(Form1X11, TabAndShiftTabLeaveEveryFieldsCaretAndSelectionAsTheyWere) {
+    // By the keyboard: Tab to key 3, Space; once round the window (17 stops, the three fields
+    // among them) back to key 3, Space again: each digit goes at the end.
+    const QStringList toKey3(9, QStringLiteral("Tab"));
+    const QStringList round(17, QStringLiteral("Tab"));
+    TypeText("12");
+    Keys(toKey3 + QStringList{"space"});
+    ASSERT_EQ(QApplication::focusWidget(), Key(7));
+    EXPECT_EQ(Text(0), "123");
+    Keys(round + QStringList{"space"});
+    ASSERT_EQ(QApplication::focusWidget(), Key(7));
+    EXPECT_EQ(Text(0), "1233");
+    for (int field : {0, 1, 2}) {
+        EXPECT_FALSE(form->Text1(field)->hasSelectedText()) << field;
+    }
+
+    // With the mouse: into field 1 and back, then a click on key 4.
+    ClickOn(form->Text1(0));
+    Keys({"Tab", "shift+Tab"});
+    ASSERT_EQ(QApplication::focusWidget(), form->Text1(0));
+    EXPECT_FALSE(form->Text1(0)->hasSelectedText());
+    ClickOn(Key(6));
+    EXPECT_TRUE(WaitUntil([&] { return Text(0) == "12334"; })) << Text(0).toStdString();
+}
+
+TEST_F(Form1X11, ATextTheProgramWritesIsShownFromItsStart) {
+    // 9.9e-9 gives a FAT32 value longer than its field: shown from its start, the minus sign
+    // first, not scrolled to its end (where it would read as another, positive number).
+    QGuiApplication::clipboard()->setText(QStringLiteral("9.9e-9"));
+    ClickOn(form->Text1(0));
+    Keys({"shift+Insert"});
+    ASSERT_TRUE(WaitUntil([&] { return Text(1).startsWith(u'-'); })) << Text(1).toStdString();
+    ASSERT_GT(form->Text1(1)->fontMetrics().horizontalAdvance(Text(1)), form->Text1(1)->width());
+    Pause(200);
+    // The first inked columns on screen: a minus sign is a short dash, a digit is tall.
+    const QImage shot =
+        xtest::Grab(QRect(form->Text1(1)->mapToGlobal(QPoint(0, 0)), form->Text1(1)->size()));
+    int first = -1;
+    int top = shot.height(), bottom = -1;
+    for (int x = 0; x < shot.width(); ++x) {
+        for (int y = 0; y < shot.height(); ++y) {
+            if (QColor(shot.pixel(x, y)).lightness() < 128) {
+                first = first < 0 ? x : first;
+                if (x <= first + 2) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        if (first >= 0 && x > first + 2) {
+            break;
+        }
+    }
+    ASSERT_GE(first, 0) << "nothing drawn in field 1";
+    EXPECT_LE(bottom - top, 2) << "field 1 starts with a glyph " << bottom - top + 1
+                               << " pixels tall, not the minus sign";
+}
+
+TEST_F(Form1X11, ShiftF10OpensAFieldsEditMenuAsTheMenuKeyDoes) {
+    for (int field : {0, 1}) {
+        for (const char* key : {"Menu", "shift+F10"}) {
+            ClickOn(form->Text1(field));
+            Keys({key});
+            EXPECT_TRUE(WaitUntil(
+                [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; },
+                2000))
+                << key << " in field " << field;
+            Keys({"Escape"});
+            ASSERT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+        }
+    }
+}
+
+// ---- Buttons, the copy menu and the link ---------------------------------------------------
+
+TEST_F(Form1X11, AButtonUnderAPointerRestingThereShowsTheHoverLookAtOnce) {
+    const QPoint key5 = CentreOf(Key(5));
+    form.reset();
+    ASSERT_TRUE(xtest::MoveTo(key5));
+    Pause(200);
+    ShowForm(desktop::SystemDesktop());
+    ASSERT_EQ(CentreOf(Key(5)), key5) << "the window came up elsewhere";
+    iButton* five = form->Button(5);
+    EXPECT_TRUE(WaitUntil([&] { return five->CurState() == StateHover; }, 2000));
+    // The hover timer runs on: the pointer's leaving brings the normal look back.
+    ASSERT_TRUE(xtest::MoveTo(OnBackground()));
+    EXPECT_TRUE(WaitUntil([&] { return five->CurState() == StateNormal; }, 2000));
+}
+
+TEST_F(Form1X11, TheCopyMenusItemsReactToTheLeftButtonOnly) {
+    TypeText("10");
+    QMenu* menu = form->EnsureForm2()->s();
+    const QPoint corner = form->mapToGlobal(form->CopyMenuPoint());
+    const auto item = [&](QAction* action) {
+        const QPoint p = corner + menu->actionGeometry(action).center();
+        return QStringList{"mousemove", QString::number(p.x()), QString::number(p.y())};
+    };
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    const QPoint copy = CentreOf(form->Button(13)->Widget());
+    // The menu is modal: one run of xdotool opens it, right- and middle-clicks the NTFS item,
+    // then left-clicks the FAT32 one. Had either of the first two chosen the NTFS item, the
+    // menu would have closed and the last click found nothing.
+    ASSERT_TRUE(Xdotool(
+        QStringList{"mousemove", QString::number(copy.x()), QString::number(copy.y()), "click", "1",
+                    "sleep", "0.4"} +
+        item(form->ExistingForm2()->c()) +
+        QStringList{"sleep", "0.3", "click", "3", "sleep", "0.3", "click", "2", "sleep", "0.3"} +
+        item(form->ExistingForm2()->b()) + QStringList{"sleep", "0.3", "click", "1"}));
+    EXPECT_TRUE(WaitUntil([] { return !QApplication::activePopupWidget(); }));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "10276");
+}
+
+TEST_F(Form1X11, AClickOnTheLinkOpensItsAddressOnceAndSoDoesADoubleClick) {
+    ShowForm(recording);
+    const QPoint link = CentreOf(form->Label1());
+    for (const char* clicks : {"1", "2"}) {
+        recording.opened.clear();
+        ASSERT_TRUE(Xdotool({"mousemove", QString::number(link.x()), QString::number(link.y()),
+                             "click", "--repeat", clicks, "--delay", "60", "1"}));
+        Pause(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 200);
+        EXPECT_EQ(recording.opened, QStringList{Form1::LinkAddress()}) << clicks << " click(s)";
+    }
 }
 
 TEST_F(Form1X11, ResultFieldsShowACaretWhenTheyHaveTheFocus) {

@@ -27,6 +27,7 @@
 #include "ui/form2.h"
 #include "widgets/ibutton/ibutton.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QImage>
@@ -117,7 +118,11 @@ int main(int argc, char** argv) {
     Print(QStringLiteral("Label1.name"), form->Label1()->accessibleName());
     drevalo::Form2* host = form->EnsureForm2();
     for (int i = 0; i < 3; ++i) {
-        Print(QStringLiteral("menu.%1").arg(QChar(u'a' + i)), host->Item(i)->text());
+        const QString key = QStringLiteral("menu.%1").arg(QChar(u'a' + i));
+        Print(key, host->Item(i)->text());
+        // As assistive technology reads it, through the item's accessible interface.
+        Print(key + QStringLiteral(".description"),
+              QAccessible::queryAccessibleInterface(host->Item(i))->text(QAccessible::Description));
     }
     std::unique_ptr<QMenu> edit(form->Text1(0)->CreateEditMenu());
     QStringList items;

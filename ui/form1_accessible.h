@@ -1,0 +1,27 @@
+#pragma once
+
+// The main window as assistive technology sees it: a frame (Qt's plain widget is a "filler",
+// whose title a screen reader does not read), and the notice that announces the FAT32 warning.
+
+#include <QString>
+#include <QWidget>
+
+namespace drevalo {
+
+// A notice for assistive technology alone: it paints nothing and takes no input. Shown, it is a
+// notification that a screen reader speaks at once, wherever the focus is; so a warning is
+// heard when it appears, once, while the user goes on typing elsewhere.
+class AccessibleNotice final : public QWidget {
+public:
+    explicit AccessibleNotice(QWidget* parent);
+
+    // Shows the notice with `text`; a notice already shown stays silent.
+    void Announce(const QString& text);
+    void Withdraw();
+};
+
+// Makes every Form1 a frame and every AccessibleNotice a notification. Safe to call more than
+// once; the first call installs Qt's accessibility factory for them.
+void InstallForm1Accessibility();
+
+} // namespace drevalo
