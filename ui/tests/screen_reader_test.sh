@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# The window as a screen-reader user hears it: Orca itself, run without audio, against the
+# program on a real X server under openbox, inside a D-Bus session of its own; what Orca would
+# speak is read from its debug log ("SPEECH OUTPUT: '...'" lines). The keyboard is xdotool's.
+#
+#   screen_reader_test.sh path/to/drevalo
+#
+# Exit status 0 on success, 77 when Orca or another tool is missing, 1 on the first failed check.
+set -uo pipefail
+
+app=${1:?usage: screen_reader_test.sh path/to/drevalo}
+here=$(cd "$(dirname "$0")" && pwd)
+
+if [[ -z ${DREVALO_IN_BUS:-} ]]; then
+    for tool in orca dbus-run-session gsettings; do
+        command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+    done
+    [[ -x /usr/libexec/at-spi-bus-launcher ]] ||
+        { echo "SKIP: at-spi2-core (at-spi-bus-launcher) is not installed"; exit 77; }
+    # A session bus of the test's own, never the desktop's of whoever runs it.
+    unset DBUS_SESSION_BUS_ADDRESS
+    DREVALO_IN_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+fi
+
+bus=$DBUS_SESSION_BUS_ADDRESS
+x_screen=1024x768x24 x_tools="openbox xprop"
+source "$here/window_helpers.sh"
+export DBUS_SESSION_BUS_ADDRESS=$bus # the display's helpers shut every session bus out
+
+# Orca's settings, the accessibility switch and every cache stay in the scratch folder.
+export GSETTINGS_BACKEND=memory XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
+export XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+unset QT_ACCESSIBILITY QT_LINUX_ACCESSIBILITY_ALWAYS_ON
+# English, the words checked: the window's, and Orca's own.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8 LANGUAGE=en_US
+
+x_start_openbox
+
+/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
+pids+=($!)
+gsettings set org.gnome.desktop.interface toolkit-accessibility true 2>/dev/null
+spoken="$work/orca-debug.out"
+# Orca reads its user's customizations at start; these make its debug log line-buffered, so
+# what it says can be followed while it runs.
+mkdir -p "$work/orca-prefs"
+printf '%s\n' 'import orca.debug' 'orca.debug.debugFile.reconfigure(line_buffering=True)' \
+    >"$work/orca-prefs/orca-customizations.py"
+orca --debug-file="$spoken" -u "$work/orca-prefs" >"$work/orca.log" 2>&1 &
+pids+=($!)
+
+# What Orca has said since the mark, one utterance a line.
+mark=0
+said() { sed -nE "$((mark + 1)),\$ s/^.*SPEECH OUTPUT: '(.*)'(\{.*\})?$/\1/p" "$spoken" 2>/dev/null; }
+set_mark() { mark=$(wc -l <"$spoken"); }
+heard() { said | grep -qF -- "$1"; }
+# Waits for a phrase; then lets Orca finish with what the same input made it say.
+wait_heard() {
+    until_true 15 heard "$1" || { cp "$spoken" /tmp/a11y-orca-fail.out; fail "Orca did not say '$1'; it said:"$'\n'"$(said)"; }
+    sleep 0.5
+}
+keys() { xdotool key --delay 150 "$@"; }
+
+until_true 30 test -s "$spoken" || fail "Orca wrote no debug log"
+until_true 30 heard "Screen reader on" || fail "Orca did not start: $(tail -n 5 "$spoken")"
+
+set_mark
+start_app "$app"
+xdotool windowactivate --sync "$wid" >/dev/null 2>&1
+wait_heard "Size in GB"
+
+echo "- the window is read as a frame with its title"
+set_mark
+keys KP_Insert+KP_Enter # Orca's read-title command (Orca+keypad Enter, desktop layout)
+wait_heard "Drevalo 2.0"
+
+echo "- the FAT32 warning is heard when the value turns red, once, with the focus kept"
+set_mark
+xdotool type --delay 150 33
+wait_heard "Above the 32 GB limit of FAT32"
+xdotool type --delay 150 4
+sleep 1
+n=$(said | grep -cF "Above the 32 GB limit of FAT32")
+((n == 1)) || fail "the warning was said $n times for one turn to red:"$'\n'"$(said)"
+
+echo "- a button is announced as Qt's own, with no shortcut"
+set_mark
+keys Tab Tab Tab # through both results to close
+wait_heard "Close push button"
+said | grep -iE "push button (return|space|enter)|return\." &&
+    fail "a stray shortcut is announced:"$'\n'"$(said)"
+
+echo "- keypad presses before and after a round by Tab: no hidden selection is announced"
+set_mark
+keys Tab Tab space # minimize, key 1
+# Once round the window back to key 1, through the three fields.
+keys Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab
+wait_heard "1 push button"
+keys space
+sleep 1
+said | grep -iF "unselected" && fail "Orca announced a hidden selection:"$'\n'"$(said)"
+echo PASS
