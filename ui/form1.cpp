@@ -134,7 +134,7 @@ Form1::Form1(char16_t decimalSeparator, desktop::Desktop& desktop)
     setWindowIcon(assets::AppIcon());
     setFixedSize(desktop::TwipsToPixels(design::kClientWidthTwips),
                  desktop::TwipsToPixels(design::kClientHeightTwips));
-    InstallForm1Accessibility();
+    ShowAsFrame(this);
     setAccessibleName(ToQString(design::kCaption));
     setAccessibleDescription(Translated(design::kDescription));
 

@@ -1,9 +1,8 @@
 #include "ui/form1_accessible.h"
 
-#include "ui/form1.h"
-
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QVariant>
 
 namespace drevalo {
 
@@ -28,9 +27,13 @@ void AccessibleNotice::Withdraw() {
 
 namespace {
 
+// Marks the windows shown as frames.
+constexpr const char* kFrame = "drevalo_accessibleFrame";
+
 QAccessibleInterface* AccessibleFor(const QString&, QObject* object) {
-    if (auto* form = qobject_cast<Form1*>(object)) {
-        return new QAccessibleWidget(form, QAccessible::Window);
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget != nullptr && widget->isWindow() && widget->property(kFrame).toBool()) {
+        return new QAccessibleWidget(widget, QAccessible::Window);
     }
     if (auto* notice = dynamic_cast<AccessibleNotice*>(object)) {
         return new QAccessibleWidget(notice, QAccessible::Notification);
@@ -40,12 +43,13 @@ QAccessibleInterface* AccessibleFor(const QString&, QObject* object) {
 
 } // namespace
 
-void InstallForm1Accessibility() {
+void ShowAsFrame(QWidget* window) {
     static const bool installed = [] {
         QAccessible::installFactory(&AccessibleFor);
         return true;
     }();
     (void)installed;
+    window->setProperty(kFrame, true);
 }
 
 } // namespace drevalo

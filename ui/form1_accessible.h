@@ -20,8 +20,8 @@ public:
     void Withdraw();
 };
 
-// Makes every Form1 a frame and every AccessibleNotice a notification. Safe to call more than
-// once; the first call installs Qt's accessibility factory for them.
-void InstallForm1Accessibility();
+// Makes `window` a frame to assistive technology, and every AccessibleNotice a notification.
+// The first call installs Qt's accessibility factory for them.
+void ShowAsFrame(QWidget* window);
 
 } // namespace drevalo

@@ -227,29 +227,29 @@ TEST_F(Form1X11, ATextTheProgramWritesIsShownFromItsStart) {
     Keys({"shift+Insert"});
     ASSERT_TRUE(WaitUntil([&] { return Text(1).startsWith(u'-'); })) << Text(1).toStdString();
     ASSERT_GT(form->Text1(1)->fontMetrics().horizontalAdvance(Text(1)), form->Text1(1)->width());
-    Pause(200);
-    // The first inked columns on screen: a minus sign is a short dash, a digit is tall.
-    const QImage shot =
-        xtest::Grab(QRect(form->Text1(1)->mapToGlobal(QPoint(0, 0)), form->Text1(1)->size()));
-    int first = -1;
-    int top = shot.height(), bottom = -1;
-    for (int x = 0; x < shot.width(); ++x) {
-        for (int y = 0; y < shot.height(); ++y) {
-            if (QColor(shot.pixel(x, y)).lightness() < 128) {
-                first = first < 0 ? x : first;
-                if (x <= first + 2) {
+    // The height of the ink in the first three inked columns on screen: a minus sign is a short
+    // dash, a digit is tall; 0 while nothing is drawn.
+    const auto firstInkHeight = [&] {
+        const QImage shot =
+            xtest::Grab(QRect(form->Text1(1)->mapToGlobal(QPoint(0, 0)), form->Text1(1)->size()));
+        int first = -1;
+        int top = shot.height(), bottom = -1;
+        for (int x = 0; x < shot.width() && (first < 0 || x <= first + 2); ++x) {
+            for (int y = 0; y < shot.height(); ++y) {
+                if (QColor(shot.pixel(x, y)).lightness() < 128) {
+                    first = first < 0 ? x : first;
                     top = std::min(top, y);
                     bottom = std::max(bottom, y);
                 }
             }
         }
-        if (first >= 0 && x > first + 2) {
-            break;
-        }
-    }
-    ASSERT_GE(first, 0) << "nothing drawn in field 1";
-    EXPECT_LE(bottom - top, 2) << "field 1 starts with a glyph " << bottom - top + 1
-                               << " pixels tall, not the minus sign";
+        return bottom - top + 1;
+    };
+    EXPECT_TRUE(WaitUntil([&] {
+        const int height = firstInkHeight();
+        return height > 0 && height <= 3;
+    })) << "field 1 starts with a glyph "
+        << firstInkHeight() << " pixels tall, not the minus sign";
 }
 
 TEST_F(Form1X11, ShiftF10OpensAFieldsEditMenuAsTheMenuKeyDoes) {
@@ -273,7 +273,7 @@ TEST_F(Form1X11, AButtonUnderAPointerRestingThereShowsTheHoverLookAtOnce) {
     const QPoint key5 = CentreOf(Key(5));
     form.reset();
     ASSERT_TRUE(xtest::MoveTo(key5));
-    Pause(200);
+    ASSERT_TRUE(Sync());
     ShowForm(desktop::SystemDesktop());
     ASSERT_EQ(CentreOf(Key(5)), key5) << "the window came up elsewhere";
     iButton* five = form->Button(5);
@@ -309,11 +309,12 @@ TEST_F(Form1X11, TheCopyMenusItemsReactToTheLeftButtonOnly) {
 TEST_F(Form1X11, AClickOnTheLinkOpensItsAddressOnceAndSoDoesADoubleClick) {
     ShowForm(recording);
     const QPoint link = CentreOf(form->Label1());
-    for (const char* clicks : {"1", "2"}) {
+    // The double click first: a single click after it starts no double click with it.
+    for (const char* clicks : {"2", "1"}) {
         recording.opened.clear();
         ASSERT_TRUE(Xdotool({"mousemove", QString::number(link.x()), QString::number(link.y()),
                              "click", "--repeat", clicks, "--delay", "60", "1"}));
-        Pause(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 200);
+        ASSERT_TRUE(Sync());
         EXPECT_EQ(recording.opened, QStringList{Form1::LinkAddress()}) << clicks << " click(s)";
     }
 }
