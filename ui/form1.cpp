@@ -128,13 +128,13 @@ QString Form1::LinkAddress() {
 Form1::Form1(char16_t decimalSeparator, desktop::Desktop& desktop)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), sizeFields_(decimalSeparator),
       desktop_(desktop) {
+    ShowAsFrame(this); // before the window is named, which a screen reader may hear of
     desktop::InstallFontSubstitutions(); // before any control asks for its design font
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(ToQString(design::kCaption));
     setWindowIcon(assets::AppIcon());
     setFixedSize(desktop::TwipsToPixels(design::kClientWidthTwips),
                  desktop::TwipsToPixels(design::kClientHeightTwips));
-    ShowAsFrame(this);
     setAccessibleName(ToQString(design::kCaption));
     setAccessibleDescription(Translated(design::kDescription));
 

@@ -20,8 +20,8 @@ public:
     void Withdraw();
 };
 
-// Makes `window` a frame to assistive technology, and every AccessibleNotice a notification.
-// The first call installs Qt's accessibility factory for them.
+// Makes `window` a frame to assistive technology; best called first thing, before anything of
+// the window is announced.
 void ShowAsFrame(QWidget* window);
 
 } // namespace drevalo

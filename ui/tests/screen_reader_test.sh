@@ -12,7 +12,7 @@ app=${1:?usage: screen_reader_test.sh path/to/drevalo}
 here=$(cd "$(dirname "$0")" && pwd)
 
 if [[ -z ${DREVALO_IN_BUS:-} ]]; then
-    for tool in orca dbus-run-session gsettings; do
+    for tool in orca dbus-run-session; do
         command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
     done
     [[ -x /usr/libexec/at-spi-bus-launcher ]] ||
@@ -27,7 +27,7 @@ x_screen=1024x768x24 x_tools="openbox xprop"
 source "$here/window_helpers.sh"
 export DBUS_SESSION_BUS_ADDRESS=$bus # the display's helpers shut every session bus out
 
-# Orca's settings, the accessibility switch and every cache stay in the scratch folder.
+# Orca's settings and every cache stay in the scratch folder.
 export GSETTINGS_BACKEND=memory XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
 export XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
@@ -39,7 +39,6 @@ x_start_openbox
 
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
 pids+=($!)
-gsettings set org.gnome.desktop.interface toolkit-accessibility true 2>/dev/null
 spoken="$work/orca-debug.out"
 # Orca reads its user's customizations at start; these make its debug log line-buffered, so
 # what it says can be followed while it runs.
