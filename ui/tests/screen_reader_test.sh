@@ -46,16 +46,20 @@ mkdir -p "$work/orca-prefs"
 printf '%s\n' 'import orca.debug' 'orca.debug.debugFile.reconfigure(line_buffering=True)' \
     >"$work/orca-prefs/orca-customizations.py"
 orca --debug-file="$spoken" -u "$work/orca-prefs" >"$work/orca.log" 2>&1 &
-pids+=($!)
+orca_pid=$!
+# Orca may not end on the polite signal the display's cleanup sends, which then waits for it.
+trap 'kill -KILL "$orca_pid" 2>/dev/null; wait "$orca_pid" 2>/dev/null; x_cleanup' EXIT
 
 # What Orca has said since the mark, one utterance a line.
 mark=0
-said() { sed -nE "$((mark + 1)),\$ s/^.*SPEECH OUTPUT: '(.*)'(\{.*\})?$/\1/p" "$spoken" 2>/dev/null; }
+# Orca 43 writes the voice right after the text, Orca 48 after a space.
+said() { sed -nE "$((mark + 1)),\$ s/^.*SPEECH OUTPUT: '(.*)' ?(\{.*\})?$/\1/p" "$spoken" 2>/dev/null; }
 set_mark() { mark=$(wc -l <"$spoken"); }
-heard() { said | grep -qF -- "$1"; }
+# Whether Orca said something matching an extended regular expression.
+heard() { said | grep -qE -- "$1"; }
 # Waits for a phrase; then lets Orca finish with what the same input made it say.
 wait_heard() {
-    until_true 15 heard "$1" || { cp "$spoken" /tmp/a11y-orca-fail.out; fail "Orca did not say '$1'; it said:"$'\n'"$(said)"; }
+    until_true 15 heard "$1" || fail "Orca did not say '$1'; it said:"$'\n'"$(said)"
     sleep 0.5
 }
 keys() { xdotool key --delay 150 "$@"; }
@@ -85,8 +89,8 @@ n=$(said | grep -cF "Above the 32 GB limit of FAT32")
 echo "- a button is announced as Qt's own, with no shortcut"
 set_mark
 keys Tab Tab Tab # through both results to close
-wait_heard "Close push button"
-said | grep -iE "push button (return|space|enter)|return\." &&
+wait_heard "^Close (push )?button\.$" # Orca 48 says "button" where 43 says "push button"
+said | grep -iE "button (return|space|enter)|return\." &&
     fail "a stray shortcut is announced:"$'\n'"$(said)"
 
 echo "- keypad presses before and after a round by Tab: no hidden selection is announced"
@@ -94,7 +98,7 @@ set_mark
 keys Tab Tab space # minimize, key 1
 # Once round the window back to key 1, through the three fields.
 keys Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab
-wait_heard "1 push button"
+wait_heard "^1 (push )?button"
 keys space
 sleep 1
 said | grep -iF "unselected" && fail "Orca announced a hidden selection:"$'\n'"$(said)"
