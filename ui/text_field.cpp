@@ -78,9 +78,13 @@ void TextField::ShowText(const QString& text) {
         setMaxLength(limit);
     }
     setText(text);
-    // Shown from its start, caret first, as an edit control shows a text it is given: a long
-    // result scrolled to its end would read as another number.
-    setCursorPosition(0);
+    // A result is shown from its start, caret first, as an edit control shows a text it is
+    // given: scrolled to its end, a long one would read as another number. An editable field's
+    // caret is placed by whoever shows its selection next (its six characters fit), and is not
+    // moved twice for nothing.
+    if (isReadOnly()) {
+        setCursorPosition(0);
+    }
     if (limit < maxLength()) {
         setMaxLength(limit);
     }

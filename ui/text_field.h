@@ -56,9 +56,9 @@ public:
     // shows as a box.
     void SetDesignFont(const QFont& font);
 
-    // Show a text or a selection. A text is shown from its start, the caret before it. Each
-    // writes only when it differs from what is shown, so an
-    // unchanged state costs nothing and the caret, selection direction and undo stay put.
+    // Show a text or a selection. In a read-only field a text is shown from its start, the
+    // caret before it. Each writes only when it differs from what is shown, so an unchanged
+    // state costs nothing and the caret, selection direction and undo stay put.
     void ShowText(const QString& text);
     // The text colour; written only when it differs, so an unchanged colour repaints nothing.
     void ShowTextColor(const QColor& color);
