@@ -79,6 +79,7 @@ public:
     void FocusIn() { Events()->SurfaceGotFocus(); }
     void FocusOut() { Events()->SurfaceLostFocus(); }
     void Show() { Events()->SurfaceShow(); }
+    void ShownUnderPointer() { Events()->SurfaceShownUnderPointer(); }
     // One tick of the hover timer, when it runs.
     void Tick() {
         if (timerOn_)

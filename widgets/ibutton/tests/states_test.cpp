@@ -490,6 +490,29 @@ TEST(Creation, SurfaceOffScreenIsNeverUnderTheCursor) {
     EXPECT_GT(f.fake->pointerQueries, 0);
 }
 
+// The ticks before the window came on screen could not see a resting pointer; the report that it
+// rests there paints the hover frame then and runs the timer on until the pointer leaves. A
+// pointer found away paints nothing.
+TEST(Creation, ComingOnScreenUnderARestingPointerShowsHoverUntilItLeaves) {
+    for (const bool over : {true, false}) {
+        Fixture f;
+        f.LoadStrip();
+        f.fake->shown = false;
+        f.fake->pointerOver = true;
+        f.fake->Tick(); // not on screen yet: the timer stops
+        f.Take();
+        f.fake->shown = true;
+        f.fake->pointerOver = over;
+        f.fake->ShownUnderPointer();
+        EXPECT_EQ(f.Take(), over ? Log{"paint s1"} : Log{}) << over;
+        EXPECT_EQ(f.fake->TimerEnabled(), over);
+        f.fake->pointerOver = false;
+        f.fake->Tick();
+        EXPECT_EQ(f.Take(), over ? (Log{"MouseOut", "paint s0"}) : Log{}) << over;
+        EXPECT_FALSE(f.fake->TimerEnabled());
+    }
+}
+
 TEST(Press, DragOutAndReleaseOutside) {
     Fixture f;
     f.LoadStrip();
