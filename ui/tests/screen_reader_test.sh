@@ -102,4 +102,12 @@ wait_heard "^1 (push )?button"
 keys space
 sleep 1
 said | grep -iF "unselected" && fail "Orca announced a hidden selection:"$'\n'"$(said)"
+
+echo "- the copy menu's items say what they copy"
+set_mark
+keys Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab # keys 6 5 4 3 2 7 8 9 0, copy
+wait_heard "^Copy (push )?button"
+keys space Down
+wait_heard "Copies the size in GB"
+keys Escape
 echo PASS
