@@ -45,7 +45,20 @@ spoken="$work/orca-debug.out"
 mkdir -p "$work/orca-prefs"
 printf '%s\n' 'import orca.debug' 'orca.debug.debugFile.reconfigure(line_buffering=True)' \
     >"$work/orca-prefs/orca-customizations.py"
-orca --debug-file="$spoken" -u "$work/orca-prefs" >"$work/orca.log" 2>&1 &
+# Orca will not start while any other Orca of the same user runs anywhere on the machine (it
+# asks pgrep -u UID -x orca): a user's own screen reader, or this test run by another tree at
+# the same time. Its pgrep here sees this test's session only, the processes on its bus.
+mkdir -p "$work/orca-bin"
+cat >"$work/orca-bin/pgrep" <<'PGREP'
+#!/bin/sh
+/usr/bin/pgrep "$@" | while read -r pid; do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null |
+        grep -qxF "DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS" && echo "$pid"
+done
+exit 0
+PGREP
+chmod +x "$work/orca-bin/pgrep"
+PATH="$work/orca-bin:$PATH" orca --debug-file="$spoken" -u "$work/orca-prefs" >"$work/orca.log" 2>&1 &
 orca_pid=$!
 # Orca may not end on the polite signal the display's cleanup sends, which then waits for it.
 trap 'kill -KILL "$orca_pid" 2>/dev/null; wait "$orca_pid" 2>/dev/null; x_cleanup' EXIT
