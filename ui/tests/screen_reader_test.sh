@@ -47,11 +47,16 @@ printf '%s\n' 'import orca.debug' 'orca.debug.debugFile.reconfigure(line_bufferi
     >"$work/orca-prefs/orca-customizations.py"
 # Orca will not start while any other Orca of the same user runs anywhere on the machine (it
 # asks pgrep -u UID -x orca): a user's own screen reader, or this test run by another tree at
-# the same time. Its pgrep here sees this test's session only, the processes on its bus.
+# the same time. Its pgrep here sees this test's session only, the processes on its bus, and
+# not the Orca that asks nor a child it has forked and not yet turned into another program
+# (named orca, with its bus, for that moment).
 mkdir -p "$work/orca-bin"
 cat >"$work/orca-bin/pgrep" <<'PGREP'
 #!/bin/sh
+asker=$PPID
+[ "$(cat "/proc/$asker/comm" 2>/dev/null)" = orca ] || asker=$(ps -o ppid= -p "$asker" | tr -d ' ')
 /usr/bin/pgrep "$@" | while read -r pid; do
+    [ "$(ps -o ppid= -p "$pid" | tr -d ' ')" = "$asker" ] && continue
     tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null |
         grep -qxF "DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS" && echo "$pid"
 done
