@@ -7,9 +7,12 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QStringDecoder>
 #include <QUrl>
 #include <QWidget>
 #include <QWindow>
@@ -123,6 +126,66 @@ void ReleaseButtonsFor(QWindow* window) {
     }
 }
 
+// Qt's Wayland clipboard warnings, kept off the terminal while the clipboard is read.
+QtMessageHandler shownMessages = nullptr;
+void HideClipboardWarnings(QtMsgType type, const QMessageLogContext& context,
+                           const QString& message) {
+    if (!message.startsWith(QLatin1String("QWaylandDataOffer:"))) {
+        shownMessages(type, context, message);
+    }
+}
+
+// Reads the Wayland clipboard through Qt, which takes no deadline: it waits for the owner until
+// a second has gone by without a byte, printing two warnings then, and its text() does so for
+// each of two text types. This asks for one type, keeps the warnings off the terminal, and
+// takes nothing after the deadline as no answer: that owner is asked nothing more until the
+// selection is taken anew, so only its first paste waits.
+class WaylandClipboard {
+public:
+    std::optional<QString> Read(QClipboard& clipboard, QClipboard::Mode mode,
+                                std::chrono::milliseconds deadline) {
+        if (!watching_) {
+            watching_ = true;
+            QObject::connect(&clipboard, &QClipboard::changed, &clipboard,
+                             [this](QClipboard::Mode taken) { unanswered_[Index(taken)] = false; });
+        }
+        if (unanswered_[Index(mode)]) {
+            return std::nullopt;
+        }
+        const QMimeData* data = clipboard.mimeData(mode);
+        if (data == nullptr) {
+            return std::nullopt;
+        }
+        const QStringList types = data->formats();
+        QString type = QStringLiteral("text/plain;charset=utf-8");
+        if (!types.contains(type)) {
+            type = QStringLiteral("text/plain");
+            if (!types.contains(type)) {
+                return std::nullopt;
+            }
+        }
+        QElapsedTimer asked;
+        asked.start();
+        shownMessages = qInstallMessageHandler(HideClipboardWarnings);
+        QByteArray bytes = data->data(type);
+        qInstallMessageHandler(shownMessages);
+        if (bytes.isEmpty() && asked.elapsed() >= deadline.count()) {
+            unanswered_[Index(mode)] = true;
+            return std::nullopt;
+        }
+        // As on X11: a character the byte limit cuts into is left out whole.
+        bytes.truncate(kSelectionByteLimit);
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        return QString(decoder(bytes));
+    }
+
+private:
+    static int Index(QClipboard::Mode mode) { return mode == QClipboard::Selection ? 1 : 0; }
+
+    bool watching_ = false;
+    bool unanswered_[2] = {false, false}; // the clipboard's owner, the primary selection's
+};
+
 class QtDesktop final : public Desktop {
 public:
     QPoint CursorPos() const override { return QCursor::pos(); }
@@ -206,14 +269,21 @@ public:
         }
         // What this program owns Qt answers from memory. On X11 anything else is asked with
         // the deadline, past Qt's clipboard, which waits five seconds for each of its requests;
-        // other platforms keep Qt's own way.
+        // on Wayland through Qt's, as far as it lets a deadline hold; other platforms keep Qt's
+        // own way.
         static const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
         const bool owned =
             mode == QClipboard::Clipboard ? clipboard->ownsClipboard() : clipboard->ownsSelection();
-        if (owned || !x11) {
+        if (owned) {
             return clipboard->text(mode);
         }
-        return ReadX11Selection(which, deadline);
+        if (x11) {
+            return ReadX11Selection(which, deadline);
+        }
+        if (OnWayland()) {
+            return wayland_.Read(*clipboard, mode, deadline);
+        }
+        return clipboard->text(mode);
     }
 
     bool HasPrimarySelection() const override {
@@ -228,6 +298,9 @@ public:
         }
         return QDesktopServices::openUrl(url);
     }
+
+private:
+    WaylandClipboard wayland_;
 };
 
 } // namespace
