@@ -7,7 +7,7 @@
 #   x_start_openbox                      the window manager, once it has taken the screen
 #
 # It gives $work, a scratch folder removed at exit; pids, processes stopped at exit, last first;
-# x_stop PID, which stops one of them now;
+# x_stop PID, which stops one of them now; app_ended, whether the program in $app_pid has ended;
 # fail MESSAGE, which prints it, keeps a picture of the screen and the logs' tails, and exits 1;
 # until_true SECONDS COMMAND..., which polls, bounded also by $x_deadline (a SECONDS value)
 # when that is set; find_window, which sets wid to the program's visible window, if there is one.
@@ -29,6 +29,16 @@ x_stop() {
     parent=$(ps -o ppid= -p "$1" 2>/dev/null) || return 0
     ((parent == $$)) || return 0
     kill "$1" 2>/dev/null && wait "$1" 2>/dev/null || true
+}
+# app_ended: true once the program the test started ($app_pid) has ended, its exit status then
+# in $app_rc.
+app_ended() {
+    local state
+    state=$(awk '{print $3}' "/proc/$app_pid/stat" 2>/dev/null)
+    [[ -z $state || $state == Z ]] || return 1
+    wait "$app_pid"
+    app_rc=$?
+    return 0
 }
 x_cleanup() {
     local i

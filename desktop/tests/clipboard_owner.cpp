@@ -7,7 +7,7 @@
 //   clipboard_owner text TYPE DATA         DATA as a property of type TYPE
 //   clipboard_owner incr COUNT SIZE END    in parts: COUNT parts of SIZE sevens (0: forever),
 //                                          then END: "end" (the empty part), "late" (the empty
-//                                          part 1.5 s later) or "exit" (the owner ends)
+//                                          part, 1.5 s later) or "exit" (the owner ends)
 //   clipboard_owner late FIRST LATER DATA  DATA, the first answer FIRST ms late, the others LATER
 //   clipboard_owner retake DATA            no answer to the first request; 700 ms after it, it
 //                                          takes both selections again ("retaken"), then

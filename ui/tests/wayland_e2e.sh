@@ -46,13 +46,6 @@ start_app() {
     shown_whole() { wl_find_window && ((ww == 320 && wh == 240)); }
     until_true 15 shown_whole || fail "no window of 320x240 (the screen differs at ${ww:-0}x${wh:-0}+${wx:-0}+${wy:-0})"
 }
-app_ended() {
-    local state
-    state=$(awk '{print $3}' "/proc/$app_pid/stat" 2>/dev/null)
-    [[ -z $state || $state == Z ]] || return 1
-    wait "$app_pid"
-    app_rc=$?
-}
 # Counts the pixels of a window-relative rectangle of the screen whose colour passes an awk test.
 count_pixels() {
     local x=$1 y=$2 w=$3 h=$4 test=$5

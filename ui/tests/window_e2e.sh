@@ -31,15 +31,6 @@ start_mapped() {
     wait_mapped
     read_geometry
 }
-# True once the program has ended; its exit status goes to $app_rc.
-app_ended() {
-    local state
-    state=$(awk '{print $3}' "/proc/$app_pid/stat" 2>/dev/null)
-    [[ -z $state || $state == Z ]] || return 1
-    wait "$app_pid"
-    app_rc=$?
-    return 0
-}
 # Whether at least N pixels of a window-relative rectangle, as the screen shows it, pass an awk
 # test on r, g, b: pixels_at_least X Y W H TEST N.
 pixels_at_least() {
