@@ -32,8 +32,9 @@ drevalo_pid=$!
 pids+=("$drevalo_pid")
 
 log="$work/drevalo.log"
+# An object is written wl_buffer@17 by libwayland before 1.23, wl_buffer#17 from 1.23 (Debian 13).
 first_frame_or_exit() {
-    { grep -Eq 'wl_surface@[0-9]+\.commit\(\)' "$log" && grep -q 'set_title("Drevalo 2.0")' "$log"; } ||
+    { grep -Eq 'wl_surface[@#][0-9]+\.commit\(\)' "$log" && grep -q 'set_title("Drevalo 2.0")' "$log"; } ||
         ! kill -0 "$drevalo_pid" 2>/dev/null
 }
 until_true 30 first_frame_or_exit || true
@@ -44,7 +45,7 @@ grep -q 'set_title("Drevalo 2.0")' "$log" || fail "no toplevel titled 'Drevalo 2
 grep -q "set_app_id(\"$app_id\")" "$log" \
     || fail "app id is not $app_id: $(grep -o 'set_app_id("[^"]*")' "$log" | head -n1)"
 # No client-side decoration: the window's buffer is exactly its surface.
-grep -Eq "create_buffer\\(new id wl_buffer@[0-9]+, [0-9]+, $want_w, $want_h, " "$log" \
+grep -Eq "create_buffer\\(new id wl_buffer[@#][0-9]+, [0-9]+, $want_w, $want_h, " "$log" \
     || fail "no ${want_w}x${want_h} buffer: $(grep -o 'create_buffer([^)]*)' "$log" | sort -u | tr '\n' ' ')"
 
 # It must still be running a moment later (no crash after the first frame).
