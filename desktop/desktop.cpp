@@ -2,6 +2,7 @@
 #include "desktop/desktop.h"
 
 #include "desktop/selection_reader.h"
+#include "desktop/wayland_primary_reader.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -188,6 +189,8 @@ private:
 
 class QtDesktop final : public Desktop {
 public:
+    QtDesktop() : waylandPrimary_(OnWayland() && WatchWaylandPrimarySelection()) {}
+
     QPoint CursorPos() const override { return QCursor::pos(); }
 
     QWidget* WidgetAt(QPoint global) const override {
@@ -269,7 +272,8 @@ public:
         }
         // What this program owns Qt answers from memory. On X11 anything else is asked with
         // the deadline, past Qt's clipboard, which waits five seconds for each of its requests;
-        // on Wayland through Qt's, as far as it lets a deadline hold; other platforms keep Qt's
+        // on Wayland the primary selection so too, the clipboard through Qt's, as far as it
+        // lets a deadline hold (wayland_primary_reader.h says why); other platforms keep Qt's
         // own way.
         static const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
         const bool owned =
@@ -279,6 +283,9 @@ public:
         }
         if (x11) {
             return ReadX11Selection(which, deadline);
+        }
+        if (waylandPrimary_ && which == Selection::Primary) {
+            return ReadWaylandPrimarySelection(deadline);
         }
         if (OnWayland()) {
             return wayland_.Read(*clipboard, mode, deadline);
@@ -300,7 +307,8 @@ public:
     }
 
 private:
-    WaylandClipboard wayland_;
+    const bool waylandPrimary_; // the primary selection read by a device of our own
+    WaylandClipboard wayland_;  // the clipboard, through Qt's
 };
 
 } // namespace

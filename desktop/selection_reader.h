@@ -26,10 +26,4 @@ namespace drevalo::desktop {
 // times that.
 std::optional<QString> ReadX11Selection(Selection which, std::chrono::milliseconds deadline);
 
-// The most of a selection's text that is read, in bytes: far more than a field can hold.
-inline constexpr int kSelectionByteLimit = 4096;
-
-// The deadline given to an owner that did not answer last time.
-inline constexpr std::chrono::milliseconds kUnansweredOwnerDeadline{100};
-
 } // namespace drevalo::desktop
