@@ -3,19 +3,12 @@
 #include "desktop/wayland_primary_reader.h"
 
 #include "desktop/selection.h"
+#include "desktop/wayland_connection.h"
 
 #include <QAbstractEventDispatcher>
 #include <QByteArrayView>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QStringDecoder>
-#include <QtGlobal>
-
-#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
-#include <QtGui/qguiapplication_platform.h>
-#else
-#include <qpa/qplatformnativeinterface.h>
-#endif
 
 #include <wayland-client.h>
 
@@ -42,25 +35,6 @@ using Clock = std::chrono::steady_clock;
 // as X11 programs give it through Xwayland).
 constexpr std::array<const char*, 4> kTextTypes = {"text/plain;charset=utf-8", "UTF8_STRING",
                                                    "text/plain", "STRING"};
-
-// The connection Qt shows the windows on; null on any other platform.
-wl_display* QtDisplay() {
-    if (qGuiApp == nullptr) {
-        return nullptr;
-    }
-#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
-    auto* wayland = qGuiApp->nativeInterface<QNativeInterface::QWaylandApplication>();
-    return wayland != nullptr ? wayland->display() : nullptr;
-#else
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-        return nullptr;
-    }
-    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-    return native != nullptr
-               ? static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display"))
-               : nullptr;
-#endif
-}
 
 // An offer of the compositor's: the selection's current owner, or one being announced.
 struct Offer {
@@ -103,7 +77,7 @@ public:
             return device_ != nullptr;
         }
         started_ = true;
-        display_ = QtDisplay();
+        display_ = QtWaylandDisplay();
         if (display_ == nullptr) {
             return false;
         }
