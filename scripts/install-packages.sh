@@ -20,13 +20,16 @@ dev) lists=(run test dev) what="building, testing and the development tools" ;;
     ;;
 esac
 
+# A list's line is a package, then, for one needed on some releases only, their code names
+# ("qt6-base-private-dev bookworm").
+release=$(. /etc/os-release 2>/dev/null && echo "${VERSION_CODENAME:-}")
 wanted=()
 declare -A optional=() # the development tools: one this release lacks is skipped, and said so
 for list in "${lists[@]}"; do
     while IFS= read -r line || [[ -n $line ]]; do
-        pkg=${line%%#*}
-        pkg=${pkg//[[:space:]]/}
+        read -r pkg releases <<<"${line%%#*}"
         [[ -n $pkg ]] || continue
+        [[ -z $releases || " $releases " == *" $release "* ]] || continue
         wanted+=("$pkg")
         [[ $list == dev ]] && optional[$pkg]=1
     done <"$root/scripts/packages-$list.txt"
