@@ -1,44 +1,48 @@
 #!/usr/bin/env bash
-# A clipboard owner that never answers (wl-copy, stopped once it owns the selection), and the
-# window beside it as a Wayland client of mutter (testing/wayland_display.sh): Shift+Insert and
-# a middle click in the size field paste nothing and print nothing, and the window goes on
-# taking keys; with the owner answering they paste as before.
+# The size field beside clipboard owners that do not answer (desktop/tests/
+# wayland_clipboard_owner), the window a Wayland client of mutter (testing/wayland_display.sh):
+# with an owner that never writes, Shift+Insert, a middle click and a right click (the edit
+# menu, its Paste disabled) must cost about a second in all, paste nothing, print nothing, and
+# leave the window taking keys; with one that sends a byte every 400 ms, so must a middle click.
+# Then, with an owner that answers, the same three paste, the middle click from the primary
+# selection, and a 10 MB text is cut to the field's six characters.
 #
-#   wayland_hung_clipboard_test.sh path/to/drevalo SOURCE_DIR
+#   wayland_hung_clipboard_test.sh path/to/drevalo SOURCE_DIR path/to/wayland_clipboard_owner
 #
 # Exit status 0 on success, 77 when a tool is missing, 1 on the first failed check.
 set -uo pipefail
 
-usage="usage: wayland_hung_clipboard_test.sh path/to/drevalo SOURCE_DIR"
+usage="usage: wayland_hung_clipboard_test.sh path/to/drevalo SOURCE_DIR path/to/wayland_clipboard_owner"
 app=${1:?$usage}
 source_dir=${2:?$usage}
+owner_program=${3:?$usage}
 x_deadline=$((SECONDS + 100))
-x_tools="wl-copy wl-paste"
+x_tools="wl-paste"
 source "$source_dir/testing/wayland_display.sh"
 
 wl_start_compositor
 
-owner=
-stop_owner() { [[ -n $owner ]] && kill -CONT "$owner" 2>/dev/null && kill "$owner" 2>/dev/null; owner=; }
-trap 'stop_owner; x_cleanup' EXIT
-# own TEXT [--primary] [hung]: wl-copy takes the selection with TEXT; "hung" stops it then.
-# wl-copy and wl-paste each take the selection from a surface of their own, which needs the
-# focus: a wl-paste started while wl-copy waits for it keeps it from taking the selection, so
-# wl-copy is given time alone, and another try.
-own() {
-    local paste=(timeout 2 wl-paste --no-newline ${2:+"$2"}) try
-    for try in 1 2 3 4 5; do
-        stop_owner
-        printf %s "$1" | wl-copy --foreground ${2:+"$2"} &
-        owner=$!
-        sleep 0.5
-        [[ $("${paste[@]}" 2>/dev/null) == "$1" ]] && break
-        ((try < 5)) || fail "wl-copy did not take the ${2:-clipboard} with $1"
-    done
-    [[ ${3:-} == hung ]] && kill -STOP "$owner"
+now_ms() { date +%s%3N; }
+point() { xdotool mousemove $((wx + $1)) $((wy + $2)); }
+# The pointer comes to a place, rests, and clicks there: mutter passes the click to the window
+# under the pointer as it knows it, so the move must have reached it first.
+click_at() { point "$1" "$2" && sleep 0.2 && xdotool click "${3:-1}"; }
+# Pixels of a window-relative rectangle of the screen passing a colour test.
+screen_pixels() {
+    import -window root -crop "${3}x${4}+$((wx + $1))+$((wy + $2))" -depth 8 txt:- 2>/dev/null |
+        awk -v FS='[(),]+' 'NR > 1 { r = $3; g = $4; b = $5; if ('"$5"') n++ } END { print n + 0 }'
 }
+red='r > 180 && g < 80 && b < 80'
+light='r > 200 && g > 200 && b > 200'
+dark='r + g + b < 250'
+fat32_red() { (($(screen_pixels 64 103 81 21 "$red") >= 20)); }
+fat32_plain() { (($(screen_pixels 64 103 81 21 "$red") == 0)); }
+# The edit menu, opened at the size field, covers the blue backdrop right of the field box.
+edit_menu_open() { (($(screen_pixels 182 75 30 30 "$light") >= 600)); }
+edit_menu_closed() { (($(screen_pixels 182 75 30 30 "$light") < 100)); }
+# The edit menu's words in black: an enabled Paste adds its own to those of Undo and Select All.
+menu_words() { screen_pixels 104 72 110 152 "$dark"; }
 
-app_pid=
 start_app() {
     env -u DISPLAY "$app" >>"$work/app.log" 2>&1 &
     app_pid=$!
@@ -46,53 +50,123 @@ start_app() {
     shown() { wl_find_window && ((ww == 320 && wh == 240)); }
     until_true 15 shown || fail "the window did not appear"
 }
-stop_app() { kill "$app_pid" && wait "$app_pid" 2>/dev/null; wl_park_pointer; }
-point() { xdotool mousemove $((wx + $1)) $((wy + $2)); }
-size_is() {
-    # The size through the copy menu's first item: the window takes the clipboard for it.
-    point 20 195 && sleep 0.2 && xdotool click 1 && sleep 0.4 &&
-        point 40 237 && sleep 0.2 && xdotool click 1 || return 1
-    local try
-    for try in 1 2 3 4 5; do
-        sleep 0.3
-        [[ $(timeout 2 wl-paste --no-newline 2>/dev/null) == "$1" ]] && return 0
-    done
-    return 1
+# The size, as the copy menu's first item puts it on the clipboard (the window takes it then).
+size_text() {
+    click_at 20 195
+    sleep 0.4
+    click_at 40 237
+    sleep 0.3
+    timeout 5 wl-paste --no-newline 2>/dev/null
+}
+clear_and_type() {
+    click_at 139 209 # the clear button
+    click_at 100 69  # back into the size field
+    [[ -n $1 ]] && xdotool type --delay 40 "$1"
+    sleep 0.2
+}
+# own MODE...: an owner program takes the clipboard and the primary selection; the window is
+# given the focus back (the owner's own window had it for a moment).
+owner_pid=
+own() {
+    [[ -n $owner_pid ]] && x_stop "$owner_pid"
+    "$owner_program" "$@" >"$work/owner.out" 2>"$work/owner.log" &
+    owner_pid=$!
+    pids+=("$owner_pid")
+    until_true 10 grep -q "owner ready" "$work/owner.out" || fail "the owner ($*) did not start"
+    click_at 100 69
+}
+# How often the window asked the owner for a selection since it took them.
+asked() { sed '1,/^owner ready$/d' "$work/owner.out" | grep -c "^request $1 "; }
+
+# Shift+Insert, a middle click and a right click in the size field, timed from the first: the
+# edit menu opens, is closed, and a key typed then turns the FAT32 value red (123 GB).
+unanswered_pastes() {
+    point 100 69
+    sleep 0.2
+    local start menu_ms answer_ms
+    start=$(now_ms)
+    xdotool key shift+Insert click 2 click 3
+    until_true 20 edit_menu_open || fail "the edit menu did not open"
+    menu_ms=$(($(now_ms) - start))
+    words=$(menu_words)
+    xdotool key Escape
+    until_true 5 edit_menu_closed || fail "the edit menu did not close"
+    xdotool type --delay 40 3
+    until_true 20 fat32_red || fail "the window took no key after the pastes"
+    answer_ms=$(($(now_ms) - start))
+    echo "  edit menu open after $menu_ms ms; a key typed after it shown $answer_ms ms after" \
+        "the first paste; the owner was asked for the clipboard $(asked clipboard) times, for" \
+        "the primary selection $(asked primary) times"
+    # About a second for the three, measured from the first key; xdotool and the screenshots
+    # polled here add their own part.
+    ((menu_ms < 2500)) || fail "the edit menu took $menu_ms ms to open"
+    ((answer_ms < 4000)) || fail "the window answered $answer_ms ms after the pastes"
+    (($(asked clipboard) > 0 && $(asked primary) > 0)) ||
+        fail "the window did not ask the owner for both selections"
+}
+# The size field holds 123: no paste changed it.
+nothing_pasted() {
+    local text
+    text=$(size_text)
+    [[ $text == 123 ]] || fail "the size field holds '$text', not 123: a paste changed it"
 }
 
-# How each paste is made, and which selection it reads.
-for made in "Shift+Insert;" "a middle click;--primary"; do
-    how=${made%%;*} selection=${made#*;}
-    paste_now() {
-        point 100 69
-        sleep 0.2
-        if [[ $how == Shift+Insert ]]; then
-            xdotool click 1 key shift+Insert
-        else
-            xdotool click 2
-        fi
-    }
-    echo "- $how from an owner that answers pastes"
-    own 42 "$selection"
-    start_app
-    paste_now
-    size_is 42 || fail "$how pasted '$(timeout 2 wl-paste --no-newline)', not 42"
-    stop_app
+start_app
+click_at 100 69
+xdotool type --delay 40 12
+until_true 5 fat32_plain || fail "the window does not show the typed size"
 
-    echo "- $how from an owner that never answers pastes nothing, twice, and prints nothing"
-    own 17 "$selection" hung
-    start_app
-    paste_now
-    paste_now
-    point 100 69
-    xdotool type --delay 40 5
-    size_is 5 || fail "after $how from a hung owner the size is '$(timeout 2 wl-paste --no-newline)', not 5"
-    stop_app
-    stop_owner
-done
+echo "- an owner that never writes holds the clipboard and the primary selection"
+own hung
+unanswered_pastes
+hung_words=$words
+nothing_pasted
+
+# The clipboard is read through Qt's reader, which waits as long as bytes come
+# (desktop/wayland_primary_reader.h says why): the middle click alone meets this owner.
+echo "- a middle click beside an owner that sends a byte every 400 ms"
+clear_and_type 12
+own trickle 400 98765432
+point 100 69
+sleep 0.2
+start=$(now_ms)
+xdotool click 2 type --delay 40 3
+until_true 20 fat32_red || fail "the window took no key after the middle click"
+answer_ms=$(($(now_ms) - start))
+echo "  a key typed after the middle click shown $answer_ms ms after it; the owner was asked" \
+    "for the primary selection $(asked primary) times"
+((answer_ms < 2500)) || fail "the window answered $answer_ms ms after the middle click"
+(($(asked primary) > 0)) || fail "the middle click did not ask the owner"
+nothing_pasted
+
+echo "- an owner that answers: Shift+Insert, middle click and the edit menu paste"
+clear_and_type 12
+own text 3
+point 100 69
+sleep 0.2
+xdotool key shift+Insert click 2 click 3
+until_true 5 edit_menu_open || fail "the edit menu did not open"
+words=$(menu_words)
+# Only Paste's state differs from the menu beside the hung owner.
+((words >= hung_words + 40)) ||
+    fail "the edit menu's Paste looks alike beside a hung owner and an answering one ($hung_words and $words dark pixels)"
+xdotool key p
+until_true 5 edit_menu_closed || fail "the edit menu did not close"
+(($(asked primary) > 0)) || fail "the middle click did not read the primary selection"
+text=$(size_text)
+[[ $text == 12333 ]] || fail "the size field holds '$text', not 12333 (12, then 3 from each paste)"
+
+echo "- a 10 MB clipboard text is cut to six characters"
+clear_and_type ""
+own big 10000000
+point 100 69
+sleep 0.2
+xdotool key shift+Insert
+text=$(size_text)
+[[ $text == 777777 ]] || fail "the size field holds '$text', not 777777"
 
 # Qt 6.8 notes focus changes of its text input on stderr; of the clipboard nothing may show.
-if grep -qi 'clipboard\|dataoffer' "$work/app.log"; then
-    fail "the program printed: $(grep -i 'clipboard\|dataoffer' "$work/app.log" | head -n 4)"
+if grep -qi 'clipboard\|dataoffer\|selection' "$work/app.log"; then
+    fail "the program printed: $(grep -i 'clipboard\|dataoffer\|selection' "$work/app.log" | head -n 4)"
 fi
 echo PASS
