@@ -12,6 +12,8 @@
 //   wayland_clipboard_owner big SIZE              SIZE sevens
 //   wayland_clipboard_owner late FIRST LATER DATA DATA, the first answer FIRST ms late, the
 //                                                 others LATER
+//   wayland_clipboard_owner clear                 no owner: empties both selections, says
+//                                                 "cleared" and ends
 //   wayland_clipboard_owner retake DATA           no answer to the first request; 700 ms after
 //                                                 it, it takes both selections again
 //                                                 ("retaken"), then answers DATA 250 ms after
@@ -370,7 +372,8 @@ void CloseWindow() {
     owner.toplevel = nullptr;
     owner.shellSurface = nullptr;
     owner.surface = nullptr;
-    wl_display_flush(owner.display);
+    // Once this returns the compositor has given the focus back to the window that had it.
+    wl_display_roundtrip(owner.display);
 }
 
 // Takes both selections with new sources, from the focus of a window shown for it.
@@ -469,6 +472,15 @@ void Serve() {
     }
 }
 
+// Leaves both selections without an owner.
+void ClearSelections() {
+    ShowWindow();
+    wl_data_device_set_selection(owner.dataDevice, nullptr, owner.focusSerial);
+    zwp_primary_selection_device_v1_set_selection(owner.primaryDevice, nullptr, owner.focusSerial);
+    wl_display_roundtrip(owner.display);
+    CloseWindow();
+}
+
 bool ParseArguments(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     owner.types = {"text/plain;charset=utf-8", "UTF8_STRING", "text/plain"};
@@ -481,7 +493,7 @@ bool ParseArguments(int argc, char** argv) {
     }
     owner.mode = arguments[0];
     const std::size_t count = arguments.size();
-    if (owner.mode == "hung") {
+    if (owner.mode == "hung" || owner.mode == "clear") {
         return count == 1;
     }
     if (owner.mode == "text" && count == 2) {
@@ -539,6 +551,12 @@ int main(int argc, char** argv) {
     zwp_primary_selection_device_v1_add_listener(owner.primaryDevice, &kPrimaryDeviceListener,
                                                  nullptr);
     owner.buffer = TransparentBuffer();
+    if (owner.mode == "clear") {
+        ClearSelections();
+        Say("cleared");
+        wl_display_disconnect(owner.display);
+        return 0;
+    }
     TakeSelections();
     Say("owner ready");
     Serve();
