@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QtGlobal>
 
+#include <wayland-client.h>
+
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
 #include <QtGui/qguiapplication_platform.h>
 #else
@@ -29,6 +31,14 @@ wl_display* QtWaylandDisplay() {
                ? static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display"))
                : nullptr;
 #endif
+}
+
+wl_registry* RegistryOnQueue(wl_display* display, wl_event_queue* queue) {
+    auto* wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), queue);
+    wl_registry* registry = wl_display_get_registry(wrapper);
+    wl_proxy_wrapper_destroy(wrapper);
+    return registry;
 }
 
 } // namespace drevalo::desktop

@@ -84,10 +84,7 @@ public:
         // Our own queue, dispatched only by us, so Qt's handlers never see our objects and
         // ours run only on the main thread when we ask.
         queue_ = wl_display_create_queue(display_);
-        auto* wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(display_));
-        wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), queue_);
-        registry_ = wl_display_get_registry(wrapper);
-        wl_proxy_wrapper_destroy(wrapper);
+        registry_ = RegistryOnQueue(display_, queue_);
         wl_registry_add_listener(registry_, &kRegistryListener, this);
         wl_display_roundtrip_queue(display_, queue_);
         if (seat_ == nullptr || manager_ == nullptr) {
