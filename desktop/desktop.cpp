@@ -2,6 +2,7 @@
 #include "desktop/desktop.h"
 
 #include "desktop/selection_reader.h"
+#include "desktop/wayland_keyboard.h"
 #include "desktop/wayland_primary_reader.h"
 
 #include <QApplication>
@@ -189,7 +190,11 @@ private:
 
 class QtDesktop final : public Desktop {
 public:
-    QtDesktop() : waylandPrimary_(OnWayland() && WatchWaylandPrimarySelection()) {}
+    QtDesktop() : waylandPrimary_(OnWayland() && WatchWaylandPrimarySelection()) {
+        if (OnWayland()) {
+            WatchWaylandKeyboard();
+        }
+    }
 
     QPoint CursorPos() const override { return QCursor::pos(); }
 
@@ -227,8 +232,13 @@ public:
     }
 
     std::uint32_t UnshiftedKeySym(const QKeyEvent& event) const override {
-        xcb_connection_t* connection = X11Connection();
         const std::uint32_t keycode = event.nativeScanCode();
+        // Qt's Wayland platform names the key by its xkb keycode, as X does; 0 names none.
+        if (OnWayland()) {
+            const auto time = static_cast<std::uint32_t>(event.timestamp());
+            return WaylandUnshiftedKeySym({keycode, time, event.type() == QEvent::KeyPress});
+        }
+        xcb_connection_t* connection = X11Connection();
         if (connection == nullptr || keycode < 8 || keycode > 255) {
             return 0;
         }

@@ -51,10 +51,10 @@ public:
 
     // The symbol (an X keysym) that the keyboard map gives the physical key of a key event at its
     // first level in the event's group: what the key types with no modifier held, whatever
-    // Shift or Caps Lock did to the event itself. 0 where the event names no key of a keyboard
-    // map (synthetic events, platforms other than X11). On Wayland Qt keeps the compositor's
-    // keyboard map to itself (Qt 6.4 gives no way to the seat at all), so the key's code comes
-    // from Qt's key: the same for every key the window acts on, on a US or a French layout.
+    // Shift or Caps Lock did to the event itself. On X11 the server's map; on Wayland the
+    // compositor's, which Qt keeps to itself, read through a keyboard of our own on Qt's
+    // connection (wayland_keyboard.h). 0 where the event names no key of a keyboard map
+    // (synthetic events, platforms other than X11 and Wayland).
     virtual std::uint32_t UnshiftedKeySym(const QKeyEvent& event) const = 0;
 
     // Empties the clipboard, then puts plain text on it. False when there is no clipboard to

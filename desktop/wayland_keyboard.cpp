@@ -1,0 +1,234 @@
+// The compositor's keyboard map through a keyboard of our own (wayland_keyboard.h).
+#include "desktop/wayland_keyboard.h"
+
+#include "desktop/wayland_connection.h"
+
+#include <QAbstractEventDispatcher>
+#include <QObject>
+
+#include <wayland-client.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+
+namespace drevalo::desktop {
+namespace {
+
+struct XkbUnref {
+    void operator()(xkb_context* context) const { xkb_context_unref(context); }
+    void operator()(xkb_keymap* keymap) const { xkb_keymap_unref(keymap); }
+    void operator()(xkb_state* state) const { xkb_state_unref(state); }
+};
+template <typename T> using XkbPtr = std::unique_ptr<T, XkbUnref>;
+
+// The modifiers and the layout as the compositor last sent them.
+struct Modifiers {
+    std::uint32_t depressed = 0;
+    std::uint32_t latched = 0;
+    std::uint32_t locked = 0;
+    std::uint32_t layout = 0;
+};
+
+class Keyboard {
+public:
+    static Keyboard& Instance() {
+        static Keyboard keyboard;
+        return keyboard;
+    }
+
+    Keyboard(const Keyboard&) = delete;
+    Keyboard& operator=(const Keyboard&) = delete;
+
+    void Start() {
+        if (started_) {
+            return;
+        }
+        started_ = true;
+        display_ = QtWaylandDisplay();
+        // The compositor's map is complete in itself: no include path, no names from the
+        // environment.
+        context_.reset(xkb_context_new(static_cast<xkb_context_flags>(
+            XKB_CONTEXT_NO_DEFAULT_INCLUDES | XKB_CONTEXT_NO_ENVIRONMENT_NAMES)));
+        if (display_ == nullptr || context_ == nullptr) {
+            return;
+        }
+        queue_ = wl_display_create_queue(display_);
+        wl_registry* registry = RegistryOnQueue(display_, queue_);
+        wl_registry_add_listener(registry, &kRegistryListener, this);
+        wl_display_roundtrip_queue(display_, queue_); // the globals: the seat bound
+        if (seat_ == nullptr) {
+            return;
+        }
+        wl_display_roundtrip_queue(display_, queue_); // its capabilities: the keyboard asked for
+        // The map comes at once, and anew at each change of layout: its file is closed, and
+        // the map compiled, as soon as the main thread goes idle.
+        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+            QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher,
+                             [this] { wl_display_dispatch_queue_pending(display_, queue_); });
+        }
+    }
+
+    std::uint32_t UnshiftedKeySym(const KeyEvent& event) {
+        if (queue_ == nullptr) {
+            return 0;
+        }
+        // The compositor sends our keyboard each key it sends Qt's, in the same round: by the
+        // time Qt hands on its event, ours has been read from the connection too.
+        wl_display_dispatch_queue_pending(display_, queue_);
+        for (std::size_t back = 1; back <= heard_.size(); ++back) {
+            const Heard& heard = heard_[(nextHeard_ + heard_.size() - back) % heard_.size()];
+            if (heard.keycode == event.keycode && heard.time == event.time &&
+                heard.pressed == event.pressed) {
+                return heard.symbol;
+            }
+        }
+        // One Qt made itself (a repeat): the map and the layout in use now.
+        return SymbolNow(event.keycode);
+    }
+
+private:
+    // A key as our keyboard heard it, with its symbol by the map and the layout then: a key the
+    // layout is switched for and back, as xdotool types, is read in the layout it was typed in.
+    struct Heard {
+        std::uint32_t keycode = 0;
+        std::uint32_t time = 0;
+        bool pressed = false;
+        std::uint32_t symbol = 0;
+    };
+
+    Keyboard() = default;
+    // The Wayland objects are left as they are at the program's end: Qt's connection, and our
+    // objects with it, may be gone by then.
+    ~Keyboard() = default;
+
+    std::uint32_t SymbolNow(std::uint32_t keycode) const {
+        if (state_ == nullptr || keycode < xkb_keymap_min_keycode(keymap_.get()) ||
+            keycode > xkb_keymap_max_keycode(keymap_.get())) {
+            return 0;
+        }
+        const xkb_layout_index_t layout = xkb_state_key_get_layout(state_.get(), keycode);
+        if (layout == XKB_LAYOUT_INVALID) {
+            return 0;
+        }
+        const xkb_keysym_t* symbols = nullptr;
+        const int count =
+            xkb_keymap_key_get_syms_by_level(keymap_.get(), keycode, layout, 0, &symbols);
+        return count > 0 ? symbols[0] : 0;
+    }
+
+    void Compile(std::uint32_t format, int fd, std::uint32_t size) {
+        // Whatever comes of it, the old map no longer holds.
+        state_.reset();
+        keymap_.reset();
+        if (format != WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 || size == 0) {
+            return;
+        }
+        // Private: the compositor may hand every client the same read-only file.
+        void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (mapped == MAP_FAILED) {
+            return;
+        }
+        // The text ends with a NUL within `size`; read no further if it does not.
+        const auto* text = static_cast<const char*>(mapped);
+        keymap_.reset(xkb_keymap_new_from_buffer(context_.get(), text, ::strnlen(text, size),
+                                                 XKB_KEYMAP_FORMAT_TEXT_V1,
+                                                 XKB_KEYMAP_COMPILE_NO_FLAGS));
+        ::munmap(mapped, size);
+        if (keymap_ != nullptr) {
+            state_.reset(xkb_state_new(keymap_.get()));
+            Apply();
+        }
+    }
+
+    void Apply() {
+        if (state_ != nullptr) {
+            xkb_state_update_mask(state_.get(), modifiers_.depressed, modifiers_.latched,
+                                  modifiers_.locked, 0, 0, modifiers_.layout);
+        }
+    }
+
+    static void OnGlobal(void* data, wl_registry* registry, std::uint32_t name,
+                         const char* interface, std::uint32_t) {
+        auto* self = static_cast<Keyboard*>(data);
+        // Version 1 has the keyboard and its map, modifiers and keys: all that is asked for.
+        if (std::strcmp(interface, wl_seat_interface.name) == 0 && self->seat_ == nullptr) {
+            self->seat_ =
+                static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
+            wl_seat_add_listener(self->seat_, &kSeatListener, self);
+        }
+    }
+    static void OnGlobalRemoved(void*, wl_registry*, std::uint32_t) {}
+
+    // Asking a seat that never had a keyboard for one is a protocol error, which would end Qt's
+    // connection: asked once the seat says it has one.
+    static void OnCapabilities(void* data, wl_seat* seat, std::uint32_t capabilities) {
+        auto* self = static_cast<Keyboard*>(data);
+        if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0 && self->keyboard_ == nullptr) {
+            self->keyboard_ = wl_seat_get_keyboard(seat);
+            wl_keyboard_add_listener(self->keyboard_, &kKeyboardListener, self);
+        }
+    }
+    static void OnSeatName(void*, wl_seat*, const char*) {}
+
+    static void OnKeymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd,
+                         std::uint32_t size) {
+        static_cast<Keyboard*>(data)->Compile(format, fd, size);
+        ::close(fd);
+    }
+    static void OnModifiers(void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed,
+                            std::uint32_t latched, std::uint32_t locked, std::uint32_t layout) {
+        auto* self = static_cast<Keyboard*>(data);
+        self->modifiers_ = {depressed, latched, locked, layout};
+        self->Apply();
+    }
+    // The focus is Qt's.
+    static void OnEnter(void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) {}
+    static void OnLeave(void*, wl_keyboard*, std::uint32_t, wl_surface*) {}
+    static void OnKey(void* data, wl_keyboard*, std::uint32_t, std::uint32_t time,
+                      std::uint32_t key, std::uint32_t state) {
+        auto* self = static_cast<Keyboard*>(data);
+        const std::uint32_t keycode = key + 8; // evdev to xkb, as Qt counts
+        self->heard_[self->nextHeard_] = {keycode, time, state == WL_KEYBOARD_KEY_STATE_PRESSED,
+                                          self->SymbolNow(keycode)};
+        self->nextHeard_ = (self->nextHeard_ + 1) % self->heard_.size();
+    }
+    static void OnRepeatInfo(void*, wl_keyboard*, std::int32_t, std::int32_t) {}
+
+    static constexpr wl_registry_listener kRegistryListener = {OnGlobal, OnGlobalRemoved};
+    static constexpr wl_seat_listener kSeatListener = {OnCapabilities, OnSeatName};
+    static constexpr wl_keyboard_listener kKeyboardListener = {OnKeymap, OnEnter,     OnLeave,
+                                                               OnKey,    OnModifiers, OnRepeatInfo};
+
+    bool started_ = false;
+    wl_display* display_ = nullptr;
+    wl_event_queue* queue_ = nullptr;
+    wl_seat* seat_ = nullptr; // our own binding of the first seat
+    wl_keyboard* keyboard_ = nullptr;
+    XkbPtr<xkb_context> context_;
+    XkbPtr<xkb_keymap> keymap_;
+    XkbPtr<xkb_state> state_; // the map's, at the modifiers last sent
+    Modifiers modifiers_;
+    // The last keys heard, more than Qt's delivery lags behind by.
+    std::array<Heard, 32> heard_{};
+    std::size_t nextHeard_ = 0;
+};
+
+} // namespace
+
+void WatchWaylandKeyboard() {
+    Keyboard::Instance().Start();
+}
+
+std::uint32_t WaylandUnshiftedKeySym(const KeyEvent& event) {
+    Keyboard& keyboard = Keyboard::Instance();
+    keyboard.Start();
+    return keyboard.UnshiftedKeySym(event);
+}
+
+} // namespace drevalo::desktop
