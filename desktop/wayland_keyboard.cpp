@@ -88,7 +88,8 @@ public:
                 return heard.symbol;
             }
         }
-        // One Qt made itself (a repeat): the map and the layout in use now.
+        // One not heard (Qt's repeats carry the press's time, so they are): the map and the
+        // layout in use now.
         return SymbolNow(event.keycode);
     }
 

@@ -23,9 +23,9 @@ struct KeyEvent {
 };
 
 // The symbol (an X keysym) the map gives the event's key at its first level in the layout in
-// use when the key was pressed or released; for an event the compositor did not send (Qt's own
-// repeats), in the layout in use now. 0 when nothing is watched, no map has come, or the map
-// has no such key or no symbol there.
+// use when the key was pressed or released (Qt's repeats of a held key: when it was pressed);
+// for an event the compositor did not send, in the layout in use now. 0 when nothing is
+// watched, no map has come, or the map has no such key or no symbol there.
 std::uint32_t WaylandUnshiftedKeySym(const KeyEvent& event);
 
 } // namespace drevalo::desktop

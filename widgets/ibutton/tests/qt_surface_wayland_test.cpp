@@ -1,8 +1,9 @@
 // The real drawing surface as a Wayland client of GNOME's compositor, worked with real keys:
 // the key codes come from the physical key through the compositor's keyboard map, as on X11
-// (qt_surface_x11_test.cpp), also after the layout changes to German. The cases are those where
-// Qt's key names another code than the key's. Run by testing/wayland_session.sh; skipped
-// anywhere else.
+// (qt_surface_x11_test.cpp), also after the layout changes to German, with two layouts, and for
+// the repeats of a held key. The cases are those where Qt's key names another code than the
+// key's, or where a map or layout other than the key's would. Run by testing/wayland_session.sh;
+// skipped anywhere else.
 #include "testing/wayland_input.h"
 #include "widgets/ibutton/ibutton.h"
 #include "widgets/ibutton/qt_button_surface.h"
@@ -124,6 +125,27 @@ TEST_F(SurfaceWayland, KeyCodesInTheLayoutOfTheKey) {
     ASSERT_TRUE(wltest::SetLayouts({"-layout", "us,de"}, {"English (US)", "German"}));
     EXPECT_EQ(Keys({"z", "y"}), (Log{"KeyDown 90", "KeyPress 122", "KeyUP 90", "KeyDown 89",
                                      "KeyPress 121", "KeyUP 89"}));
+}
+
+// A Wayland program repeats a held key itself: each repeat has the key's code too, and the key
+// has one key up, at the end.
+TEST_F(SurfaceWayland, AHeldKeyRepeatsWithItsCode) {
+    button->Widget()->setFocus(Qt::TabFocusReason);
+    log.clear();
+    ASSERT_TRUE(wltest::Xdotool({"keydown", "shift", "keydown", "semicolon"}));
+    const auto repeated = [&] { return std::count(log.begin(), log.end(), "KeyDown 186") >= 3; };
+    EXPECT_TRUE(WaitUntil(repeated));
+    ASSERT_TRUE(wltest::Xdotool({"keyup", "semicolon", "keyup", "shift"}));
+    EXPECT_TRUE(WaitUntil([&] { return !log.empty() && log.back() == "KeyUP 16"; }));
+    ASSERT_GE(log.size(), 4U);
+    EXPECT_EQ(log.front(), "KeyDown 16");
+    EXPECT_EQ(Log(log.end() - 2, log.end()), (Log{"KeyUP 186", "KeyUP 16"}));
+    const Log held(log.begin() + 1, log.end() - 2);
+    Log repeats;
+    for (std::size_t i = 0; i < held.size() / 2; ++i) {
+        repeats.insert(repeats.end(), {"KeyDown 186", "KeyPress 58"});
+    }
+    EXPECT_EQ(held, repeats);
 }
 
 } // namespace
