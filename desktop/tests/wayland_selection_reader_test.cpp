@@ -218,18 +218,21 @@ TEST_F(WaylandSelectionReader, GivesAShortDeadlineUntilTheSelectionIsTakenAnew) 
     }
 }
 
-// No owner is no value, unlike an owner of an empty text. (mutter keeps a copy of the
-// clipboard's last text and offers it once its owner is gone: only the primary selection can be
-// left without an owner.)
+// No owner is no value, unlike an owner of an empty text. The selections are emptied by a
+// client: an owner that ends leaves mutter's own copy of the clipboard's text behind.
 TEST_F(WaylandSelectionReader, NoOwnerIsNoValue) {
     {
         Owner owner({QStringLiteral("text"), QStringLiteral("42")});
         ASSERT_TRUE(owner.Said("owner ready"));
-        EXPECT_EQ(Read(Selection::Primary), QStringLiteral("42"));
+        for (const Selection which : kBoth) {
+            EXPECT_EQ(Read(which), QStringLiteral("42")) << Name(which);
+        }
     }
     Owner clears({QStringLiteral("clear")});
     ASSERT_TRUE(clears.Said("cleared"));
-    EXPECT_EQ(Read(Selection::Primary), std::nullopt);
+    for (const Selection which : kBoth) {
+        EXPECT_EQ(Read(which), std::nullopt) << Name(which);
+    }
 }
 
 } // namespace
