@@ -2,6 +2,9 @@
 #include "desktop/desktop.h"
 
 #include "desktop/selection_reader.h"
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+#include "desktop/wayland_activation.h"
+#endif
 #include "desktop/wayland_keyboard.h"
 #include "desktop/wayland_primary_reader.h"
 
@@ -22,10 +25,12 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace drevalo::desktop {
 namespace {
@@ -107,6 +112,36 @@ bool OnWayland() {
         QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
     return wayland;
 }
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+// How long the link waits for the compositor's activation token: a compositor that never
+// answers holds the window that long, and the address opens without one.
+constexpr std::chrono::milliseconds kActivationTokenDeadline{250};
+
+// An environment variable set for as long as it lives, then as it was before (set to what it
+// was, or unset).
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const std::string& value)
+        : name_(name), wasSet_(qEnvironmentVariableIsSet(name)), before_(qgetenv(name)) {
+        qputenv(name_, QByteArray::fromStdString(value));
+    }
+    ~ScopedEnvironment() {
+        if (wasSet_) {
+            qputenv(name_, before_);
+        } else {
+            qunsetenv(name_);
+        }
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* name_;
+    bool wasSet_;
+    QByteArray before_;
+};
+#endif
 
 // Tells the window's widgets that the buttons held have been released. A compositor that takes
 // over a press for its move never sends the release to the window: Qt would go on taking the
@@ -193,6 +228,9 @@ public:
     QtDesktop() : waylandPrimary_(OnWayland() && WatchWaylandPrimarySelection()) {
         if (OnWayland()) {
             WatchWaylandKeyboard();
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+            WatchWaylandActivation();
+#endif
         }
     }
 
@@ -313,6 +351,19 @@ public:
         if (!url.isValid() || url.isRelative()) {
             return false;
         }
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+        // Qt asks the compositor for an activation token itself from 6.5, and hands it to the
+        // handler it starts (xdg-open, in our environment) as XDG_ACTIVATION_TOKEN; before, the
+        // token is asked for here and set for that start only, as later Qt does.
+        if (OnWayland()) {
+            const std::string token =
+                WaylandActivationToken(QGuiApplication::focusWindow(), kActivationTokenDeadline);
+            if (!token.empty()) {
+                const ScopedEnvironment handed("XDG_ACTIVATION_TOKEN", token);
+                return QDesktopServices::openUrl(url);
+            }
+        }
+#endif
         return QDesktopServices::openUrl(url);
     }
 

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace drevalo::desktop {
 namespace {
@@ -91,6 +92,13 @@ public:
         // One not heard (Qt's repeats carry the press's time, so they are): the map and the
         // layout in use now.
         return SymbolNow(event.keycode);
+    }
+
+    std::optional<std::uint32_t> PressSerial() {
+        if (queue_ != nullptr) {
+            wl_display_dispatch_queue_pending(display_, queue_);
+        }
+        return pressSerial_;
     }
 
 private:
@@ -191,9 +199,12 @@ private:
     // The focus is Qt's.
     static void OnEnter(void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) {}
     static void OnLeave(void*, wl_keyboard*, std::uint32_t, wl_surface*) {}
-    static void OnKey(void* data, wl_keyboard*, std::uint32_t, std::uint32_t time,
+    static void OnKey(void* data, wl_keyboard*, std::uint32_t serial, std::uint32_t time,
                       std::uint32_t key, std::uint32_t state) {
         auto* self = static_cast<Keyboard*>(data);
+        if (state == WL_KEYBOARD_KEY_STATE_PRESSED) {
+            self->pressSerial_ = serial;
+        }
         const std::uint32_t keycode = key + 8; // evdev to xkb, as Qt counts
         self->heard_[self->nextHeard_] = {keycode, time, state == WL_KEYBOARD_KEY_STATE_PRESSED,
                                           self->SymbolNow(keycode)};
@@ -218,6 +229,7 @@ private:
     // The last keys heard, more than Qt's delivery lags behind by.
     std::array<Heard, 32> heard_{};
     std::size_t nextHeard_ = 0;
+    std::optional<std::uint32_t> pressSerial_;
 };
 
 } // namespace
@@ -230,6 +242,10 @@ std::uint32_t WaylandUnshiftedKeySym(const KeyEvent& event) {
     Keyboard& keyboard = Keyboard::Instance();
     keyboard.Start();
     return keyboard.UnshiftedKeySym(event);
+}
+
+std::optional<std::uint32_t> WaylandKeyPressSerial() {
+    return Keyboard::Instance().PressSerial();
 }
 
 } // namespace drevalo::desktop

@@ -3,9 +3,11 @@
 // The Wayland compositor's keyboard map, for the symbol a physical key gives at its first level.
 // Qt keeps the map it compiles to itself; this keeps a keyboard of its own on Qt's connection,
 // to which the compositor sends the same map, its changes and the modifiers (the layout in use)
-// as to Qt's, and compiles the map with libxkbcommon.
+// as to Qt's, and compiles the map with libxkbcommon. It also notes the serial of the last key
+// press, for asking the compositor for an activation token (wayland_activation.h).
 
 #include <cstdint>
+#include <optional>
 
 namespace drevalo::desktop {
 
@@ -27,5 +29,9 @@ struct KeyEvent {
 // for an event the compositor did not send, in the layout in use now. 0 when nothing is
 // watched, no map has come, or the map has no such key or no symbol there.
 std::uint32_t WaylandUnshiftedKeySym(const KeyEvent& event);
+
+// The compositor's serial of the last key press heard; none when nothing is watched or no key
+// has been pressed.
+std::optional<std::uint32_t> WaylandKeyPressSerial();
 
 } // namespace drevalo::desktop

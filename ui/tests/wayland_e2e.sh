@@ -3,18 +3,18 @@
 # driven with real pointer and keys as a person would, in one locale: shown whole and borderless,
 # painted as on X11, typing, the keypad, the copy menu's place and what it copies, the primary
 # selection, drags by the background with each button and the clicks and hover right after,
-# the link's pointer shape and what it opens, minimize and close.
+# the link's pointer shape, what it opens and the activation token it hands on, minimize and
+# close.
 #
-#   wayland_e2e.sh path/to/drevalo SOURCE_DIR LOCALE QT_VERSION
+#   wayland_e2e.sh path/to/drevalo SOURCE_DIR LOCALE
 #
 # Exit status 0 on success, 77 when a tool is missing, 1 on the first failed check.
 set -uo pipefail
 
-usage="usage: wayland_e2e.sh path/to/drevalo SOURCE_DIR LOCALE QT_VERSION"
+usage="usage: wayland_e2e.sh path/to/drevalo SOURCE_DIR LOCALE"
 app=${1:?$usage}
 source_dir=${2:?$usage}
 locale=${3:?$usage}
-qt_version=${4:?$usage}
 deadline=$((SECONDS + 100))
 
 x_tools="wl-copy wl-paste compare"
@@ -180,16 +180,21 @@ for x in 222 230; do
         fail "the pointer at $x,229 over the link, its tooltip shown, is not the hand"
 done
 
-step "the link opens its address with the desktop's handler, as a single argument"
-click_at 250 228
-until_true 5 test -s "$work/opened" || fail "a click on the link opened nothing"
-mapfile -t opened <"$work/opened"
-[[ ${opened[0]} == 1 && ${opened[1]} == *://* ]] || fail "the handler got: ${opened[*]}"
-# Qt 6.8 asks the compositor for an activation token and hands it on, so a browser already
-# running comes to the front; Qt 6.4 has no way to ask for one (see the README).
-if [[ $(printf '%s\n' 6.8 "$qt_version" | sort -V | head -n1) == 6.8 && ${opened[2]} == token= ]]; then
-    fail "the handler got no activation token"
-fi
+step "the link opens its address with the desktop's handler, as a single argument, with a token"
+# Each click asks the compositor for an activation token and hands it to the handler alone, so
+# a browser already running comes to the front: a second click gets a token of its own, not
+# one left in the program's environment. The clicks lie further apart than a double click's.
+tokens=()
+for x in 250 225; do
+    rm -f "$work/opened"
+    click_at $x 228
+    until_true 5 test -s "$work/opened" || fail "a click on the link at $x,228 opened nothing"
+    mapfile -t opened <"$work/opened"
+    [[ ${opened[0]} == 1 && ${opened[1]} == *://* ]] || fail "the handler got: ${opened[*]}"
+    [[ ${opened[2]} == token=?* ]] || fail "a click on the link at $x,228 handed the handler no activation token"
+    tokens+=("${opened[2]#token=}")
+done
+[[ ${tokens[0]} != "${tokens[1]}" ]] || fail "both clicks on the link handed on the same token ${tokens[0]}"
 
 step "minimize takes the window off the screen"
 click_at 277 15
