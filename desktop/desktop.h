@@ -71,7 +71,9 @@ public:
     virtual bool HasPrimarySelection() const = 0;
 
     // Asks the desktop to open an address with its own handler (the browser for web pages). No
-    // shell is involved. False when the address is not a valid absolute URL or nothing opened it.
+    // shell is involved. On Wayland the handler is handed an activation token, so a browser
+    // already running may come to the front. False when the address is not a valid absolute URL
+    // or nothing opened it.
     virtual bool OpenAddress(const QString& address) = 0;
 
 protected:
