@@ -92,10 +92,12 @@ x_start_server() {
         command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
     done
     # Servers started at the same moment by parallel tests can race for a display number; the
-    # loser exits, and another try picks the next free one.
+    # loser exits, and another try picks the next free one. -noreset: a server whose last
+    # client leaves resets, and in doing so drops a client that has just connected, so a test
+    # without a window manager, starting the program again, saw "could not connect to display".
     for attempt in 1 2 3 4 5; do
         : >"$work/display"
-        Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp ${x_server_options:-} 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+        Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset ${x_server_options:-} 3>"$work/display" >"$work/xvfb.log" 2>&1 &
         xvfb_pid=$!
         until_true 10 sh -c "test -s '$work/display' || ! kill -0 $xvfb_pid 2>/dev/null" || true
         # A server that named a display can still lose it to another starting at the same
