@@ -3,8 +3,12 @@
 #include "desktop/fonts.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -13,5 +17,15 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     drevalo::desktop::InstallFontSubstitutions();
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Qt's Wayland platform (6.4 and 6.8) can hang in its connection's teardown: an event thread
+    // told to stop just after the main thread prepared a read for it leaves that read open, and
+    // the other event thread waits for it for ever (about one run in a hundred of the selection
+    // tests, whose owners come and go to the end). The tests are over by then: the program ends
+    // without that teardown (and so without LeakSanitizer's look at the end).
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        std::fflush(nullptr);
+        std::_Exit(result);
+    }
+    return result;
 }
