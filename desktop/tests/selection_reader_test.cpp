@@ -3,8 +3,8 @@
 // -display, which allows the server 64 clients), and DISPLAY, when set, names another server.
 #include "desktop/desktop.h"
 #include "desktop/selection_reader.h"
+#include "desktop/tests/owner_program.h"
 
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
 
@@ -34,42 +34,20 @@ QString Sevens(int count) {
     return QString(count, QLatin1Char('7'));
 }
 
-// One owner program, stopped when it goes out of scope.
-class Owner {
+// clipboard_owner on a display: the windows' own unless told otherwise.
+class Owner : public testing::OwnerProgram {
 public:
     explicit Owner(const QStringList& arguments,
-                   const QString& display = qEnvironmentVariable("DREVALO_OWNER_DISPLAY")) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), display);
-        process_.setProcessEnvironment(environment);
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(qEnvironmentVariable("DREVALO_CLIPBOARD_OWNER"), arguments);
-    }
-    ~Owner() {
-        process_.kill();
-        process_.waitForFinished();
-    }
-    Owner(const Owner&) = delete;
-    Owner& operator=(const Owner&) = delete;
-
-    // Whether the owner has said `line`, waiting for it up to ten seconds.
-    bool Said(const QByteArray& line) {
-        for (int i = 0; i < 100; ++i) {
-            while (process_.canReadLine()) {
-                if (process_.readLine().trimmed() == line) {
-                    return true;
-                }
-            }
-            process_.waitForReadyRead(100);
-        }
-        return false;
-    }
-
-    void EndInput() { process_.closeWriteChannel(); }
-    bool Finished() { return process_.waitForFinished(10000); }
+                   const QString& display = qEnvironmentVariable("DREVALO_OWNER_DISPLAY"))
+        : OwnerProgram(qEnvironmentVariable("DREVALO_CLIPBOARD_OWNER"), arguments,
+                       OnDisplay(display)) {}
 
 private:
-    QProcess process_;
+    static QProcessEnvironment OnDisplay(const QString& display) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), display);
+        return environment;
+    }
 };
 
 std::optional<QString> Read(std::chrono::milliseconds deadline = kDeadline) {

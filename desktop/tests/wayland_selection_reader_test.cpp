@@ -8,11 +8,11 @@
 // two text types: it is asked only what that reader keeps to.
 #include "desktop/desktop.h"
 #include "desktop/selection.h"
+#include "desktop/tests/owner_program.h"
 #include "desktop/wayland_connection.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
@@ -63,37 +63,20 @@ void Sync() {
     QGuiApplication::sync();
 }
 
-// One owner program, stopped when it goes out of scope.
-class Owner {
+// wayland_clipboard_owner; once it has said a line, what the compositor sent meanwhile (the
+// focus back, the new selections) is taken in.
+class Owner : public testing::OwnerProgram {
 public:
-    explicit Owner(const QStringList& arguments) {
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(qEnvironmentVariable("DREVALO_WAYLAND_CLIPBOARD_OWNER"), arguments);
-    }
-    ~Owner() {
-        process_.kill();
-        process_.waitForFinished();
-    }
-    Owner(const Owner&) = delete;
-    Owner& operator=(const Owner&) = delete;
+    explicit Owner(const QStringList& arguments)
+        : OwnerProgram(qEnvironmentVariable("DREVALO_WAYLAND_CLIPBOARD_OWNER"), arguments) {}
 
-    // Whether the owner has said `line`, waiting for it up to ten seconds; then what the
-    // compositor has sent meanwhile (the focus back, the new selections) is taken in.
     bool Said(const QByteArray& line) {
-        for (int i = 0; i < 100; ++i) {
-            while (process_.canReadLine()) {
-                if (process_.readLine().trimmed() == line) {
-                    Sync();
-                    return true;
-                }
-            }
-            process_.waitForReadyRead(100);
+        if (!OwnerProgram::Said(line)) {
+            return false;
         }
-        return false;
+        Sync();
+        return true;
     }
-
-private:
-    QProcess process_;
 };
 
 std::optional<QString> Read(Selection which, std::chrono::milliseconds deadline = kDeadline) {
