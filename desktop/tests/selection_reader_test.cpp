@@ -3,7 +3,7 @@
 // -display, which allows the server 64 clients), and DISPLAY, when set, names another server.
 #include "desktop/desktop.h"
 #include "desktop/selection_reader.h"
-#include "desktop/tests/owner_program.h"
+#include "desktop/tests/selection_test_helpers.h"
 
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -13,15 +13,6 @@
 #include <chrono>
 #include <memory>
 #include <optional>
-#include <ostream>
-
-// Long texts shown by their head and length.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.left(20).toStdString() << (text.size() > 20 ? "..." : "") << "\" ("
-         << text.size() << " UTF-16 units)";
-}
-QT_END_NAMESPACE
 
 namespace drevalo::desktop {
 namespace {

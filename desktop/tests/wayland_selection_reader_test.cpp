@@ -8,7 +8,7 @@
 // two text types: it is asked only what that reader keeps to.
 #include "desktop/desktop.h"
 #include "desktop/selection.h"
-#include "desktop/tests/owner_program.h"
+#include "desktop/tests/selection_test_helpers.h"
 #include "desktop/wayland_connection.h"
 
 #include <QElapsedTimer>
@@ -23,17 +23,8 @@
 #include <chrono>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
-
-// Long texts shown by their head and length.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.left(20).toStdString() << (text.size() > 20 ? "..." : "") << "\" ("
-         << text.size() << " UTF-16 units)";
-}
-QT_END_NAMESPACE
 
 namespace drevalo::desktop {
 namespace {

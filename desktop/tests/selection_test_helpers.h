@@ -1,7 +1,7 @@
 #pragma once
 
-// An owner program of the selection tests (clipboard_owner on X11, wayland_clipboard_owner on
-// Wayland), heard line by line and stopped when it goes out of scope.
+// What the X11 and the Wayland selection reader's tests share: the owner program they start
+// (clipboard_owner, wayland_clipboard_owner), and how a long text shows in a failure.
 
 #include <QByteArray>
 #include <QProcess>
@@ -9,8 +9,19 @@
 #include <QString>
 #include <QStringList>
 
+#include <ostream>
+
+// Long texts shown by their head and length.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.left(20).toStdString() << (text.size() > 20 ? "..." : "") << "\" ("
+         << text.size() << " UTF-16 units)";
+}
+QT_END_NAMESPACE
+
 namespace drevalo::testing {
 
+// An owner program, heard line by line and stopped when it goes out of scope.
 class OwnerProgram {
 public:
     OwnerProgram(
