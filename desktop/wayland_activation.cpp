@@ -5,9 +5,7 @@
 #include "desktop/wayland_connection.h"
 #include "desktop/wayland_keyboard.h"
 
-#include <QAbstractEventDispatcher>
 #include <QGuiApplication>
-#include <QObject>
 #include <QWindow>
 
 #include <qpa/qplatformnativeinterface.h>
@@ -20,7 +18,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 
 namespace drevalo::desktop {
@@ -57,39 +54,38 @@ public:
             return;
         }
         started_ = true;
-        display_ = QtWaylandDisplay();
-        if (display_ == nullptr) {
+        WaylandObjects* wayland = WaylandObjects::Shared();
+        if (wayland == nullptr || wayland->Seat() == nullptr) {
             return;
         }
-        queue_ = wl_display_create_queue(display_);
-        wl_registry* registry = RegistryOnQueue(display_, queue_);
-        wl_registry_add_listener(registry, &kRegistryListener, this);
-        wl_display_roundtrip_queue(display_, queue_); // the globals: the seat and activation bound
-        if (activation_ == nullptr || seat_ == nullptr) {
+        // Version 1 of each has all that is asked: the pointer's buttons, a token.
+        activation_ =
+            static_cast<xdg_activation_v1*>(wayland->Bind(xdg_activation_v1_interface, 1));
+        if (activation_ == nullptr) {
             return;
         }
-        wl_display_roundtrip_queue(display_, queue_); // the seat's capabilities: the pointer
-        // The pointer's events are taken each time the main thread goes idle, not left to pile
-        // up in our queue.
-        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
-            QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher,
-                             [this] { wl_display_dispatch_queue_pending(display_, queue_); });
-        }
+        wayland_ = wayland;
+        wayland_->OnSeatCapabilities([this](std::uint32_t capabilities) {
+            if ((capabilities & WL_SEAT_CAPABILITY_POINTER) != 0 && pointer_ == nullptr) {
+                pointer_ = wl_seat_get_pointer(wayland_->Seat());
+                wl_pointer_add_listener(pointer_, &PointerListener(), this);
+            }
+        });
     }
 
     std::string Token(QWindow* window, std::chrono::milliseconds deadline) {
-        if (activation_ == nullptr || seat_ == nullptr) {
+        if (wayland_ == nullptr) {
             return {};
         }
         // The press that led here came in the same read from the connection as Qt's event for
         // it: it waits in our queue.
-        wl_display_dispatch_queue_pending(display_, queue_);
+        wayland_->DispatchPending();
         xdg_activation_token_v1* proxy = xdg_activation_v1_get_activation_token(activation_);
         Asked asked;
         xdg_activation_token_v1_add_listener(proxy, &kTokenListener, &asked);
         if (const std::optional<std::uint32_t> serial =
                 Later(pressSerial_, WaylandKeyPressSerial())) {
-            xdg_activation_token_v1_set_serial(proxy, *serial, seat_);
+            xdg_activation_token_v1_set_serial(proxy, *serial, wayland_->Seat());
         }
         if (wl_surface* surface = Surface(window)) {
             xdg_activation_token_v1_set_surface(proxy, surface);
@@ -102,7 +98,7 @@ public:
         Await(asked, Clock::now() + deadline);
         // A `done` that comes later is dropped with the object.
         xdg_activation_token_v1_destroy(proxy);
-        wl_display_flush(display_);
+        wl_display_flush(wayland_->Display());
         return asked.done ? asked.token : std::string();
     }
 
@@ -125,61 +121,36 @@ private:
     // same connection: libwayland puts what either reads in the queue of the object it is for,
     // so Qt's own events wait in Qt's queue for Qt's next dispatch.
     void Await(const Asked& asked, Clock::time_point by) {
-        const int fd = wl_display_get_fd(display_);
+        wl_display* display = wayland_->Display();
+        wl_event_queue* queue = wayland_->Queue();
+        const int fd = wl_display_get_fd(display);
         while (!asked.done) {
-            if (wl_display_prepare_read_queue(display_, queue_) != 0) {
-                wl_display_dispatch_queue_pending(display_, queue_);
+            if (wl_display_prepare_read_queue(display, queue) != 0) {
+                wl_display_dispatch_queue_pending(display, queue);
                 continue;
             }
-            wl_display_flush(display_);
+            wl_display_flush(display);
             const auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(by - Clock::now()).count();
             if (left <= 0) {
-                wl_display_cancel_read(display_);
+                wl_display_cancel_read(display);
                 return;
             }
             pollfd ready{fd, POLLIN, 0};
             const int polled = ::poll(&ready, 1, static_cast<int>(left));
             if (polled > 0) {
-                if (wl_display_read_events(display_) != 0) {
+                if (wl_display_read_events(display) != 0) {
                     return; // the connection is broken: Qt will say so
                 }
             } else {
-                wl_display_cancel_read(display_);
+                wl_display_cancel_read(display);
                 if (polled < 0 && errno != EINTR) {
                     return;
                 }
             }
-            wl_display_dispatch_queue_pending(display_, queue_);
+            wl_display_dispatch_queue_pending(display, queue);
         }
     }
-
-    static void OnGlobal(void* data, wl_registry* registry, std::uint32_t name,
-                         const char* interface, std::uint32_t) {
-        auto* self = static_cast<Activation*>(data);
-        // Version 1 of each has all that is asked: the pointer's buttons, a token.
-        if (std::strcmp(interface, wl_seat_interface.name) == 0 && self->seat_ == nullptr) {
-            self->seat_ =
-                static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
-            wl_seat_add_listener(self->seat_, &kSeatListener, self);
-        } else if (std::strcmp(interface, xdg_activation_v1_interface.name) == 0 &&
-                   self->activation_ == nullptr) {
-            self->activation_ = static_cast<xdg_activation_v1*>(
-                wl_registry_bind(registry, name, &xdg_activation_v1_interface, 1));
-        }
-    }
-    static void OnGlobalRemoved(void*, wl_registry*, std::uint32_t) {}
-
-    // Asking a seat that never had a pointer for one is a protocol error, which would end Qt's
-    // connection: asked once the seat says it has one.
-    static void OnCapabilities(void* data, wl_seat* seat, std::uint32_t capabilities) {
-        auto* self = static_cast<Activation*>(data);
-        if ((capabilities & WL_SEAT_CAPABILITY_POINTER) != 0 && self->pointer_ == nullptr) {
-            self->pointer_ = wl_seat_get_pointer(seat);
-            wl_pointer_add_listener(self->pointer_, &PointerListener(), self);
-        }
-    }
-    static void OnSeatName(void*, wl_seat*, const char*) {}
 
     // The pointer's place and shape are Qt's.
     static void OnEnter(void*, wl_pointer*, std::uint32_t, wl_surface*, wl_fixed_t, wl_fixed_t) {}
@@ -213,14 +184,10 @@ private:
         asked->token = token;
     }
 
-    static constexpr wl_registry_listener kRegistryListener = {OnGlobal, OnGlobalRemoved};
-    static constexpr wl_seat_listener kSeatListener = {OnCapabilities, OnSeatName};
     static constexpr xdg_activation_token_v1_listener kTokenListener = {OnDone};
 
     bool started_ = false;
-    wl_display* display_ = nullptr;
-    wl_event_queue* queue_ = nullptr;
-    wl_seat* seat_ = nullptr; // our own binding of the first seat
+    WaylandObjects* wayland_ = nullptr; // set once activation is offered
     wl_pointer* pointer_ = nullptr;
     xdg_activation_v1* activation_ = nullptr;
     std::optional<std::uint32_t> pressSerial_; // of the pointer's last button press

@@ -1,8 +1,10 @@
-// Qt's Wayland connection (wayland_connection.h): public from Qt 6.5, through the platform's
-// native interface before.
+// Qt's Wayland connection and the seam's own objects on it (wayland_connection.h): the
+// connection public from Qt 6.5, through the platform's native interface before.
 #include "desktop/wayland_connection.h"
 
+#include <QAbstractEventDispatcher>
 #include <QGuiApplication>
+#include <QObject>
 #include <QtGlobal>
 
 #include <wayland-client.h>
@@ -12,6 +14,9 @@
 #else
 #include <qpa/qplatformnativeinterface.h>
 #endif
+
+#include <algorithm>
+#include <utility>
 
 namespace drevalo::desktop {
 
@@ -33,12 +38,76 @@ wl_display* QtWaylandDisplay() {
 #endif
 }
 
-wl_registry* RegistryOnQueue(wl_display* display, wl_event_queue* queue) {
-    auto* wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), queue);
-    wl_registry* registry = wl_display_get_registry(wrapper);
-    wl_proxy_wrapper_destroy(wrapper);
-    return registry;
+WaylandObjects* WaylandObjects::Shared() {
+    static WaylandObjects* const shared = [] {
+        wl_display* display = QtWaylandDisplay();
+        return display != nullptr ? new WaylandObjects(display) : nullptr;
+    }();
+    return shared;
 }
+
+WaylandObjects::WaylandObjects(wl_display* display)
+    : display_(display), queue_(wl_display_create_queue(display)) {
+    auto* wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(display_));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), queue_);
+    registry_ = wl_display_get_registry(wrapper);
+    wl_proxy_wrapper_destroy(wrapper);
+    static constexpr wl_registry_listener kRegistryListener = {OnGlobal, OnGlobalRemoved};
+    wl_registry_add_listener(registry_, &kRegistryListener, this);
+    wl_display_roundtrip_queue(display_, queue_); // the globals
+    const auto seat = std::find_if(globals_.begin(), globals_.end(), [](const Global& global) {
+        return global.interface == wl_seat_interface.name;
+    });
+    if (seat != globals_.end()) {
+        seat_ =
+            static_cast<wl_seat*>(wl_registry_bind(registry_, seat->name, &wl_seat_interface, 1));
+        static constexpr wl_seat_listener kSeatListener = {OnCapabilities, OnSeatName};
+        wl_seat_add_listener(seat_, &kSeatListener, this);
+        wl_display_roundtrip_queue(display_, queue_); // its capabilities
+    }
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher,
+                         [this] { DispatchPending(); });
+    }
+}
+
+void* WaylandObjects::Bind(const wl_interface& interface, std::uint32_t version) {
+    const auto found = std::find_if(globals_.begin(), globals_.end(), [&](const Global& global) {
+        return global.interface == interface.name;
+    });
+    if (found == globals_.end()) {
+        return nullptr;
+    }
+    return wl_registry_bind(registry_, found->name, &interface, std::min(version, found->version));
+}
+
+void WaylandObjects::OnSeatCapabilities(std::function<void(std::uint32_t)> changed) {
+    changed(capabilities_);
+    capabilitiesHeard_.push_back(std::move(changed));
+}
+
+void WaylandObjects::DispatchPending() {
+    wl_display_dispatch_queue_pending(display_, queue_);
+}
+
+void WaylandObjects::OnGlobal(void* data, wl_registry*, std::uint32_t name, const char* interface,
+                              std::uint32_t version) {
+    static_cast<WaylandObjects*>(data)->globals_.push_back({name, interface, version});
+}
+
+void WaylandObjects::OnGlobalRemoved(void* data, wl_registry*, std::uint32_t name) {
+    auto& globals = static_cast<WaylandObjects*>(data)->globals_;
+    std::erase_if(globals, [name](const Global& global) { return global.name == name; });
+}
+
+void WaylandObjects::OnCapabilities(void* data, wl_seat*, std::uint32_t capabilities) {
+    auto* self = static_cast<WaylandObjects*>(data);
+    self->capabilities_ = capabilities;
+    for (const auto& changed : self->capabilitiesHeard_) {
+        changed(capabilities);
+    }
+}
+
+void WaylandObjects::OnSeatName(void*, wl_seat*, const char*) {}
 
 } // namespace drevalo::desktop

@@ -1,11 +1,19 @@
 #pragma once
 
-// Qt's connection to the Wayland compositor, for the desktop seam's own Wayland objects. They
-// live on queues of their own, so Qt's handlers never see them.
+// Qt's connection to the Wayland compositor, and the desktop seam's own Wayland objects on it.
+// Those live on one queue of ours, so Qt's handlers never see them, and ours run only on the
+// main thread when the seam dispatches it.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
 struct wl_display;
 struct wl_event_queue;
+struct wl_interface;
 struct wl_registry;
+struct wl_seat;
 
 namespace drevalo::desktop {
 
@@ -13,8 +21,58 @@ namespace drevalo::desktop {
 // application exists.
 wl_display* QtWaylandDisplay();
 
-// The compositor's registry on a queue of the caller's: its globals, and what is bound from
-// them, are heard of only when the caller dispatches that queue.
-wl_registry* RegistryOnQueue(wl_display* display, wl_event_queue* queue);
+// The seam's queue on Qt's connection, with the compositor's globals read and its first seat
+// bound (at version 1: capabilities, and the keyboard and pointer asked of it). What comes for
+// its objects is handled each time the main thread goes idle, so nothing piles up, and at
+// DispatchPending().
+class WaylandObjects {
+public:
+    // The one on Qt's connection, made at the first call; null where Qt has no Wayland
+    // connection. It lives as long as the program: at the end Qt's connection, and our objects
+    // with it, may already be gone.
+    static WaylandObjects* Shared();
+
+    WaylandObjects(const WaylandObjects&) = delete;
+    WaylandObjects& operator=(const WaylandObjects&) = delete;
+
+    wl_display* Display() const { return display_; }
+    wl_event_queue* Queue() const { return queue_; }
+    // Null where the compositor offers no seat.
+    wl_seat* Seat() const { return seat_; }
+
+    // The compositor's first global of `interface`, bound on our queue at `version` or the
+    // one offered if lower; null where it offers none.
+    void* Bind(const wl_interface& interface, std::uint32_t version);
+
+    // Calls `changed` with the seat's capabilities (WL_SEAT_CAPABILITY_*) now and at each
+    // change. Asking a seat for a keyboard or a pointer it does not have is a protocol error,
+    // which would end Qt's connection.
+    void OnSeatCapabilities(std::function<void(std::uint32_t)> changed);
+
+    void DispatchPending();
+
+private:
+    struct Global {
+        std::uint32_t name;
+        std::string interface;
+        std::uint32_t version;
+    };
+
+    explicit WaylandObjects(wl_display* display);
+
+    static void OnGlobal(void* data, wl_registry* registry, std::uint32_t name,
+                         const char* interface, std::uint32_t version);
+    static void OnGlobalRemoved(void* data, wl_registry* registry, std::uint32_t name);
+    static void OnCapabilities(void* data, wl_seat* seat, std::uint32_t capabilities);
+    static void OnSeatName(void* data, wl_seat* seat, const char* name);
+
+    wl_display* display_;
+    wl_event_queue* queue_;
+    wl_registry* registry_;
+    wl_seat* seat_ = nullptr; // our own binding of the first seat
+    std::vector<Global> globals_;
+    std::uint32_t capabilities_ = 0;
+    std::vector<std::function<void(std::uint32_t)>> capabilitiesHeard_;
+};
 
 } // namespace drevalo::desktop

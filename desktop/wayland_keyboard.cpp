@@ -3,9 +3,6 @@
 
 #include "desktop/wayland_connection.h"
 
-#include <QAbstractEventDispatcher>
-#include <QObject>
-
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
 
@@ -51,37 +48,32 @@ public:
             return;
         }
         started_ = true;
-        display_ = QtWaylandDisplay();
         // The compositor's map is complete in itself: no include path, no names from the
         // environment.
         context_.reset(xkb_context_new(static_cast<xkb_context_flags>(
             XKB_CONTEXT_NO_DEFAULT_INCLUDES | XKB_CONTEXT_NO_ENVIRONMENT_NAMES)));
-        if (display_ == nullptr || context_ == nullptr) {
+        WaylandObjects* wayland = WaylandObjects::Shared();
+        if (wayland == nullptr || wayland->Seat() == nullptr || context_ == nullptr) {
             return;
         }
-        queue_ = wl_display_create_queue(display_);
-        wl_registry* registry = RegistryOnQueue(display_, queue_);
-        wl_registry_add_listener(registry, &kRegistryListener, this);
-        wl_display_roundtrip_queue(display_, queue_); // the globals: the seat bound
-        if (seat_ == nullptr) {
-            return;
-        }
-        wl_display_roundtrip_queue(display_, queue_); // its capabilities: the keyboard asked for
+        wayland_ = wayland;
         // The map comes at once, and anew at each change of layout: its file is closed, and
-        // the map compiled, as soon as the main thread goes idle.
-        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
-            QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher,
-                             [this] { wl_display_dispatch_queue_pending(display_, queue_); });
-        }
+        // the map compiled, as the main thread goes idle.
+        wayland_->OnSeatCapabilities([this](std::uint32_t capabilities) {
+            if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0 && keyboard_ == nullptr) {
+                keyboard_ = wl_seat_get_keyboard(wayland_->Seat());
+                wl_keyboard_add_listener(keyboard_, &kKeyboardListener, this);
+            }
+        });
     }
 
     std::uint32_t UnshiftedKeySym(const KeyEvent& event) {
-        if (queue_ == nullptr) {
+        if (wayland_ == nullptr) {
             return 0;
         }
         // The compositor sends our keyboard each key it sends Qt's, in the same round: by the
         // time Qt hands on its event, ours has been read from the connection too.
-        wl_display_dispatch_queue_pending(display_, queue_);
+        wayland_->DispatchPending();
         for (std::size_t back = 1; back <= heard_.size(); ++back) {
             const Heard& heard = heard_[(nextHeard_ + heard_.size() - back) % heard_.size()];
             if (heard.keycode == event.keycode && heard.time == event.time &&
@@ -95,8 +87,8 @@ public:
     }
 
     std::optional<std::uint32_t> PressSerial() {
-        if (queue_ != nullptr) {
-            wl_display_dispatch_queue_pending(display_, queue_);
+        if (wayland_ != nullptr) {
+            wayland_->DispatchPending();
         }
         return pressSerial_;
     }
@@ -162,29 +154,6 @@ private:
         }
     }
 
-    static void OnGlobal(void* data, wl_registry* registry, std::uint32_t name,
-                         const char* interface, std::uint32_t) {
-        auto* self = static_cast<Keyboard*>(data);
-        // Version 1 has the keyboard and its map, modifiers and keys: all that is asked for.
-        if (std::strcmp(interface, wl_seat_interface.name) == 0 && self->seat_ == nullptr) {
-            self->seat_ =
-                static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
-            wl_seat_add_listener(self->seat_, &kSeatListener, self);
-        }
-    }
-    static void OnGlobalRemoved(void*, wl_registry*, std::uint32_t) {}
-
-    // Asking a seat that never had a keyboard for one is a protocol error, which would end Qt's
-    // connection: asked once the seat says it has one.
-    static void OnCapabilities(void* data, wl_seat* seat, std::uint32_t capabilities) {
-        auto* self = static_cast<Keyboard*>(data);
-        if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0 && self->keyboard_ == nullptr) {
-            self->keyboard_ = wl_seat_get_keyboard(seat);
-            wl_keyboard_add_listener(self->keyboard_, &kKeyboardListener, self);
-        }
-    }
-    static void OnSeatName(void*, wl_seat*, const char*) {}
-
     static void OnKeymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd,
                          std::uint32_t size) {
         static_cast<Keyboard*>(data)->Compile(format, fd, size);
@@ -212,15 +181,11 @@ private:
     }
     static void OnRepeatInfo(void*, wl_keyboard*, std::int32_t, std::int32_t) {}
 
-    static constexpr wl_registry_listener kRegistryListener = {OnGlobal, OnGlobalRemoved};
-    static constexpr wl_seat_listener kSeatListener = {OnCapabilities, OnSeatName};
     static constexpr wl_keyboard_listener kKeyboardListener = {OnKeymap, OnEnter,     OnLeave,
                                                                OnKey,    OnModifiers, OnRepeatInfo};
 
     bool started_ = false;
-    wl_display* display_ = nullptr;
-    wl_event_queue* queue_ = nullptr;
-    wl_seat* seat_ = nullptr; // our own binding of the first seat
+    WaylandObjects* wayland_ = nullptr;
     wl_keyboard* keyboard_ = nullptr;
     XkbPtr<xkb_context> context_;
     XkbPtr<xkb_keymap> keymap_;

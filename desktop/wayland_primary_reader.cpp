@@ -5,9 +5,7 @@
 #include "desktop/selection.h"
 #include "desktop/wayland_connection.h"
 
-#include <QAbstractEventDispatcher>
 #include <QByteArrayView>
-#include <QCoreApplication>
 #include <QStringDecoder>
 
 #include <wayland-client.h>
@@ -77,28 +75,20 @@ public:
             return device_ != nullptr;
         }
         started_ = true;
-        display_ = QtWaylandDisplay();
-        if (display_ == nullptr) {
+        wayland_ = WaylandObjects::Shared();
+        if (wayland_ == nullptr || wayland_->Seat() == nullptr) {
             return false;
         }
-        // Our own queue, dispatched only by us, so Qt's handlers never see our objects and
-        // ours run only on the main thread when we ask.
-        queue_ = wl_display_create_queue(display_);
-        registry_ = RegistryOnQueue(display_, queue_);
-        wl_registry_add_listener(registry_, &kRegistryListener, this);
-        wl_display_roundtrip_queue(display_, queue_);
-        if (seat_ == nullptr || manager_ == nullptr) {
+        auto* manager = static_cast<zwp_primary_selection_device_manager_v1*>(
+            wayland_->Bind(zwp_primary_selection_device_manager_v1_interface, 1));
+        if (manager == nullptr) {
             return false;
         }
-        device_ = zwp_primary_selection_device_manager_v1_get_device(manager_, seat_);
+        // What comes for it (a new owner, a thousand a second from one that flips) is taken
+        // with the seam's other objects, as the main thread goes idle.
+        device_ = zwp_primary_selection_device_manager_v1_get_device(manager, wayland_->Seat());
         zwp_primary_selection_device_v1_add_listener(device_, &kDeviceListener, this);
-        wl_display_flush(display_);
-        // What comes meanwhile (a new owner, a thousand a second from one that flips) is taken
-        // each time the main thread goes idle, not left to pile up in our queue.
-        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
-            QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher,
-                             [this] { wl_display_dispatch_queue_pending(display_, queue_); });
-        }
+        wl_display_flush(wayland_->Display());
         return true;
     }
 
@@ -106,7 +96,7 @@ public:
         if (device_ == nullptr) {
             return std::nullopt;
         }
-        wl_display_dispatch_queue_pending(display_, queue_);
+        wayland_->DispatchPending();
         if (current_ == nullptr) {
             return std::nullopt;
         }
@@ -151,7 +141,7 @@ private:
         {
             Fd writing(ends[1]); // the compositor hands the owner a copy of it
             zwp_primary_selection_offer_v1_receive(offer.proxy, type, writing.Value());
-            wl_display_flush(display_);
+            wl_display_flush(wayland_->Display());
         }
         std::string bytes;
         char buffer[kSelectionByteLimit];
@@ -220,20 +210,6 @@ private:
         }
     }
 
-    static void OnGlobal(void* data, wl_registry* registry, std::uint32_t name,
-                         const char* interface, std::uint32_t) {
-        auto* self = static_cast<Watcher*>(data);
-        if (std::strcmp(interface, wl_seat_interface.name) == 0 && self->seat_ == nullptr) {
-            self->seat_ =
-                static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
-        } else if (std::strcmp(interface, zwp_primary_selection_device_manager_v1_interface.name) ==
-                   0) {
-            self->manager_ = static_cast<zwp_primary_selection_device_manager_v1*>(wl_registry_bind(
-                registry, name, &zwp_primary_selection_device_manager_v1_interface, 1));
-        }
-    }
-    static void OnGlobalRemoved(void*, wl_registry*, std::uint32_t) {}
-
     static void OnOffer(void* data, zwp_primary_selection_device_v1*,
                         zwp_primary_selection_offer_v1* offer) {
         static_cast<Watcher*>(data)->Announced(offer);
@@ -247,17 +223,12 @@ private:
         static_cast<Watcher*>(data)->Offered(offer, type);
     }
 
-    static constexpr wl_registry_listener kRegistryListener = {OnGlobal, OnGlobalRemoved};
     static constexpr zwp_primary_selection_device_v1_listener kDeviceListener = {OnOffer,
                                                                                  OnSelection};
     static constexpr zwp_primary_selection_offer_v1_listener kOfferListener = {OnOffered};
 
     bool started_ = false;
-    wl_display* display_ = nullptr;
-    wl_event_queue* queue_ = nullptr;
-    wl_registry* registry_ = nullptr;
-    wl_seat* seat_ = nullptr; // our own binding of the first seat; the device needs one
-    zwp_primary_selection_device_manager_v1* manager_ = nullptr;
+    WaylandObjects* wayland_ = nullptr;
     zwp_primary_selection_device_v1* device_ = nullptr;
     std::vector<Offer*> announced_; // offers not yet named the selection
     Offer* current_ = nullptr;      // the owner's
