@@ -3,9 +3,9 @@
 // Activation tokens from the Wayland compositor (xdg-activation), for the program the desktop
 // starts to open an address: handed XDG_ACTIVATION_TOKEN, a browser already running may come to
 // the front. Qt asks for one itself from 6.5; before, Qt has no way to, so these are asked for
-// on Qt's connection with objects of our own: their own queue, registry, seat and pointer, the
-// pointer only for the serials of button presses (the compositor grants the activation only for
-// the serial of a recent press in the window).
+// on Qt's connection with objects of our own (WaylandObjects): xdg_activation_v1 and a pointer,
+// the pointer only for the serials of button presses (the compositor grants the activation only
+// for the serial of a recent press in the window).
 
 #include <chrono>
 #include <string>
