@@ -6,18 +6,15 @@
 #include "desktop/wayland_activation.h"
 #endif
 #include "desktop/wayland_keyboard.h"
-#include "desktop/wayland_primary_reader.h"
+#include "desktop/wayland_selection_reader.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
 #include <QDesktopServices>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMimeData>
 #include <QMouseEvent>
-#include <QStringDecoder>
 #include <QUrl>
 #include <QWidget>
 #include <QWindow>
@@ -163,69 +160,9 @@ void ReleaseButtonsFor(QWindow* window) {
     }
 }
 
-// Qt's Wayland clipboard warnings, kept off the terminal while the clipboard is read.
-QtMessageHandler shownMessages = nullptr;
-void HideClipboardWarnings(QtMsgType type, const QMessageLogContext& context,
-                           const QString& message) {
-    if (!message.startsWith(QLatin1String("QWaylandDataOffer:"))) {
-        shownMessages(type, context, message);
-    }
-}
-
-// Reads the Wayland clipboard through Qt, which takes no deadline: it waits for the owner until
-// a second has gone by without a byte, printing two warnings then, and its text() does so for
-// each of two text types. This asks for one type, keeps the warnings off the terminal, and
-// takes nothing after the deadline as no answer: that owner is asked nothing more until the
-// selection is taken anew, so only its first paste waits.
-class WaylandClipboard {
-public:
-    std::optional<QString> Read(QClipboard& clipboard, QClipboard::Mode mode,
-                                std::chrono::milliseconds deadline) {
-        if (!watching_) {
-            watching_ = true;
-            QObject::connect(&clipboard, &QClipboard::changed, &clipboard,
-                             [this](QClipboard::Mode taken) { unanswered_[Index(taken)] = false; });
-        }
-        if (unanswered_[Index(mode)]) {
-            return std::nullopt;
-        }
-        const QMimeData* data = clipboard.mimeData(mode);
-        if (data == nullptr) {
-            return std::nullopt;
-        }
-        const QStringList types = data->formats();
-        QString type = QStringLiteral("text/plain;charset=utf-8");
-        if (!types.contains(type)) {
-            type = QStringLiteral("text/plain");
-            if (!types.contains(type)) {
-                return std::nullopt;
-            }
-        }
-        QElapsedTimer asked;
-        asked.start();
-        shownMessages = qInstallMessageHandler(HideClipboardWarnings);
-        QByteArray bytes = data->data(type);
-        qInstallMessageHandler(shownMessages);
-        if (bytes.isEmpty() && asked.elapsed() >= deadline.count()) {
-            unanswered_[Index(mode)] = true;
-            return std::nullopt;
-        }
-        // As on X11: a character the byte limit cuts into is left out whole.
-        bytes.truncate(kSelectionByteLimit);
-        QStringDecoder decoder(QStringDecoder::Utf8);
-        return QString(decoder(bytes));
-    }
-
-private:
-    static int Index(QClipboard::Mode mode) { return mode == QClipboard::Selection ? 1 : 0; }
-
-    bool watching_ = false;
-    bool unanswered_[2] = {false, false}; // the clipboard's owner, the primary selection's
-};
-
 class QtDesktop final : public Desktop {
 public:
-    QtDesktop() : waylandPrimary_(OnWayland() && WatchWaylandPrimarySelection()) {
+    QtDesktop() : waylandSelections_(OnWayland() && WatchWaylandSelections()) {
         if (OnWayland()) {
             WatchWaylandKeyboard();
 #if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
@@ -318,11 +255,9 @@ public:
         if (clipboard == nullptr || (mode == QClipboard::Selection && !HasPrimarySelection())) {
             return std::nullopt;
         }
-        // What this program owns Qt answers from memory. On X11 anything else is asked with
-        // the deadline, past Qt's clipboard, which waits five seconds for each of its requests;
-        // on Wayland the primary selection so too, the clipboard through Qt's, as far as it
-        // lets a deadline hold (wayland_primary_reader.h says why); other platforms keep Qt's
-        // own way.
+        // What this program owns Qt answers from memory. On X11 and Wayland anything else is
+        // asked with the deadline, past Qt's clipboard, which waits seconds for each of its
+        // requests; other platforms keep Qt's own way.
         static const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
         const bool owned =
             mode == QClipboard::Clipboard ? clipboard->ownsClipboard() : clipboard->ownsSelection();
@@ -332,11 +267,8 @@ public:
         if (x11) {
             return ReadX11Selection(which, deadline);
         }
-        if (waylandPrimary_ && which == Selection::Primary) {
-            return ReadWaylandPrimarySelection(deadline);
-        }
-        if (OnWayland()) {
-            return wayland_.Read(*clipboard, mode, deadline);
+        if (waylandSelections_) {
+            return ReadWaylandSelection(which, deadline);
         }
         return clipboard->text(mode);
     }
@@ -368,8 +300,7 @@ public:
     }
 
 private:
-    const bool waylandPrimary_; // the primary selection read by a device of our own
-    WaylandClipboard wayland_;  // the clipboard, through Qt's
+    const bool waylandSelections_; // read by devices of our own
 };
 
 } // namespace

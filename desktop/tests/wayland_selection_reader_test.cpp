@@ -2,10 +2,6 @@
 // (tests/wayland_clipboard_owner) on a real compositor, as wayland_selection_reader_test.sh
 // runs it. Each owner takes the keyboard focus for a moment to take the selections, and gives it
 // back to this test's window before it says "owner ready".
-//
-// The primary selection is read by a device of our own with the deadline; the clipboard through
-// Qt's reader (wayland_primary_reader.h says why), which waits as long as bytes come and knows
-// two text types: it is asked only what that reader keeps to.
 #include "desktop/desktop.h"
 #include "desktop/selection.h"
 #include "desktop/tests/selection_test_helpers.h"
@@ -33,7 +29,6 @@ using namespace std::chrono_literals;
 
 constexpr std::chrono::milliseconds kDeadline{500};
 const std::vector<Selection> kBoth = {Selection::Clipboard, Selection::Primary};
-const std::vector<Selection> kPrimary = {Selection::Primary};
 
 const char* Name(Selection which) {
     return which == Selection::Primary ? "primary" : "clipboard";
@@ -102,11 +97,10 @@ TEST_F(WaylandSelectionReader, TakesOnlyText) {
     const struct {
         QStringList owner;
         std::optional<QString> read;
-        const std::vector<Selection>& which = kBoth;
     } cases[] = {
         {{"text", "42"}, QStringLiteral("42")}, // every type it knows offered
         {{"--offer", "text/plain", "text", emoji}, emoji},
-        {{"--offer", "UTF8_STRING", "text", "43"}, QStringLiteral("43"), kPrimary},
+        {{"--offer", "UTF8_STRING", "text", "43"}, QStringLiteral("43")},
         {{"--offer", "image/png", "text", "\u0089PNG"}, std::nullopt},
         {{"--offer", "TEXT", "text", "44"}, std::nullopt}, // an X11 request, not a type
         {{"text", ""}, QString()},                         // empty, and still a value
@@ -115,7 +109,7 @@ TEST_F(WaylandSelectionReader, TakesOnlyText) {
         const std::string name = c.owner.join(QLatin1Char(' ')).toStdString();
         Owner owner(c.owner);
         ASSERT_TRUE(owner.Said("owner ready")) << name;
-        for (const Selection which : c.which) {
+        for (const Selection which : kBoth) {
             EXPECT_EQ(Read(which), c.read) << name << ", " << Name(which);
         }
     }
@@ -148,19 +142,16 @@ TEST_F(WaylandSelectionReader, ReadsTheHeadOfALongTextOnly) {
 // writes, one that sends a byte every 300 ms, one that answers whole 800 ms late. The bound on
 // the time is generous; what it catches is a read that waits as long as bytes come.
 TEST_F(WaylandSelectionReader, GivesUpOnAnOwnerThatHasNotAnsweredByTheDeadline) {
-    const struct {
-        QStringList owner;
-        const std::vector<Selection>& which;
-    } cases[] = {
-        {{"hung"}, kBoth},
-        {{"trickle", "300", "98765432"}, kPrimary},
-        {{"late", "800", "800", "51"}, kPrimary},
+    const QStringList owners[] = {
+        {"hung"},
+        {"trickle", "300", "98765432"},
+        {"late", "800", "800", "51"},
     };
-    for (const auto& c : cases) {
-        const std::string name = c.owner.join(QLatin1Char(' ')).toStdString();
-        Owner owner(c.owner);
+    for (const QStringList& arguments : owners) {
+        const std::string name = arguments.join(QLatin1Char(' ')).toStdString();
+        Owner owner(arguments);
         ASSERT_TRUE(owner.Said("owner ready")) << name;
-        for (const Selection which : c.which) {
+        for (const Selection which : kBoth) {
             QElapsedTimer read;
             read.start();
             EXPECT_EQ(Read(which), std::nullopt) << name << ", " << Name(which);
@@ -173,16 +164,14 @@ TEST_F(WaylandSelectionReader, GivesUpOnAnOwnerThatHasNotAnsweredByTheDeadline) 
 // selection anew: the owners here answer 250 ms after a request, within the deadline but past
 // the short one. A late answer to the pipe given up on does not lift it.
 TEST_F(WaylandSelectionReader, GivesAShortDeadlineUntilTheSelectionIsTakenAnew) {
-    {
+    for (const Selection which : kBoth) {
         Owner late({QStringLiteral("late"), QStringLiteral("800"), QStringLiteral("250"),
                     QStringLiteral("51")});
-        ASSERT_TRUE(late.Said("owner ready"));
-        EXPECT_EQ(Read(Selection::Primary), std::nullopt);
-        ASSERT_TRUE(late.Said("answered"));
-        EXPECT_EQ(Read(Selection::Primary), std::nullopt);
+        ASSERT_TRUE(late.Said("owner ready")) << Name(which);
+        EXPECT_EQ(Read(which), std::nullopt) << Name(which);
+        ASSERT_TRUE(late.Said("answered")) << Name(which);
+        EXPECT_EQ(Read(which), std::nullopt) << Name(which);
     }
-    // Qt's reader asks an owner that sent nothing by the deadline nothing more, likewise until
-    // the selection is taken anew.
     for (const Selection which : kBoth) {
         Owner retakes({QStringLiteral("retake"), QStringLiteral("52")});
         ASSERT_TRUE(retakes.Said("owner ready")) << Name(which);

@@ -1,23 +1,34 @@
 // A Wayland window that drags a text, for the window's drop test: a plain magenta square without
 // a frame, a colour the window never shows, so a test finds it on the screen by its colour; a
 // press on it starts the drag of the text given, and "drag ended ACTION" (Qt's drop action, 0
-// for none) goes to standard output once the drag is over.
+// for none) goes to standard output once the drag is over. With --hang, asked for the text it
+// sends it only after a minute, as a source that hangs.
 //
-//   drag_source TEXT
+//   drag_source [--hang] TEXT
 #include <QApplication>
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QThread>
 #include <QWidget>
 
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 namespace {
 
+class HungText final : public QMimeData {
+protected:
+    QVariant retrieveData(const QString& type, QMetaType as) const override {
+        QThread::sleep(60);
+        return QMimeData::retrieveData(type, as);
+    }
+};
+
 class DragSource : public QWidget {
 public:
-    explicit DragSource(QString text) : text_(std::move(text)) {
+    DragSource(QString text, bool hangs) : text_(std::move(text)), hangs_(hangs) {
         setWindowFlag(Qt::FramelessWindowHint);
         setFixedSize(100, 100);
         setAutoFillBackground(true);
@@ -27,7 +38,7 @@ public:
 protected:
     void mousePressEvent(QMouseEvent*) override {
         auto* drag = new QDrag(this);
-        auto* data = new QMimeData;
+        QMimeData* data = hangs_ ? new HungText : new QMimeData;
         data->setText(text_);
         drag->setMimeData(data);
         const Qt::DropAction done = drag->exec(Qt::CopyAction);
@@ -37,17 +48,19 @@ protected:
 
 private:
     QString text_;
+    bool hangs_;
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: drag_source TEXT\n");
+    const bool hangs = argc == 3 && std::strcmp(argv[1], "--hang") == 0;
+    if (argc != (hangs ? 3 : 2)) {
+        std::fprintf(stderr, "usage: drag_source [--hang] TEXT\n");
         return 2;
     }
-    DragSource source(QString::fromLocal8Bit(argv[1]));
+    DragSource source(QString::fromLocal8Bit(argv[argc - 1]), hangs);
     source.show();
     return QApplication::exec();
 }

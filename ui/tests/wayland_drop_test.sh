@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Text dragged from another Wayland window (drag_source) onto the size field lands in it, with
-# the window a client of GNOME's compositor (testing/wayland_display.sh). The compositor gives a
-# drag to one data device of a client only, so this fails if the program ever takes that place
-# from Qt's.
+# Drops from another Wayland window (drag_source) with the window a client of GNOME's compositor
+# (testing/wayland_display.sh), which gives a drag to one data device of a client only: the
+# seam's (desktop/wayland_selection_reader.h). Text dragged onto the size field lands in it; the
+# keypad takes none; a source that never sends its text holds the window about half a second
+# and drops nothing, printing nothing.
 #
 #   wayland_drop_test.sh path/to/drevalo path/to/drag_source SOURCE_DIR
 #
@@ -13,7 +14,7 @@ usage="usage: wayland_drop_test.sh path/to/drevalo path/to/drag_source SOURCE_DI
 app=${1:?$usage}
 drag_source=${2:?$usage}
 source_dir=${3:?$usage}
-x_deadline=$((SECONDS + 100))
+x_deadline=$((SECONDS + 110))
 x_tools="wl-paste"
 source "$source_dir/testing/wayland_display.sh"
 
@@ -23,10 +24,31 @@ env -u DISPLAY "$app" >"$work/app.log" 2>&1 &
 pids+=($!)
 shown() { wl_find_window && ((ww == 320 && wh == 240)); }
 until_true 15 shown || fail "the window did not appear"
-env -u DISPLAY "$drag_source" 64 >"$work/drag.out" 2>"$work/drag.log" &
-pids+=($!)
-# The drag source is where the screen is magenta; the compositor places it where it likes, but
-# not over the size field.
+point() { xdotool mousemove $((wx + $1)) $((wy + $2)); }
+click_at() { point "$1" "$2" && sleep 0.2 && xdotool click 1; }
+now_ms() { date +%s%3N; }
+red='r > 180 && g < 80 && b < 80'
+fat32_red() {
+    (($(import -window root -crop "81x21+$((wx + 64))+$((wy + 103))" -depth 8 txt:- 2>/dev/null |
+        awk -v FS='[(),]+' 'NR > 1 { r = $3; g = $4; b = $5; if ('"$red"') n++ } END { print n + 0 }') >= 20))
+}
+# The size, as the copy menu's first item puts it on the clipboard (the window takes it then).
+size_text() {
+    click_at 20 195 && sleep 0.4 && click_at 40 237 && sleep 0.3
+    timeout 2 wl-paste --no-newline 2>/dev/null
+}
+
+# drag_source_start [--hang] TEXT: a drag source, found where the screen is magenta; the
+# compositor places it where it likes, but not over the size field.
+drag_source_start() {
+    [[ -n ${source_pid:-} ]] && x_stop "$source_pid"
+    env -u DISPLAY "$drag_source" "$@" >"$work/drag.out" 2>"$work/drag.log" &
+    source_pid=$!
+    pids+=("$source_pid")
+    until_true 15 magenta || fail "the drag source did not appear whole"
+    ((wx + 100 < sx || wx + 100 >= sx + 100 || wy + 69 < sy || wy + 69 >= sy + 100)) ||
+        fail "the compositor put the drag source over the size field"
+}
 magenta() {
     local box
     wl_shot "$work/magenta.png" &&
@@ -34,28 +56,53 @@ magenta() {
         [[ $box =~ ^100x100\+([0-9]+)\+([0-9]+)$ ]] || return 1
     sx=${BASH_REMATCH[1]} sy=${BASH_REMATCH[2]}
 }
-until_true 15 magenta || fail "the drag source did not appear whole"
-((wx + 100 < sx || wx + 100 >= sx + 100 || wy + 69 < sy || wy + 69 >= sy + 100)) ||
-    fail "the compositor put the drag source over the size field"
-point() { xdotool mousemove $((wx + $1)) $((wy + $2)); }
+# drag_to X Y: from the drag source to a point of the window, in steps, as a hand moves: the
+# compositor sends the drag's way to the window under it. The button stays down.
+drag_to() {
+    xdotool mousemove $((sx + 50)) $((sy + 50))
+    sleep 0.2
+    xdotool mousedown 1
+    sleep 0.2
+    local from_x=$((sx + 50)) from_y=$((sy + 50)) to_x=$((wx + $1)) to_y=$((wy + $2)) step
+    for step in $(seq 1 20); do
+        xdotool mousemove $((from_x + (to_x - from_x) * step / 20)) $((from_y + (to_y - from_y) * step / 20))
+        sleep 0.03
+    done
+    sleep 0.3
+}
+drag_ended() { until_true 5 grep -q "drag ended" "$work/drag.out" || fail "the drag did not end"; }
 
-echo "- text dragged onto the size field lands in it"
-xdotool mousemove $((sx + 50)) $((sy + 50))
-sleep 0.2
-xdotool mousedown 1
-sleep 0.2
-# In steps, as a hand moves: the compositor sends the drag's way to the window under it.
-from_x=$((sx + 50)) from_y=$((sy + 50)) to_x=$((wx + 100)) to_y=$((wy + 69))
-for step in $(seq 1 20); do
-    xdotool mousemove $((from_x + (to_x - from_x) * step / 20)) $((from_y + (to_y - from_y) * step / 20))
-    sleep 0.03
-done
-sleep 0.3
+echo "- a source that never sends its text: the window answers within about half a second"
+drag_source_start --hang 7
+drag_to 100 69
+start=$(now_ms)
 xdotool mouseup 1
-until_true 5 grep -q "drag ended" "$work/drag.out" || fail "the drag did not end"
+click_at 100 69
+xdotool type --delay 40 40
+until_true 10 fat32_red || fail "the window took no key after the drop"
+answer_ms=$(($(now_ms) - start))
+echo "  a key typed after the drop shown $answer_ms ms after it"
+# Qt's own reader waits a second for each of two types; xdotool and the screenshots polled here
+# add their own part.
+((answer_ms < 1800)) || fail "the window answered $answer_ms ms after the drop"
+[[ $(size_text) == 40 ]] || fail "the size field holds '$(size_text)', not 40"
+# Qt 6.8 notes focus changes of its text input on stderr; of the drop nothing may show.
+if grep -qi 'dataoffer\|drag\|drop' "$work/app.log"; then
+    fail "the program printed: $(grep -i 'dataoffer\|drag\|drop' "$work/app.log" | head -n 4)"
+fi
+
+echo "- the keypad takes no drop; text dragged onto the size field lands in it"
+click_at 139 209 # the clear button
+drag_source_start 64
+drag_to 249 112 # the keypad's 5
+xdotool mouseup 1
+drag_ended
+grep -q "drag ended 0" "$work/drag.out" || fail "the keypad took the drop: $(cat "$work/drag.out")"
+: >"$work/drag.out"
+drag_to 100 69
+xdotool mouseup 1
+drag_ended
 grep -q "drag ended 1" "$work/drag.out" || fail "the window took no drop: $(cat "$work/drag.out")"
-# The size through the copy menu's first item: the window takes the clipboard for it.
-point 20 195 && sleep 0.2 && xdotool click 1 && sleep 0.4 && point 40 237 && sleep 0.2 && xdotool click 1
-size_is_64() { [[ $(timeout 2 wl-paste --no-newline 2>/dev/null) == 64 ]]; }
-until_true 5 size_is_64 || fail "the size field holds '$(timeout 2 wl-paste --no-newline)', not 64"
+text=$(size_text)
+[[ $text == 64 ]] || fail "the size field holds '$text', not 64"
 echo PASS

@@ -3,7 +3,8 @@
 # wayland_clipboard_owner), the window a Wayland client of mutter (testing/wayland_display.sh):
 # with an owner that never writes, Shift+Insert, a middle click and a right click (the edit
 # menu, its Paste disabled) must cost about a second in all, paste nothing, print nothing, and
-# leave the window taking keys; with one that sends a byte every 400 ms, so must a middle click.
+# leave the window taking keys; with one that sends a byte every 400 ms, so must Shift+Insert
+# and a middle click.
 # Then, with an owner that answers, the same three paste, the middle click from the primary
 # selection, and a 10 MB text is cut to the field's six characters.
 #
@@ -122,21 +123,20 @@ unanswered_pastes
 hung_words=$words
 nothing_pasted
 
-# The clipboard is read through Qt's reader, which waits as long as bytes come
-# (desktop/wayland_primary_reader.h says why): the middle click alone meets this owner.
-echo "- a middle click beside an owner that sends a byte every 400 ms"
+echo "- Shift+Insert and a middle click beside an owner that sends a byte every 400 ms"
 clear_and_type 12
 own trickle 400 98765432
 point 100 69
 sleep 0.2
 start=$(now_ms)
-xdotool click 2 type --delay 40 3
-until_true 20 fat32_red || fail "the window took no key after the middle click"
+xdotool key shift+Insert click 2 type --delay 40 3
+until_true 20 fat32_red || fail "the window took no key after the pastes"
 answer_ms=$(($(now_ms) - start))
-echo "  a key typed after the middle click shown $answer_ms ms after it; the owner was asked" \
-    "for the primary selection $(asked primary) times"
-((answer_ms < 2500)) || fail "the window answered $answer_ms ms after the middle click"
-(($(asked primary) > 0)) || fail "the middle click did not ask the owner"
+echo "  a key typed after the pastes shown $answer_ms ms after the first; the owner was asked" \
+    "for the clipboard $(asked clipboard) times, for the primary selection $(asked primary) times"
+((answer_ms < 3000)) || fail "the window answered $answer_ms ms after the pastes"
+(($(asked clipboard) > 0 && $(asked primary) > 0)) ||
+    fail "the window did not ask the owner for both selections"
 nothing_pasted
 
 echo "- an owner that answers: Shift+Insert, middle click and the edit menu paste"

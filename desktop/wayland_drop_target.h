@@ -1,0 +1,50 @@
+#pragma once
+
+// A drag from another program over our window on Wayland, heard by the seam's own data device
+// (wayland_selection_reader.h says why Qt hears none), handed to the window as the drag events
+// Qt itself would send: its widgets take or refuse a drop as they do on X11. Only text is
+// offered to them; it is asked of the drag's source when dropped, with a deadline.
+
+#include <QPointF>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QMimeData;
+class QWindow;
+
+namespace drevalo::desktop {
+
+class WaylandDropTarget {
+public:
+    // Reads the dragged text from its source; no value when it gave none in time.
+    using TextReader = std::function<std::optional<QString>()>;
+
+    WaylandDropTarget();
+    ~WaylandDropTarget();
+    WaylandDropTarget(const WaylandDropTarget&) = delete;
+    WaylandDropTarget& operator=(const WaylandDropTarget&) = delete;
+
+    // A drag offering text came over our window at `at` (window coordinates). True when the
+    // widget there takes it.
+    bool Entered(QPointF at, TextReader read);
+    // The drag moved on; true when the widget now under it takes it.
+    bool Moved(QPointF at);
+    // The drag left the window, or was given up.
+    void Left();
+    // The drag was dropped where it last moved to; true when the widget there took the text.
+    bool Dropped();
+
+private:
+    bool Offer(QPointF at);
+
+    QPointer<QWindow> window_; // the window the drag is over; null when it offers no text
+    std::unique_ptr<QMimeData> data_;
+    QPointF at_;
+    bool accepted_ = false;
+};
+
+} // namespace drevalo::desktop

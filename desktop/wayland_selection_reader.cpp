@@ -1,0 +1,391 @@
+// The Wayland clipboard and primary selection read through devices of our own, with a deadline,
+// and the drags over our window heard there (wayland_selection_reader.h).
+#include "desktop/wayland_selection_reader.h"
+
+#include "desktop/selection.h"
+#include "desktop/wayland_connection.h"
+#include "desktop/wayland_drop_target.h"
+
+#include <QByteArrayView>
+#include <QPointF>
+#include <QStringDecoder>
+
+#include <wayland-client.h>
+
+#include "primary-selection-unstable-v1-client-protocol.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace drevalo::desktop {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long a drop waits for the dragged text: as long as a paste for its owner's.
+constexpr std::chrono::milliseconds kDropDeadline{500};
+
+// The text types asked for, the most wanted first; all are read as UTF-8 but STRING (Latin-1,
+// as X11 programs give it through Xwayland).
+constexpr std::array<const char*, 4> kTextTypes = {"text/plain;charset=utf-8", "UTF8_STRING",
+                                                   "text/plain", "STRING"};
+
+// The text type to ask of an owner that offers `types`; null when it offers none.
+const char* TextType(const std::vector<std::string>& types) {
+    const auto type =
+        std::find_first_of(kTextTypes.begin(), kTextTypes.end(), types.begin(), types.end());
+    return type == kTextTypes.end() ? nullptr : *type;
+}
+
+// One close on every path out.
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() { Close(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int Value() const { return fd_; }
+    void Close() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+        fd_ = -1;
+    }
+
+private:
+    int fd_;
+};
+
+// The owner's answer to `ask`, which hands it the writing end of a pipe: all it wrote until it
+// closed the pipe, at most kSelectionByteLimit bytes; none when it had not closed it (or sent
+// the limit) by `by`.
+std::optional<std::string> Receive(wl_display* display, const std::function<void(int)>& ask,
+                                   Clock::time_point by) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+        return std::nullopt;
+    }
+    Fd reading(ends[0]);
+    {
+        Fd writing(ends[1]); // the compositor hands the owner a copy of it
+        ask(writing.Value());
+        wl_display_flush(display);
+    }
+    std::string bytes;
+    char buffer[kSelectionByteLimit];
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(by - Clock::now()).count();
+        if (left <= 0) {
+            return std::nullopt;
+        }
+        pollfd fd{reading.Value(), POLLIN, 0};
+        const int ready = ::poll(&fd, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        if (ready <= 0) {
+            return std::nullopt;
+        }
+        const ssize_t got = ::read(reading.Value(), buffer, kSelectionByteLimit - bytes.size());
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return std::nullopt;
+        }
+        if (got == 0) {
+            return bytes;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(got));
+        // The rest goes unread; the owner finds the pipe closed.
+        if (bytes.size() >= kSelectionByteLimit) {
+            return bytes;
+        }
+    }
+}
+
+QString Decode(const std::string& bytes, const char* type) {
+    if (std::strcmp(type, "STRING") == 0) {
+        return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    }
+    // Stateful: an incomplete sequence at the end waits for more bytes, which never come.
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    return QString(decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size()))));
+}
+
+// An offer of the compositor's, of the clipboard or primary selection's owner or of a drag's
+// source; destroyed with it.
+template <typename Proxy, void (*AskFor)(Proxy*, const char*, int32_t), void (*Destroy)(Proxy*)>
+struct Offer {
+    explicit Offer(Proxy* offered) : proxy(offered) {}
+    ~Offer() { Destroy(proxy); }
+    Offer(const Offer&) = delete;
+    Offer& operator=(const Offer&) = delete;
+
+    // Its text, read for at most `deadline`; see ReadWaylandSelection.
+    std::optional<QString> Text(wl_display* display, std::chrono::milliseconds deadline) {
+        const char* type = TextType(types);
+        if (type == nullptr) {
+            return std::nullopt;
+        }
+        if (unanswered) {
+            deadline = std::min(deadline, kUnansweredOwnerDeadline);
+        }
+        std::optional<std::string> bytes = Receive(
+            display, [this, type](int fd) { AskFor(proxy, type, fd); }, Clock::now() + deadline);
+        unanswered = !bytes;
+        return bytes ? std::optional(Decode(*bytes, type)) : std::nullopt;
+    }
+
+    Proxy* proxy;
+    std::vector<std::string> types;
+    bool unanswered = false; // its owner let a deadline pass
+};
+
+using DataOffer = Offer<wl_data_offer, wl_data_offer_receive, wl_data_offer_destroy>;
+using PrimaryOffer = Offer<zwp_primary_selection_offer_v1, zwp_primary_selection_offer_v1_receive,
+                           zwp_primary_selection_offer_v1_destroy>;
+
+// The offers a device was told of and not yet named the selection (or a drag's), and the
+// selection's current one.
+template <typename OfferType> struct Offers {
+    void Announced(decltype(OfferType::proxy) proxy) {
+        announced.push_back(std::make_unique<OfferType>(proxy));
+    }
+    void Offered(decltype(OfferType::proxy) proxy, const char* type) {
+        for (const auto& offer : announced) {
+            if (offer->proxy == proxy) {
+                offer->types.emplace_back(type);
+            }
+        }
+    }
+    // The announced offer of `proxy`, no longer kept here; null for none.
+    std::unique_ptr<OfferType> Take(decltype(OfferType::proxy) proxy) {
+        const auto found = std::find_if(announced.begin(), announced.end(),
+                                        [proxy](const auto& o) { return o->proxy == proxy; });
+        if (proxy == nullptr || found == announced.end()) {
+            return nullptr;
+        }
+        std::unique_ptr<OfferType> taken = std::move(*found);
+        announced.erase(found);
+        return taken;
+    }
+
+    std::vector<std::unique_ptr<OfferType>> announced;
+    std::unique_ptr<OfferType> current; // the selection's owner's
+};
+
+class Watcher {
+public:
+    // Never destroyed: at the program's end Qt's connection, and our objects with it, may be
+    // gone already.
+    static Watcher& Instance() {
+        static Watcher* const watcher = new Watcher;
+        return *watcher;
+    }
+
+    Watcher(const Watcher&) = delete;
+    Watcher& operator=(const Watcher&) = delete;
+
+    bool Start() {
+        if (started_) {
+            return dataDevice_ != nullptr;
+        }
+        started_ = true;
+        wayland_ = WaylandObjects::Shared();
+        if (wayland_ == nullptr || wayland_->Seat() == nullptr) {
+            return false;
+        }
+        // Version 3: the drop's actions, and the offer's end.
+        auto* dataManager = static_cast<wl_data_device_manager*>(
+            wayland_->Bind(wl_data_device_manager_interface, 3));
+        if (dataManager == nullptr) {
+            return false;
+        }
+        // What comes for them (a new owner, a thousand a second from one that flips) is taken
+        // with the seam's other objects, as the main thread goes idle.
+        dataDevice_ = wl_data_device_manager_get_data_device(dataManager, wayland_->Seat());
+        wl_data_device_add_listener(dataDevice_, &kDataDeviceListener, this);
+        auto* primaryManager = static_cast<zwp_primary_selection_device_manager_v1*>(
+            wayland_->Bind(zwp_primary_selection_device_manager_v1_interface, 1));
+        if (primaryManager != nullptr) {
+            primaryDevice_ = zwp_primary_selection_device_manager_v1_get_device(primaryManager,
+                                                                                wayland_->Seat());
+            zwp_primary_selection_device_v1_add_listener(primaryDevice_, &kPrimaryDeviceListener,
+                                                         this);
+        }
+        wl_display_flush(wayland_->Display());
+        return true;
+    }
+
+    std::optional<QString> Read(Selection which, std::chrono::milliseconds deadline) {
+        if (dataDevice_ == nullptr) {
+            return std::nullopt;
+        }
+        wayland_->DispatchPending();
+        if (which == Selection::Primary) {
+            return primary_.current ? primary_.current->Text(wayland_->Display(), deadline)
+                                    : std::nullopt;
+        }
+        return clipboard_.current ? clipboard_.current->Text(wayland_->Display(), deadline)
+                                  : std::nullopt;
+    }
+
+private:
+    Watcher() = default;
+    ~Watcher() = default;
+
+    // A drag came over one of our windows; the only one that takes drops is the window (see
+    // wayland_drop_target.cpp), and all that is offered to it is text.
+    void DragEntered(std::uint32_t serial, QPointF at, wl_data_offer* proxy) {
+        DragLeft();
+        dragged_ = clipboard_.Take(proxy);
+        dragSerial_ = serial;
+        if (dragged_ == nullptr || TextType(dragged_->types) == nullptr) {
+            Accept(false);
+            return;
+        }
+        if (wl_data_offer_get_version(dragged_->proxy) >= WL_DATA_OFFER_SET_ACTIONS_SINCE_VERSION) {
+            wl_data_offer_set_actions(dragged_->proxy, WL_DATA_DEVICE_MANAGER_DND_ACTION_COPY,
+                                      WL_DATA_DEVICE_MANAGER_DND_ACTION_COPY);
+        }
+        Accept(drops_.Entered(at, [this] {
+            return dragged_ ? dragged_->Text(wayland_->Display(), kDropDeadline) : std::nullopt;
+        }));
+    }
+
+    void DragMoved(QPointF at) {
+        if (dragged_ != nullptr && TextType(dragged_->types) != nullptr) {
+            Accept(drops_.Moved(at));
+        }
+    }
+
+    void DragLeft() {
+        drops_.Left();
+        dragged_.reset();
+        dragAccepted_.reset();
+        dragAction_ = WL_DATA_DEVICE_MANAGER_DND_ACTION_NONE;
+    }
+
+    void Dropped() {
+        if (dragged_ == nullptr) {
+            return;
+        }
+        const bool taken = drops_.Dropped();
+        // The source learns the drop is done and may forget its text; ending an offer whose
+        // action the compositor did not settle would end Qt's connection.
+        if (taken &&
+            wl_data_offer_get_version(dragged_->proxy) >= WL_DATA_OFFER_FINISH_SINCE_VERSION &&
+            dragAction_ == WL_DATA_DEVICE_MANAGER_DND_ACTION_COPY) {
+            wl_data_offer_finish(dragged_->proxy);
+        }
+        DragLeft();
+        wl_display_flush(wayland_->Display());
+    }
+
+    // Tells the compositor whether the widget under the drag takes it, when that changes.
+    void Accept(bool accepted) {
+        if (dragged_ == nullptr || dragAccepted_ == accepted) {
+            return;
+        }
+        dragAccepted_ = accepted;
+        wl_data_offer_accept(dragged_->proxy, dragSerial_,
+                             accepted ? TextType(dragged_->types) : nullptr);
+        wl_display_flush(wayland_->Display());
+    }
+
+    static QPointF At(wl_fixed_t x, wl_fixed_t y) {
+        return {wl_fixed_to_double(x), wl_fixed_to_double(y)};
+    }
+
+    static Watcher& Of(void* data) { return *static_cast<Watcher*>(data); }
+
+    static void OnDataOffer(void* data, wl_data_device*, wl_data_offer* offer) {
+        Of(data).clipboard_.Announced(offer);
+        wl_data_offer_add_listener(offer, &kDataOfferListener, data);
+    }
+    static void OnEnter(void* data, wl_data_device*, std::uint32_t serial, wl_surface*,
+                        wl_fixed_t x, wl_fixed_t y, wl_data_offer* offer) {
+        Of(data).DragEntered(serial, At(x, y), offer);
+    }
+    static void OnLeave(void* data, wl_data_device*) { Of(data).DragLeft(); }
+    static void OnMotion(void* data, wl_data_device*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
+        Of(data).DragMoved(At(x, y));
+    }
+    static void OnDrop(void* data, wl_data_device*) { Of(data).Dropped(); }
+    static void OnSelection(void* data, wl_data_device*, wl_data_offer* offer) {
+        Watcher& watcher = Of(data);
+        watcher.clipboard_.current = watcher.clipboard_.Take(offer);
+    }
+    static void OnDataOffered(void* data, wl_data_offer* offer, const char* type) {
+        Of(data).clipboard_.Offered(offer, type);
+    }
+    static void OnSourceActions(void*, wl_data_offer*, std::uint32_t) {}
+    static void OnAction(void* data, wl_data_offer* offer, std::uint32_t action) {
+        Watcher& watcher = Of(data);
+        if (watcher.dragged_ != nullptr && watcher.dragged_->proxy == offer) {
+            watcher.dragAction_ = action;
+        }
+    }
+
+    static void OnPrimaryOffer(void* data, zwp_primary_selection_device_v1*,
+                               zwp_primary_selection_offer_v1* offer) {
+        Of(data).primary_.Announced(offer);
+        zwp_primary_selection_offer_v1_add_listener(offer, &kPrimaryOfferListener, data);
+    }
+    static void OnPrimarySelection(void* data, zwp_primary_selection_device_v1*,
+                                   zwp_primary_selection_offer_v1* offer) {
+        Watcher& watcher = Of(data);
+        watcher.primary_.current = watcher.primary_.Take(offer);
+    }
+    static void OnPrimaryOffered(void* data, zwp_primary_selection_offer_v1* offer,
+                                 const char* type) {
+        Of(data).primary_.Offered(offer, type);
+    }
+
+    static constexpr wl_data_device_listener kDataDeviceListener = {
+        OnDataOffer, OnEnter, OnLeave, OnMotion, OnDrop, OnSelection};
+    static constexpr wl_data_offer_listener kDataOfferListener = {OnDataOffered, OnSourceActions,
+                                                                  OnAction};
+    static constexpr zwp_primary_selection_device_v1_listener kPrimaryDeviceListener = {
+        OnPrimaryOffer, OnPrimarySelection};
+    static constexpr zwp_primary_selection_offer_v1_listener kPrimaryOfferListener = {
+        OnPrimaryOffered};
+
+    bool started_ = false;
+    WaylandObjects* wayland_ = nullptr;
+    wl_data_device* dataDevice_ = nullptr;
+    zwp_primary_selection_device_v1* primaryDevice_ = nullptr;
+    Offers<DataOffer> clipboard_; // the data device's offers: the clipboard's and the drags'
+    Offers<PrimaryOffer> primary_;
+
+    WaylandDropTarget drops_;
+    std::unique_ptr<DataOffer> dragged_; // the offer of the drag over our window
+    std::uint32_t dragSerial_ = 0;       // the serial of the drag's entering
+    std::optional<bool> dragAccepted_;   // as told to the compositor
+    std::uint32_t dragAction_ = WL_DATA_DEVICE_MANAGER_DND_ACTION_NONE; // as it settled
+};
+
+} // namespace
+
+bool WatchWaylandSelections() {
+    return Watcher::Instance().Start();
+}
+
+std::optional<QString> ReadWaylandSelection(Selection which, std::chrono::milliseconds deadline) {
+    return Watcher::Instance().Read(which, deadline);
+}
+
+} // namespace drevalo::desktop

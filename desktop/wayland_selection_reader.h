@@ -1,0 +1,37 @@
+#pragma once
+
+// Reading the Wayland clipboard and primary selection with a deadline. Qt's own Wayland
+// clipboard waits a second for each type it asks and as long as an owner goes on sending, with
+// nothing painted or handled meanwhile. This keeps a data device and a primary selection device
+// of its own on Qt's connection to the compositor and reads the owner's pipe until the deadline.
+//
+// GNOME's compositor gives the clipboard's offers, and the drags over a window, to one data
+// device of a client only, its newest: from then on Qt's own hears nothing, so the drags over our
+// window are taken here too, and handed to the window as Qt's drag events
+// (wayland_drop_target.h).
+
+#include "desktop/selection.h"
+
+#include <QString>
+
+#include <chrono>
+#include <optional>
+
+namespace drevalo::desktop {
+
+// Begins hearing of the clipboard, the primary selection and the drags on Qt's Wayland
+// connection. A compositor tells a client of the selections while it has the keyboard focus,
+// from a focus gained after this, so it is called before the first window is shown. False
+// where there is no Wayland connection of Qt's or the compositor has no data device manager;
+// the primary selection is read only where the compositor has one too.
+bool WatchWaylandSelections();
+
+// The plain text the owner of a selection gives (text/plain;charset=utf-8, UTF8_STRING,
+// text/plain or STRING, the first it offers), read for at most `deadline` in all. Empty (no
+// value) when that selection is not watched, there is no owner, it offers no text, or it has not
+// sent its whole text and closed the pipe by the deadline. At most kSelectionByteLimit bytes
+// are read, cut before a character they would split. An owner that let a deadline pass is given
+// kUnansweredOwnerDeadline on its next requests, until the selection is taken anew.
+std::optional<QString> ReadWaylandSelection(Selection which, std::chrono::milliseconds deadline);
+
+} // namespace drevalo::desktop
