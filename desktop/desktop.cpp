@@ -5,6 +5,7 @@
 #if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
 #include "desktop/wayland_activation.h"
 #endif
+#include "desktop/wayland_connection.h"
 #include "desktop/wayland_keyboard.h"
 #include "desktop/wayland_selection_reader.h"
 
@@ -203,7 +204,19 @@ public:
     }
 
     bool MovesFromPress(Qt::MouseButton button) const override {
-        return OnWayland() && (button == Qt::LeftButton || button == Qt::MiddleButton);
+        if (!OnWayland()) {
+            return false;
+        }
+        // GNOME's compositor, known by its own shell interface, ends a move only at the release
+        // of the primary button or of its resize button, the middle one unless set otherwise:
+        // a move begun with the right one would go on after its release. Others end it once
+        // the buttons are up.
+        static const bool gnome = [] {
+            const WaylandObjects* wayland = WaylandObjects::Shared();
+            return wayland != nullptr && wayland->Offers("gtk_shell1");
+        }();
+        return button == Qt::LeftButton || button == Qt::MiddleButton ||
+               (button == Qt::RightButton && !gnome);
     }
 
     std::uint32_t UnshiftedKeySym(const QKeyEvent& event) const override {

@@ -71,6 +71,11 @@ WaylandObjects::WaylandObjects(wl_display* display)
     }
 }
 
+bool WaylandObjects::Offers(const char* interface) const {
+    return std::any_of(globals_.begin(), globals_.end(),
+                       [interface](const Global& global) { return global.interface == interface; });
+}
+
 void* WaylandObjects::Bind(const wl_interface& interface, std::uint32_t version) {
     const auto found = std::find_if(globals_.begin(), globals_.end(), [&](const Global& global) {
         return global.interface == interface.name;

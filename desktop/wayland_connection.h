@@ -40,6 +40,9 @@ public:
     // Null where the compositor offers no seat.
     wl_seat* Seat() const { return seat_; }
 
+    // Whether the compositor offers a global of this interface (named as in its protocol).
+    bool Offers(const char* interface) const;
+
     // The compositor's first global of `interface`, bound on our queue at `version` or the
     // one offered if lower; null where it offers none.
     void* Bind(const wl_interface& interface, std::uint32_t version);

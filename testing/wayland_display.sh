@@ -2,10 +2,11 @@
 # not run. mutter runs nested on a private Xvfb (testing/x_display.sh), its output an 800x600 X
 # window at the screen's top-left corner; xdotool's pointer and keys go to that window and
 # mutter passes them on to its clients, and a picture of the X screen shows what mutter drew,
-# its pointer included.
+# its pointer included. With wl_compositor=weston set before, weston's desktop shell takes
+# mutter's place the same way (its X11 output, no panel), for what compositors do differently.
 #
 #   x_tools="..."; source testing/wayland_display.sh
-#   wl_start_compositor       Xvfb, then mutter on it; exports WAYLAND_DISPLAY and
+#   wl_start_compositor       Xvfb, then the compositor on it; exports WAYLAND_DISPLAY and
 #                             QT_QPA_PLATFORM=wayland, and takes the empty desktop's picture
 #   wl_park_pointer           the pointer in the output's far corner, where it hides nothing
 #   wl_find_window            sets wx, wy, ww, wh to the box where the screen differs from the
@@ -16,7 +17,12 @@
 # x_display.sh's $work, pids, fail, until_true come with it. Programs started for the test run
 # with DISPLAY unset, so nothing of theirs reaches the X server behind the compositor.
 
-x_tools="Xvfb mutter dbus-daemon xdotool import convert ${x_tools:-}"
+wl_compositor=${wl_compositor:-mutter}
+if [[ $wl_compositor == weston ]]; then
+    x_tools="Xvfb weston xdotool import convert ${x_tools:-}"
+else
+    x_tools="Xvfb mutter dbus-daemon xdotool import convert ${x_tools:-}"
+fi
 source "$(dirname "${BASH_SOURCE[0]}")/x_display.sh"
 
 wl_output_w=800 wl_output_h=600
@@ -35,10 +41,7 @@ wl_park_pointer() {
     xdotool mousemove $((wl_output_w - 1)) $((wl_output_h - 1))
 }
 
-wl_start_compositor() {
-    x_start_server 1024x768x24
-    # x_start_server gave a private XDG_RUNTIME_DIR ($work, mode 700): the socket goes there.
-    export WAYLAND_DISPLAY=wayland-drevalo
+wl_start_mutter() {
     # mutter needs a session bus; this one is its own, stopped with the rest (dbus-run-session
     # would leave its bus running when stopped). mutter says on stderr that the desktop's
     # services (gnome-session, locale1, colord) are not there, which is harmless here.
@@ -54,8 +57,31 @@ wl_start_compositor() {
     until_true 30 sh -c "test -S '$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY' || ! kill -0 $mutter_pid" ||
         fail "mutter did not start"
     [[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]] || fail "mutter ended without a Wayland socket"
+}
+
+wl_start_weston() {
+    printf '%s\n' '[core]' 'idle-time=0' '[shell]' 'panel-position=none' \
+        'background-color=0xff204060' 'locking=false' 'animation=none' >"$work/weston.ini"
+    weston --backend=x11-backend.so --width=$wl_output_w --height=$wl_output_h \
+        --socket="$WAYLAND_DISPLAY" --config="$work/weston.ini" >"$work/weston.log" 2>&1 &
+    pids+=($!)
+    local weston_pid=$!
+    until_true 30 sh -c "test -S '$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY' || ! kill -0 $weston_pid" ||
+        fail "weston did not start"
+    [[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]] || fail "weston ended without a Wayland socket"
+    # weston's X11 output follows the pointer by its moves from where it came in: it must come
+    # in once, or weston's pointer stays off xdotool's by the first warp.
+    xdotool mousemove $((wl_output_w + 50)) $((wl_output_h + 50))
+    sleep 0.2
+}
+
+wl_start_compositor() {
+    x_start_server 1024x768x24
+    # x_start_server gave a private XDG_RUNTIME_DIR ($work, mode 700): the socket goes there.
+    export WAYLAND_DISPLAY=wayland-drevalo
+    "wl_start_$wl_compositor"
     export QT_QPA_PLATFORM=wayland
-    # The desktop as it is with nothing on it, once mutter has drawn its background: two
+    # The desktop as it is with nothing on it, once the compositor has drawn it: two
     # pictures a moment apart that agree.
     wl_park_pointer
     wl_desktop_settled() {
@@ -68,7 +94,7 @@ wl_start_compositor() {
         sleep 0.2
         return 1
     }
-    until_true 20 wl_desktop_settled || fail "mutter drew no desktop"
+    until_true 20 wl_desktop_settled || fail "$wl_compositor drew no desktop"
     # A mutter just started passes no pointer motion on to its clients until it has seen a
     # button: one click on the empty desktop.
     xdotool mousemove 400 300 click 1
