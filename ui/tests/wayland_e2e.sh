@@ -151,6 +151,15 @@ click_at 249 112
 copy_size
 until_true 5 clipboard_is 4255 || fail "after the middle drag the keypad's first click gave '$(wl-paste --no-newline)'"
 
+step "a drag with the right button leaves the window where it is, and the next click works"
+# mutter would go on moving it after the right button's release (desktop/desktop.h).
+drag 3 50 30
+sleep 0.5
+until_true 5 moved_by 0 0 || fail "window at $wx,$wy after a right drag from $from_x,$from_y"
+click_at 249 112
+copy_size
+until_true 5 clipboard_is 42555 || fail "after the right drag the keypad's click gave '$(wl-paste --no-newline)'"
+
 step "the hand stays over the link while its tooltip shows and as the pointer moves along it"
 # What mutter draws of its pointer: where a picture with the pointer at a point differs from
 # one with the pointer parked, in a square from the point.
