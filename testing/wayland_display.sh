@@ -13,6 +13,9 @@
 #                             empty desktop (pointer parked, its corner left out); false when
 #                             nothing differs
 #   wl_shot FILE              a picture of the screen now
+#   wl_drag_background BUTTON DX DY
+#                             drags the window's background under its title (wx, wy: the
+#                             window's place) by DX,DY in small steps with a button, released
 #
 # x_display.sh's $work, pids, fail, until_true come with it. Programs started for the test run
 # with DISPLAY unset, so nothing of theirs reaches the X server behind the compositor.
@@ -113,4 +116,18 @@ wl_find_window() {
     [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
     ww=${BASH_REMATCH[1]} wh=${BASH_REMATCH[2]} wx=${BASH_REMATCH[3]} wy=${BASH_REMATCH[4]}
     ((ww > 1 && wh > 1))
+}
+
+wl_drag_background() {
+    local button=$1 dx=$2 dy=$3 i
+    xdotool mousemove $((wx + 150)) $((wy + 40))
+    sleep 0.2
+    xdotool mousedown "$button"
+    for i in 1 2 3 4 5 6; do
+        sleep 0.05
+        xdotool mousemove $((wx + 150 + dx * i / 6)) $((wy + 40 + dy * i / 6))
+    done
+    sleep 0.1
+    xdotool mouseup "$button"
+    sleep 0.2
 }

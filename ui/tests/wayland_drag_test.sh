@@ -25,26 +25,11 @@ shown() { wl_find_window && ((ww == 320 && wh == 240)); }
 until_true 15 shown || fail "the window did not appear"
 point() { xdotool mousemove $((wx + $1)) $((wy + $2)); }
 
-# drag BUTTON DX DY: the background under the title, in small steps, then released.
-drag() {
-    local button=$1 dx=$2 dy=$3 i
-    point 150 40
-    sleep 0.2
-    xdotool mousedown "$button"
-    for i in 1 2 3 4 5 6; do
-        sleep 0.05
-        point $((150 + dx * i / 6)) $((40 + dy * i / 6))
-    done
-    sleep 0.1
-    xdotool mouseup "$button"
-    sleep 0.2
-}
-
 for case in "3 60 30" "3 -40 50" "1 50 -30" "2 -60 -40"; do
     read -r button dx dy <<<"$case"
     echo "- button $button drags the window by $dx,$dy"
     from_x=$wx from_y=$wy
-    drag "$button" "$dx" "$dy"
+    wl_drag_background "$button" "$dx" "$dy"
     moved() { wl_find_window && ((wx == from_x + dx && wy == from_y + dy)); }
     until_true 5 moved || fail "the window is at $wx,$wy, not $((from_x + dx)),$((from_y + dy))"
 done

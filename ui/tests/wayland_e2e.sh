@@ -71,19 +71,9 @@ copy_size() {
     until_true 5 pixels_at_least 18 229 40 10 "$menu_face" 200 || fail "the copy menu did not open at 16,227"
     click_at 40 237
 }
-# Drags the background by dx,dy in small steps with a button, and finds the window again.
+# Drags the background by dx,dy with a button; moved_by DX DY then finds the window there.
 drag() {
-    local button=$1 dx=$2 dy=$3 i
-    point 150 40
-    sleep 0.2
-    xdotool mousedown "$button"
-    for i in 1 2 3 4 5 6; do
-        sleep 0.05
-        point $((150 + dx * i / 6)) $((40 + dy * i / 6))
-    done
-    sleep 0.1
-    xdotool mouseup "$button"
-    sleep 0.2
+    wl_drag_background "$@"
     from_x=$wx from_y=$wy
     moved_by() { wl_find_window && ((wx == from_x + $1 && wy == from_y + $2)); }
 }
