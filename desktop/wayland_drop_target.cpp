@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QWindow>
+#include <QtGlobal>
 
 #include <utility>
 
@@ -64,13 +65,23 @@ QWindow* DropWindow() {
     return found;
 }
 
+// Qt's own scale factor (QT_SCALE_FACTOR), by which a window's surface is larger than the window
+// in Qt's coordinates; the compositor's scale leaves surface coordinates as they are. Read as Qt
+// reads it, which does not say what it made of it.
+double QtScaleFactor() {
+    bool number = false;
+    const double factor = qgetenv("QT_SCALE_FACTOR").toDouble(&number);
+    return number && factor > 0 ? factor : 1.0;
+}
+
 } // namespace
 
 WaylandDropTarget::WaylandDropTarget() = default;
 WaylandDropTarget::~WaylandDropTarget() = default;
 
-bool WaylandDropTarget::Entered(QPointF at, TextReader read) {
+bool WaylandDropTarget::Entered(QPointF surfaceAt, TextReader read) {
     Left();
+    const QPointF at = surfaceAt / QtScaleFactor();
     window_ = DropWindow();
     if (window_ == nullptr) {
         return false;
@@ -83,8 +94,8 @@ bool WaylandDropTarget::Entered(QPointF at, TextReader read) {
     return Offer(at);
 }
 
-bool WaylandDropTarget::Moved(QPointF at) {
-    return window_ != nullptr && Offer(at);
+bool WaylandDropTarget::Moved(QPointF surfaceAt) {
+    return window_ != nullptr && Offer(surfaceAt / QtScaleFactor());
 }
 
 // As Qt's own platforms do: each move is offered to the widget under the point, as taken when

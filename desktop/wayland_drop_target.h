@@ -28,11 +28,11 @@ public:
     WaylandDropTarget(const WaylandDropTarget&) = delete;
     WaylandDropTarget& operator=(const WaylandDropTarget&) = delete;
 
-    // A drag offering text came over our window at `at` (window coordinates). True when the
-    // widget there takes it.
-    bool Entered(QPointF at, TextReader read);
+    // A drag offering text came over our window at `surfaceAt` (the compositor's coordinates
+    // on the window's surface). True when the widget there takes it.
+    bool Entered(QPointF surfaceAt, TextReader read);
     // The drag moved on; true when the widget now under it takes it.
-    bool Moved(QPointF at);
+    bool Moved(QPointF surfaceAt);
     // The drag left the window, or was given up.
     void Left();
     // The drag was dropped where it last moved to; true when the widget there took the text.
@@ -43,7 +43,7 @@ private:
 
     QPointer<QWindow> window_; // the window the drag is over; null when it offers no text
     std::unique_ptr<QMimeData> data_;
-    QPointF at_;
+    QPointF at_; // where the drag was last, in the window's coordinates
     bool accepted_ = false;
 };
 

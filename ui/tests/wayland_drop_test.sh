@@ -3,7 +3,7 @@
 # (testing/wayland_display.sh), which gives a drag to one data device of a client only: the
 # seam's (desktop/wayland_selection_reader.h). Text dragged onto the size field lands in it; the
 # keypad takes none; a source that never sends its text holds the window about half a second
-# and drops nothing, printing nothing.
+# and drops nothing, printing nothing; at Qt's scale factor 2 as at 1.
 #
 #   wayland_drop_test.sh path/to/drevalo path/to/drag_source SOURCE_DIR
 #
@@ -20,11 +20,19 @@ source "$source_dir/testing/wayland_display.sh"
 
 wl_start_compositor
 
-env -u DISPLAY "$app" >"$work/app.log" 2>&1 &
-pids+=($!)
-shown() { wl_find_window && ((ww == 320 && wh == 240)); }
-until_true 15 shown || fail "the window did not appear"
-point() { xdotool mousemove $((wx + $1)) $((wy + $2)); }
+# start_app [SCALE]: the program at a Qt scale factor (QT_SCALE_FACTOR), 1 unless given; the
+# points below are the window's own, multiplied by it.
+scale=1
+start_app() {
+    scale=${1:-1}
+    [[ -n ${app_pid:-} ]] && x_stop "$app_pid"
+    env -u DISPLAY QT_SCALE_FACTOR="$scale" "$app" >>"$work/app.log" 2>&1 &
+    app_pid=$!
+    pids+=("$app_pid")
+    shown() { wl_find_window && ((ww == 320 * scale && wh == 240 * scale)); }
+    until_true 15 shown || fail "the window did not appear at scale $scale"
+}
+point() { xdotool mousemove $((wx + $1 * scale)) $((wy + $2 * scale)); }
 click_at() { point "$1" "$2" && sleep 0.2 && xdotool click 1; }
 now_ms() { date +%s%3N; }
 red='r > 180 && g < 80 && b < 80'
@@ -46,7 +54,8 @@ drag_source_start() {
     source_pid=$!
     pids+=("$source_pid")
     until_true 15 magenta || fail "the drag source did not appear whole"
-    ((wx + 100 < sx || wx + 100 >= sx + 100 || wy + 69 < sy || wy + 69 >= sy + 100)) ||
+    local fx=$((wx + 100 * scale)) fy=$((wy + 69 * scale))
+    ((fx < sx || fx >= sx + 100 || fy < sy || fy >= sy + 100)) ||
         fail "the compositor put the drag source over the size field"
 }
 magenta() {
@@ -63,7 +72,7 @@ drag_to() {
     sleep 0.2
     xdotool mousedown 1
     sleep 0.2
-    local from_x=$((sx + 50)) from_y=$((sy + 50)) to_x=$((wx + $1)) to_y=$((wy + $2)) step
+    local from_x=$((sx + 50)) from_y=$((sy + 50)) to_x=$((wx + $1 * scale)) to_y=$((wy + $2 * scale)) step
     for step in $(seq 1 20); do
         xdotool mousemove $((from_x + (to_x - from_x) * step / 20)) $((from_y + (to_y - from_y) * step / 20))
         sleep 0.03
@@ -72,6 +81,7 @@ drag_to() {
 }
 drag_ended() { until_true 5 grep -q "drag ended" "$work/drag.out" || fail "the drag did not end"; }
 
+start_app
 echo "- a source that never sends its text: the window answers within about half a second"
 drag_source_start --hang 7
 drag_to 100 69
@@ -105,4 +115,14 @@ drag_ended
 grep -q "drag ended 1" "$work/drag.out" || fail "the window took no drop: $(cat "$work/drag.out")"
 text=$(size_text)
 [[ $text == 64 ]] || fail "the size field holds '$text', not 64"
+
+echo "- at Qt's scale factor 2 too"
+start_app 2
+drag_source_start 64
+drag_to 100 69
+xdotool mouseup 1
+drag_ended
+grep -q "drag ended 1" "$work/drag.out" || fail "the window at scale 2 took no drop: $(cat "$work/drag.out")"
+text=$(size_text)
+[[ $text == 64 ]] || fail "at scale 2 the size field holds '$text', not 64"
 echo PASS
