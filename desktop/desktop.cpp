@@ -1,6 +1,7 @@
 // The real desktop, SystemDesktop(): Qt, and libxcb on X11 where Qt has no call (desktop.h).
 #include "desktop/desktop.h"
 
+#include "desktop/gnome_settings.h"
 #include "desktop/selection_reader.h"
 #if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
 #include "desktop/wayland_activation.h"
@@ -208,15 +209,19 @@ public:
             return false;
         }
         // GNOME's compositor, known by its own shell interface, ends a move only at the release
-        // of the primary button or of its resize button, the middle one unless set otherwise:
-        // a move begun with the right one would go on after its release. Others end it once
-        // the buttons are up.
+        // of the primary button or of its resize button (the middle one, or the right one when
+        // so set): a move begun with the other would go on after its release. Others end it
+        // once the buttons are up.
         static const bool gnome = [] {
             const WaylandObjects* wayland = WaylandObjects::Shared();
             return wayland != nullptr && wayland->Offers("gtk_shell1");
         }();
-        return button == Qt::LeftButton || button == Qt::MiddleButton ||
-               (button == Qt::RightButton && !gnome);
+        if (button == Qt::LeftButton || !gnome) {
+            return button == Qt::LeftButton || button == Qt::MiddleButton ||
+                   button == Qt::RightButton;
+        }
+        const bool rightResizes = GnomeResizesWithRightButton().value_or(false);
+        return button == (rightResizes ? Qt::RightButton : Qt::MiddleButton);
     }
 
     std::uint32_t UnshiftedKeySym(const QKeyEvent& event) const override {

@@ -43,10 +43,11 @@ public:
     // Whether a drag with this button is handed to the system move at its press. A Wayland
     // compositor moves the window while the button of the last press is held, so a tap moves
     // nothing and no way is lost before the request. Every button's, but on GNOME's mutter, which
-    // ends its move only at the release of the primary or the middle button (a move begun with
-    // the right one went on after its release), only those two. On X11 the move is asked for
-    // once the pointer has moved with the primary button held: asked at a tap's press, the
-    // window manager's move left the window on the pointer.
+    // ends its move only at the release of the primary button or of GNOME's resize button (the
+    // middle one, or the right one when so set; a move begun with the other went on after its
+    // release), only those two. On X11 the move is asked for once the pointer has moved with
+    // the primary button held: asked at a tap's press, the window manager's move left the
+    // window on the pointer.
     virtual bool MovesFromPress(Qt::MouseButton button) const = 0;
 
     // The symbol (an X keysym) that the keyboard map gives the physical key of a key event at its
