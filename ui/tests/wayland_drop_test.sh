@@ -40,9 +40,10 @@ fat32_red() {
     (($(import -window root -crop "81x21+$((wx + 64))+$((wy + 103))" -depth 8 txt:- 2>/dev/null |
         awk -v FS='[(),]+' 'NR > 1 { r = $3; g = $4; b = $5; if ('"$red"') n++ } END { print n + 0 }') >= 20))
 }
-# The size, as the copy menu's first item puts it on the clipboard (the window takes it then).
+# The size, as the copy menu's first item puts it on the clipboard (the window takes it then);
+# the item is chosen with the keys, wherever the compositor put the menu of a scaled window.
 size_text() {
-    click_at 20 195 && sleep 0.4 && click_at 40 237 && sleep 0.3
+    click_at 20 195 && sleep 0.4 && xdotool key Down Return && sleep 0.3
     timeout 2 wl-paste --no-newline 2>/dev/null
 }
 
