@@ -216,9 +216,8 @@ public:
             const WaylandObjects* wayland = WaylandObjects::Shared();
             return wayland != nullptr && wayland->Offers("gtk_shell1");
         }();
-        if (button == Qt::LeftButton || !gnome) {
-            return button == Qt::LeftButton || button == Qt::MiddleButton ||
-                   button == Qt::RightButton;
+        if (!gnome || button == Qt::LeftButton) {
+            return true;
         }
         const bool rightResizes = GnomeResizesWithRightButton().value_or(false);
         return button == (rightResizes ? Qt::RightButton : Qt::MiddleButton);
