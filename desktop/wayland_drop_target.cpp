@@ -8,11 +8,14 @@
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QScreen>
 #include <QStringList>
+#include <QStringView>
 #include <QVariant>
 #include <QWindow>
 #include <QtGlobal>
 
+#include <optional>
 #include <utility>
 
 namespace drevalo::desktop {
@@ -65,37 +68,109 @@ QWindow* DropWindow() {
     return found;
 }
 
-// Qt's own scale factor (QT_SCALE_FACTOR), by which a window's surface is larger than the window
-// in Qt's coordinates; the compositor's scale leaves surface coordinates as they are. Read as Qt
-// reads it, which does not say what it made of it.
-double QtScaleFactor() {
+// A factor of Qt's environment: a positive number, as Qt reads it.
+std::optional<double> Factor(QStringView text) {
     bool number = false;
-    const double factor = qgetenv("QT_SCALE_FACTOR").toDouble(&number);
-    return number && factor > 0 ? factor : 1.0;
+    const double factor = text.toDouble(&number);
+    return number && factor > 0 ? std::optional(factor) : std::nullopt;
+}
+
+// Qt's own scale factor for a window on `screen`, by which its surface is larger than the window
+// in Qt's coordinates (the compositor's scale leaves surface coordinates as they are), from the
+// two variables Qt takes it from as Qt reads them: QT_SCALE_FACTOR for every screen, times
+// QT_SCREEN_SCALE_FACTORS' factor for this one (";"-separated, each "NAME=FACTOR" or a factor
+// by the screen's place in Qt's list). Qt does not say what it made of them.
+double QtScaleFactor(const QScreen* screen) {
+    double factor = Factor(qEnvironmentVariable("QT_SCALE_FACTOR")).value_or(1.0);
+    const QString screens = qEnvironmentVariable("QT_SCREEN_SCALE_FACTORS");
+    const qsizetype place = QGuiApplication::screens().indexOf(screen);
+    qsizetype index = 0;
+    for (const QStringView entry : QStringView(screens).split(u';')) {
+        const qsizetype equals = entry.lastIndexOf(u'=');
+        const bool named = equals > 0;
+        if (named ? screen != nullptr && entry.left(equals) == screen->name() : index == place) {
+            factor *= Factor(named ? entry.mid(equals + 1) : entry).value_or(1.0);
+            break;
+        }
+        ++index;
+    }
+    return factor;
 }
 
 } // namespace
 
-WaylandDropTarget::WaylandDropTarget() = default;
+// Watches the application's events for drag events Qt hands a window while this target sends
+// none.
+class WaylandDropTarget::QtDragWatch final : public QObject {
+public:
+    explicit QtDragWatch(WaylandDropTarget& target) : target_(target) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) &&
+            !target_.sending_ && watched->isWindowType()) {
+            target_.QtHandedADrag();
+        }
+        return false;
+    }
+
+private:
+    WaylandDropTarget& target_;
+};
+
+WaylandDropTarget::WaylandDropTarget() {
+    if (QCoreApplication::instance() != nullptr) {
+        watch_ = std::make_unique<QtDragWatch>(*this);
+    }
+}
+
 WaylandDropTarget::~WaylandDropTarget() = default;
+
+void WaylandDropTarget::Send(QEvent& event) {
+    sending_ = true;
+    QCoreApplication::sendEvent(window_, &event);
+    sending_ = false;
+}
+
+// Qt hands the window the drags itself: a drag begun here is given up without a word to the
+// window, which Qt's own events now drive, and no more are taken. The filter is no longer needed.
+void WaylandDropTarget::QtHandedADrag() {
+    if (qtHearsDrags_) {
+        return;
+    }
+    qtHearsDrags_ = true;
+    window_ = nullptr;
+    data_.reset();
+    accepted_ = false;
+    QtDragWatch* watch = watch_.release();
+    QCoreApplication::instance()->removeEventFilter(watch);
+    watch->deleteLater();
+}
 
 bool WaylandDropTarget::Entered(QPointF surfaceAt, TextReader read) {
     Left();
-    const QPointF at = surfaceAt / QtScaleFactor();
+    if (qtHearsDrags_) {
+        return false;
+    }
     window_ = DropWindow();
     if (window_ == nullptr) {
         return false;
     }
+    scale_ = QtScaleFactor(window_->screen());
+    const QPointF at = surfaceAt / scale_;
     data_ = std::make_unique<DraggedText>(std::move(read));
     QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, data_.get(),
                           QGuiApplication::mouseButtons(), QGuiApplication::keyboardModifiers());
-    QCoreApplication::sendEvent(window_, &enter);
+    Send(enter);
     accepted_ = enter.isAccepted() && enter.dropAction() != Qt::IgnoreAction;
     return Offer(at);
 }
 
 bool WaylandDropTarget::Moved(QPointF surfaceAt) {
-    return window_ != nullptr && Offer(surfaceAt / QtScaleFactor());
+    return window_ != nullptr && Offer(surfaceAt / scale_);
 }
 
 // As Qt's own platforms do: each move is offered to the widget under the point, as taken when
@@ -108,7 +183,7 @@ bool WaylandDropTarget::Offer(QPointF at) {
         move.setDropAction(Qt::CopyAction);
         move.accept();
     }
-    QCoreApplication::sendEvent(window_, &move);
+    Send(move);
     accepted_ = move.isAccepted() && move.dropAction() != Qt::IgnoreAction;
     return accepted_;
 }
@@ -116,7 +191,7 @@ bool WaylandDropTarget::Offer(QPointF at) {
 void WaylandDropTarget::Left() {
     if (window_ != nullptr) {
         QDragLeaveEvent leave;
-        QCoreApplication::sendEvent(window_, &leave);
+        Send(leave);
     }
     window_ = nullptr;
     data_.reset();
@@ -130,7 +205,7 @@ bool WaylandDropTarget::Dropped() {
     }
     QDropEvent drop(at_, Qt::CopyAction, data_.get(), QGuiApplication::mouseButtons(),
                     QGuiApplication::keyboardModifiers());
-    QCoreApplication::sendEvent(window_, &drop);
+    Send(drop);
     const bool taken = drop.isAccepted() && drop.dropAction() != Qt::IgnoreAction;
     window_ = nullptr;
     data_.reset();

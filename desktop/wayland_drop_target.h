@@ -1,9 +1,11 @@
 #pragma once
 
 // A drag from another program over our window on Wayland, heard by the seam's own data device
-// (wayland_selection_reader.h says why Qt hears none), handed to the window as the drag events
-// Qt itself would send: its widgets take or refuse a drop as they do on X11. Only text is
-// offered to them; it is asked of the drag's source when dropped, with a deadline.
+// (wayland_selection_reader.h says why Qt hears none on GNOME's compositor), handed to the
+// window as the drag events Qt itself would send: its widgets take or refuse a drop as they do
+// on X11. Only text is offered to them; it is asked of the drag's source when dropped, with a
+// deadline. Compositors that tell every data device of a client of a drag (wlroots') tell Qt's
+// too: once Qt is seen handing the window a drag itself, this leaves the drags to Qt.
 
 #include <QPointF>
 #include <QPointer>
@@ -13,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+class QEvent;
 class QMimeData;
 class QWindow;
 
@@ -38,12 +41,24 @@ public:
     // The drag was dropped where it last moved to; true when the widget there took the text.
     bool Dropped();
 
+    // Whether Qt has been seen handing the window a drag of its own accord: from then on the
+    // drags are Qt's, and nothing of them is to be answered here, to the compositor either.
+    bool QtHearsDrags() const { return qtHearsDrags_; }
+
 private:
+    class QtDragWatch;
+
     bool Offer(QPointF at);
+    void Send(QEvent& event);
+    void QtHandedADrag();
 
     QPointer<QWindow> window_; // the window the drag is over; null when it offers no text
     std::unique_ptr<QMimeData> data_;
-    QPointF at_; // where the drag was last, in the window's coordinates
+    QPointF at_;       // where the drag was last, in the window's coordinates
+    double scale_ = 1; // Qt's scale factor for the window
+    bool sending_ = false;
+    bool qtHearsDrags_ = false;
+    std::unique_ptr<QtDragWatch> watch_;
     bool accepted_ = false;
 };
 

@@ -248,12 +248,17 @@ private:
     ~Watcher() = default;
 
     // A drag came over one of our windows; the only one that takes drops is the window (see
-    // wayland_drop_target.cpp), and all that is offered to it is text.
+    // wayland_drop_target.cpp), and all that is offered to it is text. Where Qt's own device
+    // hears the drags too, the offer is only destroyed: whatever we told the compositor of it
+    // would cross what Qt tells.
     void DragEntered(std::uint32_t serial, QPointF at, wl_data_offer* proxy) {
         DragLeft();
         dragged_ = clipboard_.Take(proxy);
         dragSerial_ = serial;
-        if (dragged_ == nullptr || TextType(dragged_->types) == nullptr) {
+        if (dragged_ == nullptr || drops_.QtHearsDrags()) {
+            return;
+        }
+        if (TextType(dragged_->types) == nullptr) {
             Accept(false);
             return;
         }
@@ -279,6 +284,8 @@ private:
         dragAction_ = WL_DATA_DEVICE_MANAGER_DND_ACTION_NONE;
     }
 
+    // The widgets' handlers of a drop must not dispatch our queue: a leave would end the offer
+    // under them. It is checked all the same.
     void Dropped() {
         if (dragged_ == nullptr) {
             return;
@@ -286,7 +293,7 @@ private:
         const bool taken = drops_.Dropped();
         // The source learns the drop is done and may forget its text; ending an offer whose
         // action the compositor did not settle would end Qt's connection.
-        if (taken &&
+        if (taken && dragged_ != nullptr && !drops_.QtHearsDrags() &&
             wl_data_offer_get_version(dragged_->proxy) >= WL_DATA_OFFER_FINISH_SINCE_VERSION &&
             dragAction_ == WL_DATA_DEVICE_MANAGER_DND_ACTION_COPY) {
             wl_data_offer_finish(dragged_->proxy);
@@ -297,7 +304,7 @@ private:
 
     // Tells the compositor whether the widget under the drag takes it, when that changes.
     void Accept(bool accepted) {
-        if (dragged_ == nullptr || dragAccepted_ == accepted) {
+        if (dragged_ == nullptr || drops_.QtHearsDrags() || dragAccepted_ == accepted) {
             return;
         }
         dragAccepted_ = accepted;

@@ -2,8 +2,11 @@
 # not run. mutter runs nested on a private Xvfb (testing/x_display.sh), its output an 800x600 X
 # window at the screen's top-left corner; xdotool's pointer and keys go to that window and
 # mutter passes them on to its clients, and a picture of the X screen shows what mutter drew,
-# its pointer included. With wl_compositor=weston set before, weston's desktop shell takes
-# mutter's place the same way (its X11 output, no panel), for what compositors do differently.
+# its pointer included. With wl_compositor=weston or sway set before, weston's desktop shell
+# (its X11 output, no panel) or sway (wlroots' X11 output, every window floating, 1024x768)
+# takes mutter's place the same way, for what compositors do differently. sway will not run as
+# root: run by root, it runs as nobody, and the runtime folder lets it in; $sway_ipc is its
+# control socket, for swaymsg.
 #
 #   x_tools="..."; source testing/wayland_display.sh
 #   wl_start_compositor       Xvfb, then the compositor on it; exports WAYLAND_DISPLAY and
@@ -23,12 +26,15 @@
 wl_compositor=${wl_compositor:-mutter}
 if [[ $wl_compositor == weston ]]; then
     x_tools="Xvfb weston xdotool import convert ${x_tools:-}"
+elif [[ $wl_compositor == sway ]]; then
+    x_tools="Xvfb sway swaymsg xdotool import convert ${x_tools:-}"
 else
     x_tools="Xvfb mutter dbus-daemon xdotool import convert ${x_tools:-}"
 fi
 source "$(dirname "${BASH_SOURCE[0]}")/x_display.sh"
 
 wl_output_w=800 wl_output_h=600
+[[ $wl_compositor == sway ]] && wl_output_w=1024 wl_output_h=768
 
 wl_shot() { import -window root "$1" 2>/dev/null; }
 
@@ -78,11 +84,38 @@ wl_start_weston() {
     sleep 0.2
 }
 
+wl_start_sway() {
+    printf '%s\n' 'output * bg #204060 solid_color' 'default_border none' \
+        'focus_follows_mouse no' 'for_window [app_id=".*"] floating enable' >"$work/sway.conf"
+    local as_user=()
+    if ((EUID == 0)); then
+        as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+        chmod 711 "$work"
+        mkdir -m 700 "$work/sway-runtime"
+        chown nobody:nogroup "$work/sway-runtime"
+        chmod 644 "$work/sway.conf"
+        export XDG_RUNTIME_DIR=$work/sway-runtime
+    fi
+    WLR_BACKENDS=x11 WLR_RENDERER=pixman WLR_X11_OUTPUTS=1 "${as_user[@]}" \
+        sway --config "$work/sway.conf" >"$work/sway.log" 2>&1 &
+    pids+=($!)
+    local sway_pid=$!
+    # sway names its socket itself, the first free wayland-N.
+    sway_socket() { compgen -G "$XDG_RUNTIME_DIR/wayland-[0-9]" >/dev/null || ! kill -0 "$sway_pid"; }
+    until_true 30 sway_socket || fail "sway did not start"
+    local socket
+    socket=$(compgen -G "$XDG_RUNTIME_DIR/wayland-[0-9]" | head -n1)
+    [[ -S $socket ]] || fail "sway ended without a Wayland socket: $(tail -n 3 "$work/sway.log")"
+    WAYLAND_DISPLAY=${socket##*/}
+    sway_ipc=$(compgen -G "$XDG_RUNTIME_DIR/sway-ipc.*" | head -n1)
+}
+
 wl_start_compositor() {
     x_start_server 1024x768x24
     # x_start_server gave a private XDG_RUNTIME_DIR ($work, mode 700): the socket goes there.
     export WAYLAND_DISPLAY=wayland-drevalo
     "wl_start_$wl_compositor"
+    export WAYLAND_DISPLAY
     export QT_QPA_PLATFORM=wayland
     # The desktop as it is with nothing on it, once the compositor has drawn it: two
     # pictures a moment apart that agree.

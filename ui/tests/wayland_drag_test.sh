@@ -2,25 +2,25 @@
 # Dragging the window's background with each button on a Wayland compositor
 # (testing/wayland_display.sh): the window goes where the pointer took it with every button the
 # compositor ends its move for at the release, and stays put with any other, the next drag or
-# click working as ever. On weston, which ends a move once the buttons are up, every button
-# moves it; on GNOME's mutter set to resize with the right button (GNOME's
+# click working as ever. On weston and sway, which end a move once the buttons are up, every
+# button moves it; on GNOME's mutter set to resize with the right button (GNOME's
 # resize-with-right-button, through GSettings' keyfile backend for mutter and the program
 # alike), the left and the right one do, the middle one not (desktop/desktop.h says why). The
 # other Wayland tests run mutter as GNOME ships it: the left and the middle button.
 #
-#   wayland_drag_test.sh path/to/drevalo SOURCE_DIR weston|gnome-right-resize
+#   wayland_drag_test.sh path/to/drevalo SOURCE_DIR weston|sway|gnome-right-resize
 #
 # Exit status 0 on success, 77 when a tool is missing, 1 on the first failed check.
 set -uo pipefail
 
-usage="usage: wayland_drag_test.sh path/to/drevalo SOURCE_DIR weston|gnome-right-resize"
+usage="usage: wayland_drag_test.sh path/to/drevalo SOURCE_DIR weston|sway|gnome-right-resize"
 app=${1:?$usage}
 source_dir=${2:?$usage}
 desktop=${3:?$usage}
 x_deadline=$((SECONDS + 100))
 case $desktop in
-weston)
-    wl_compositor=weston
+weston | sway)
+    wl_compositor=$desktop
     drags=("3 60 30" "3 -40 50" "1 50 -30" "2 -60 -40")
     ;;
 gnome-right-resize)

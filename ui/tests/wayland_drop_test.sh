@@ -3,17 +3,20 @@
 # (testing/wayland_display.sh), which gives a drag to one data device of a client only: the
 # seam's (desktop/wayland_selection_reader.h). Text dragged onto the size field lands in it; the
 # keypad takes none; a source that never sends its text holds the window about half a second
-# and drops nothing, printing nothing; at Qt's scale factor 2 as at 1.
+# and drops nothing, printing nothing; at Qt's scale factor 2 as at 1. On sway, whose wlroots
+# gives a drag to every data device of a client, Qt's own among them, the text lands once and
+# nothing is printed (desktop/wayland_drop_target.h: the seam leaves those drags to Qt).
 #
-#   wayland_drop_test.sh path/to/drevalo path/to/drag_source SOURCE_DIR
+#   wayland_drop_test.sh path/to/drevalo path/to/drag_source SOURCE_DIR [mutter|sway]
 #
 # Exit status 0 on success, 77 when a tool is missing, 1 on the first failed check.
 set -uo pipefail
 
-usage="usage: wayland_drop_test.sh path/to/drevalo path/to/drag_source SOURCE_DIR"
+usage="usage: wayland_drop_test.sh path/to/drevalo path/to/drag_source SOURCE_DIR [mutter|sway]"
 app=${1:?$usage}
 drag_source=${2:?$usage}
 source_dir=${3:?$usage}
+wl_compositor=${4:-mutter}
 x_deadline=$((SECONDS + 110))
 x_tools="wl-paste"
 source "$source_dir/testing/wayland_display.sh"
@@ -55,6 +58,12 @@ drag_source_start() {
     source_pid=$!
     pids+=("$source_pid")
     until_true 15 magenta || fail "the drag source did not appear whole"
+    # sway puts a floating window in the middle, over ours: it goes to the corner.
+    if [[ $wl_compositor == sway ]]; then
+        SWAYSOCK=$sway_ipc swaymsg '[app_id="drag_source"] move position 20 20' >/dev/null
+        in_corner() { magenta && ((sx == 20 && sy == 20)); }
+        until_true 5 in_corner || fail "the drag source did not go to the corner"
+    fi
     local fx=$((wx + 100 * scale)) fy=$((wy + 69 * scale))
     ((fx < sx || fx >= sx + 100 || fy < sy || fy >= sy + 100)) ||
         fail "the compositor put the drag source over the size field"
@@ -82,7 +91,31 @@ drag_to() {
 }
 drag_ended() { until_true 5 grep -q "drag ended" "$work/drag.out" || fail "the drag did not end"; }
 
+# Qt 6.8 notes focus changes of its text input on stderr; of drops nothing may show.
+printed_nothing() {
+    if grep -qi 'dataoffer\|drag\|drop' "$work/app.log"; then
+        fail "the program printed: $(grep -i 'dataoffer\|drag\|drop' "$work/app.log" | head -n 4)"
+    fi
+}
+# drop_lands: text dragged onto the size field lands in it, once.
+drop_lands() {
+    drag_source_start 64
+    drag_to 100 69
+    xdotool mouseup 1
+    drag_ended
+    grep -q "drag ended 1" "$work/drag.out" || fail "the window took no drop: $(cat "$work/drag.out")"
+    text=$(size_text)
+    [[ $text == 64 ]] || fail "the size field holds '$text', not 64"
+}
+
 start_app
+if [[ $wl_compositor == sway ]]; then
+    echo "- sway: text dragged onto the size field lands in it once"
+    drop_lands
+    printed_nothing
+    echo PASS
+    exit 0
+fi
 echo "- a source that never sends its text: the window answers within about half a second"
 drag_source_start --hang 7
 drag_to 100 69
@@ -93,14 +126,11 @@ xdotool type --delay 40 40
 until_true 10 fat32_red || fail "the window took no key after the drop"
 answer_ms=$(($(now_ms) - start))
 echo "  a key typed after the drop shown $answer_ms ms after it"
-# Qt's own reader waits a second for each of two types; xdotool and the screenshots polled here
-# add their own part.
+# Qt's own reader waits a second and says so on stderr (printed_nothing); xdotool and the
+# screenshots polled here add their own part to the half second.
 ((answer_ms < 1800)) || fail "the window answered $answer_ms ms after the drop"
 [[ $(size_text) == 40 ]] || fail "the size field holds '$(size_text)', not 40"
-# Qt 6.8 notes focus changes of its text input on stderr; of the drop nothing may show.
-if grep -qi 'dataoffer\|drag\|drop' "$work/app.log"; then
-    fail "the program printed: $(grep -i 'dataoffer\|drag\|drop' "$work/app.log" | head -n 4)"
-fi
+printed_nothing
 
 echo "- the keypad takes no drop; text dragged onto the size field lands in it"
 click_at 139 209 # the clear button
@@ -109,21 +139,10 @@ drag_to 249 112 # the keypad's 5
 xdotool mouseup 1
 drag_ended
 grep -q "drag ended 0" "$work/drag.out" || fail "the keypad took the drop: $(cat "$work/drag.out")"
-: >"$work/drag.out"
-drag_to 100 69
-xdotool mouseup 1
-drag_ended
-grep -q "drag ended 1" "$work/drag.out" || fail "the window took no drop: $(cat "$work/drag.out")"
-text=$(size_text)
-[[ $text == 64 ]] || fail "the size field holds '$text', not 64"
+drop_lands
 
 echo "- at Qt's scale factor 2 too"
 start_app 2
-drag_source_start 64
-drag_to 100 69
-xdotool mouseup 1
-drag_ended
-grep -q "drag ended 1" "$work/drag.out" || fail "the window at scale 2 took no drop: $(cat "$work/drag.out")"
-text=$(size_text)
-[[ $text == 64 ]] || fail "at scale 2 the size field holds '$text', not 64"
+drop_lands
+printed_nothing
 echo PASS
