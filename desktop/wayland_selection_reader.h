@@ -8,7 +8,7 @@
 // GNOME's compositor gives the clipboard's offers, and the drags over a window, to one data
 // device of a client only, its newest: from then on Qt's own hears nothing, so the drags over our
 // window are taken here too, and handed to the window as Qt's drag events
-// (wayland_drop_target.h).
+// (wayland_drop_target.h). Where Qt's device hears them as well, they are left to Qt.
 
 #include "desktop/selection.h"
 
