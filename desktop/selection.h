@@ -1,10 +1,13 @@
 #pragma once
 
-// Which of the desktop's two selections a paste reads, and the limits of a read: shared by the
-// desktop seam and the X11 and Wayland selection readers beneath it, so none has to include
-// another.
+// Which of the desktop's two selections a paste reads, the limits of a read and how its bytes
+// become text: shared by the desktop seam and the X11 and Wayland selection readers beneath it,
+// so none has to include another.
+
+#include <QString>
 
 #include <chrono>
+#include <string>
 
 namespace drevalo::desktop {
 
@@ -14,7 +17,14 @@ enum class Selection { Clipboard, Primary };
 // The most of a selection's text that is read, in bytes: far more than a field can hold.
 inline constexpr int kSelectionByteLimit = 4096;
 
+// How long a paste, a middle click, the edit menu or a drop waits for the owner's text.
+inline constexpr std::chrono::milliseconds kPasteDeadline{500};
+
 // The deadline given to an owner that did not answer last time.
 inline constexpr std::chrono::milliseconds kUnansweredOwnerDeadline{100};
+
+// The text of what an owner sent: Latin-1 (X11's STRING), else UTF-8, a character the byte
+// limit cut into left out whole.
+QString SelectionText(const std::string& bytes, bool latin1);
 
 } // namespace drevalo::desktop

@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QSocketNotifier>
-#include <QStringDecoder>
 
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
@@ -291,16 +290,6 @@ private:
         return type == utf8String_ || type == plainUtf8_ || type == XCB_ATOM_STRING;
     }
 
-    // The text of what was read; a character the byte limit cut into is left out whole.
-    QString Decode(xcb_atom_t type, const std::string& bytes) const {
-        if (type == XCB_ATOM_STRING) {
-            return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-        }
-        // Stateful: an incomplete sequence at the end waits for more bytes, which never come.
-        QStringDecoder decoder(QStringDecoder::Utf8);
-        return decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    }
-
     Outcome Convert(xcb_atom_t selection, xcb_atom_t target, const Limits& limits) {
         xcb_delete_property(connection_, window_, property_);
         xcb_convert_selection(connection_, window_, selection, target, property_, XCB_CURRENT_TIME);
@@ -331,7 +320,7 @@ private:
             if (!property.present || !IsText(property.type)) {
                 return {Outcome::Refused, {}};
             }
-            return {Outcome::Text, Decode(property.type, property.bytes)};
+            return {Outcome::Text, SelectionText(property.bytes, property.type == XCB_ATOM_STRING)};
         }
     }
 
@@ -376,13 +365,13 @@ private:
                 return {Outcome::Refused, {}};
             }
             if (part.bytes.empty()) {
-                return {Outcome::Text, Decode(type, all)};
+                return {Outcome::Text, SelectionText(all, type == XCB_ATOM_STRING)};
             }
             type = part.type;
             all += part.bytes;
             if (all.size() >= kSelectionByteLimit) {
                 SkipRest(selection, limits.deadline);
-                return {Outcome::Text, Decode(type, all)};
+                return {Outcome::Text, SelectionText(all, type == XCB_ATOM_STRING)};
             }
             partBy = std::min(Clock::now() + limits.deadline, limits.allBy);
         }

@@ -97,6 +97,11 @@ double QtScaleFactor(const QScreen* screen) {
     return factor;
 }
 
+// Whether the widget an event reached takes the drag (enter, move) or the drop.
+bool Takes(const QDropEvent& event) {
+    return event.isAccepted() && event.dropAction() != Qt::IgnoreAction;
+}
+
 } // namespace
 
 // Watches the application's events for drag events Qt hands a window while this target sends
@@ -142,9 +147,7 @@ void WaylandDropTarget::QtHandedADrag() {
         return;
     }
     qtHearsDrags_ = true;
-    window_ = nullptr;
-    data_.reset();
-    accepted_ = false;
+    Forget();
     QtDragWatch* watch = watch_.release();
     QCoreApplication::instance()->removeEventFilter(watch);
     watch->deleteLater();
@@ -165,7 +168,7 @@ bool WaylandDropTarget::Entered(QPointF surfaceAt, TextReader read) {
     QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, data_.get(),
                           QGuiApplication::mouseButtons(), QGuiApplication::keyboardModifiers());
     Send(enter);
-    accepted_ = enter.isAccepted() && enter.dropAction() != Qt::IgnoreAction;
+    accepted_ = Takes(enter);
     return Offer(at);
 }
 
@@ -184,7 +187,7 @@ bool WaylandDropTarget::Offer(QPointF at) {
         move.accept();
     }
     Send(move);
-    accepted_ = move.isAccepted() && move.dropAction() != Qt::IgnoreAction;
+    accepted_ = Takes(move);
     return accepted_;
 }
 
@@ -193,6 +196,10 @@ void WaylandDropTarget::Left() {
         QDragLeaveEvent leave;
         Send(leave);
     }
+    Forget();
+}
+
+void WaylandDropTarget::Forget() {
     window_ = nullptr;
     data_.reset();
     accepted_ = false;
@@ -206,11 +213,8 @@ bool WaylandDropTarget::Dropped() {
     QDropEvent drop(at_, Qt::CopyAction, data_.get(), QGuiApplication::mouseButtons(),
                     QGuiApplication::keyboardModifiers());
     Send(drop);
-    const bool taken = drop.isAccepted() && drop.dropAction() != Qt::IgnoreAction;
-    window_ = nullptr;
-    data_.reset();
-    accepted_ = false;
-    return taken;
+    Forget();
+    return Takes(drop);
 }
 
 } // namespace drevalo::desktop

@@ -50,6 +50,8 @@ private:
 
     bool Offer(QPointF at);
     void Send(QEvent& event);
+    // Drops the drag under way, telling the window nothing.
+    void Forget();
     void QtHandedADrag();
 
     QPointer<QWindow> window_; // the window the drag is over; null when it offers no text

@@ -6,9 +6,7 @@
 #include "desktop/wayland_connection.h"
 #include "desktop/wayland_drop_target.h"
 
-#include <QByteArrayView>
 #include <QPointF>
-#include <QStringDecoder>
 
 #include <wayland-client.h>
 
@@ -32,9 +30,6 @@ namespace drevalo::desktop {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// How long a drop waits for the dragged text: as long as a paste for its owner's.
-constexpr std::chrono::milliseconds kDropDeadline{500};
 
 // The text types asked for, the most wanted first; all are read as UTF-8 but STRING (Latin-1,
 // as X11 programs give it through Xwayland).
@@ -116,15 +111,6 @@ std::optional<std::string> Receive(wl_display* display, const std::function<void
     }
 }
 
-QString Decode(const std::string& bytes, const char* type) {
-    if (std::strcmp(type, "STRING") == 0) {
-        return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    }
-    // Stateful: an incomplete sequence at the end waits for more bytes, which never come.
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    return QString(decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size()))));
-}
-
 // An offer of the compositor's, of the clipboard or primary selection's owner or of a drag's
 // source; destroyed with it.
 template <typename Proxy, void (*AskFor)(Proxy*, const char*, int32_t), void (*Destroy)(Proxy*)>
@@ -146,7 +132,8 @@ struct Offer {
         std::optional<std::string> bytes = Receive(
             display, [this, type](int fd) { AskFor(proxy, type, fd); }, Clock::now() + deadline);
         unanswered = !bytes;
-        return bytes ? std::optional(Decode(*bytes, type)) : std::nullopt;
+        return bytes ? std::optional(SelectionText(*bytes, std::strcmp(type, "STRING") == 0))
+                     : std::nullopt;
     }
 
     Proxy* proxy;
@@ -267,7 +254,7 @@ private:
                                       WL_DATA_DEVICE_MANAGER_DND_ACTION_COPY);
         }
         Accept(drops_.Entered(at, [this] {
-            return dragged_ ? dragged_->Text(wayland_->Display(), kDropDeadline) : std::nullopt;
+            return dragged_ ? dragged_->Text(wayland_->Display(), kPasteDeadline) : std::nullopt;
         }));
     }
 

@@ -7,6 +7,7 @@
 // text_field_accessible.cpp (the field as assistive technology sees and edits it).
 
 #include "desktop/desktop.h"
+#include "desktop/selection.h"
 
 #include <QFont>
 #include <QLineEdit>
@@ -76,7 +77,7 @@ public:
     QMenu* CreateEditMenu();
 
     // How long a paste, a middle click or the edit menu waits for the clipboard's owner.
-    static constexpr std::chrono::milliseconds kClipboardDeadline{500};
+    static constexpr std::chrono::milliseconds kClipboardDeadline = desktop::kPasteDeadline;
 
 signals:
     // The user changed the text through the field itself (typing, backspace, delete, cut,
