@@ -55,10 +55,7 @@ WaylandObjects::WaylandObjects(wl_display* display)
     static constexpr wl_registry_listener kRegistryListener = {OnGlobal, OnGlobalRemoved};
     wl_registry_add_listener(registry_, &kRegistryListener, this);
     wl_display_roundtrip_queue(display_, queue_); // the globals
-    const auto seat = std::find_if(globals_.begin(), globals_.end(), [](const Global& global) {
-        return global.interface == wl_seat_interface.name;
-    });
-    if (seat != globals_.end()) {
+    if (const Global* seat = Find(wl_seat_interface.name)) {
         seat_ =
             static_cast<wl_seat*>(wl_registry_bind(registry_, seat->name, &wl_seat_interface, 1));
         static constexpr wl_seat_listener kSeatListener = {OnCapabilities, OnSeatName};
@@ -71,16 +68,20 @@ WaylandObjects::WaylandObjects(wl_display* display)
     }
 }
 
+const WaylandObjects::Global* WaylandObjects::Find(const char* interface) const {
+    const auto found =
+        std::find_if(globals_.begin(), globals_.end(),
+                     [interface](const Global& global) { return global.interface == interface; });
+    return found != globals_.end() ? &*found : nullptr;
+}
+
 bool WaylandObjects::Offers(const char* interface) const {
-    return std::any_of(globals_.begin(), globals_.end(),
-                       [interface](const Global& global) { return global.interface == interface; });
+    return Find(interface) != nullptr;
 }
 
 void* WaylandObjects::Bind(const wl_interface& interface, std::uint32_t version) {
-    const auto found = std::find_if(globals_.begin(), globals_.end(), [&](const Global& global) {
-        return global.interface == interface.name;
-    });
-    if (found == globals_.end()) {
+    const Global* found = Find(interface.name);
+    if (found == nullptr) {
         return nullptr;
     }
     return wl_registry_bind(registry_, found->name, &interface, std::min(version, found->version));

@@ -63,6 +63,9 @@ private:
 
     explicit WaylandObjects(wl_display* display);
 
+    // The compositor's first global of `interface`; null where it offers none.
+    const Global* Find(const char* interface) const;
+
     static void OnGlobal(void* data, wl_registry* registry, std::uint32_t name,
                          const char* interface, std::uint32_t version);
     static void OnGlobalRemoved(void* data, wl_registry* registry, std::uint32_t name);
