@@ -16,6 +16,13 @@
 #                             empty desktop (pointer parked, its corner left out); false when
 #                             nothing differs
 #   wl_shot FILE              a picture of the screen now
+#   point X Y                 the pointer to a point of the window (wx, wy: its place; X and
+#                             Y times $wl_scale, the program's Qt scale factor, 1 unless set)
+#   click_at X Y [BUTTON]     the pointer there, a rest, then a click (the left button unless
+#                             named)
+#   window_pixels X Y W H TEST
+#                             how many pixels of a rectangle of the window pass an awk test of
+#                             r, g and b
 #   wl_drag_background BUTTON DX DY
 #                             drags the window's background under its title (wx, wy: the
 #                             window's place) by DX,DY in small steps with a button, released
@@ -153,14 +160,24 @@ wl_find_window() {
 
 wl_drag_background() {
     local button=$1 dx=$2 dy=$3 i
-    xdotool mousemove $((wx + 150)) $((wy + 40))
+    point 150 40
     sleep 0.2
     xdotool mousedown "$button"
     for i in 1 2 3 4 5 6; do
         sleep 0.05
-        xdotool mousemove $((wx + 150 + dx * i / 6)) $((wy + 40 + dy * i / 6))
+        point $((150 + dx * i / 6)) $((40 + dy * i / 6))
     done
     sleep 0.1
     xdotool mouseup "$button"
     sleep 0.2
+}
+
+point() { xdotool mousemove $((wx + $1 * ${wl_scale:-1})) $((wy + $2 * ${wl_scale:-1})); }
+# The pointer rests before the click: mutter passes a click to the window under the pointer as
+# it knows it, so the move must have reached it first.
+click_at() { point "$1" "$2" && sleep 0.2 && xdotool click "${3:-1}"; }
+
+window_pixels() {
+    import -window root -crop "${3}x${4}+$((wx + $1))+$((wy + $2))" -depth 8 txt:- 2>/dev/null |
+        awk -v FS='[(),]+' 'NR > 1 { r = $3; g = $4; b = $5; if ('"$5"') n++ } END { print n + 0 }'
 }

@@ -45,7 +45,6 @@ app_pid=$!
 pids+=("$app_pid")
 shown() { wl_find_window && ((ww == 320 && wh == 240)); }
 until_true 15 shown || fail "the window did not appear"
-point() { xdotool mousemove $((wx + $1)) $((wy + $2)); }
 
 for drag in "${drags[@]}"; do
     read -r button dx dy <<<"$drag"

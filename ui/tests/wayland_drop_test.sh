@@ -24,25 +24,19 @@ source "$source_dir/testing/wayland_display.sh"
 wl_start_compositor
 
 # start_app [SCALE]: the program at a Qt scale factor (QT_SCALE_FACTOR), 1 unless given; the
-# points below are the window's own, multiplied by it.
-scale=1
+# points below are the window's own, multiplied by it (wl_scale).
 start_app() {
-    scale=${1:-1}
+    wl_scale=${1:-1}
     [[ -n ${app_pid:-} ]] && x_stop "$app_pid"
-    env -u DISPLAY QT_SCALE_FACTOR="$scale" "$app" >>"$work/app.log" 2>&1 &
+    env -u DISPLAY QT_SCALE_FACTOR="$wl_scale" "$app" >>"$work/app.log" 2>&1 &
     app_pid=$!
     pids+=("$app_pid")
-    shown() { wl_find_window && ((ww == 320 * scale && wh == 240 * scale)); }
-    until_true 15 shown || fail "the window did not appear at scale $scale"
+    shown() { wl_find_window && ((ww == 320 * wl_scale && wh == 240 * wl_scale)); }
+    until_true 15 shown || fail "the window did not appear at scale $wl_scale"
 }
-point() { xdotool mousemove $((wx + $1 * scale)) $((wy + $2 * scale)); }
-click_at() { point "$1" "$2" && sleep 0.2 && xdotool click 1; }
 now_ms() { date +%s%3N; }
 red='r > 180 && g < 80 && b < 80'
-fat32_red() {
-    (($(import -window root -crop "81x21+$((wx + 64))+$((wy + 103))" -depth 8 txt:- 2>/dev/null |
-        awk -v FS='[(),]+' 'NR > 1 { r = $3; g = $4; b = $5; if ('"$red"') n++ } END { print n + 0 }') >= 20))
-}
+fat32_red() { (($(window_pixels 64 103 81 21 "$red") >= 20)); }
 # The size, as the copy menu's first item puts it on the clipboard (the window takes it then);
 # the item is chosen with the keys, wherever the compositor put the menu of a scaled window.
 size_text() {
@@ -64,7 +58,7 @@ drag_source_start() {
         in_corner() { magenta && ((sx == 20 && sy == 20)); }
         until_true 5 in_corner || fail "the drag source did not go to the corner"
     fi
-    local fx=$((wx + 100 * scale)) fy=$((wy + 69 * scale))
+    local fx=$((wx + 100 * wl_scale)) fy=$((wy + 69 * wl_scale))
     ((fx < sx || fx >= sx + 100 || fy < sy || fy >= sy + 100)) ||
         fail "the compositor put the drag source over the size field"
 }
@@ -82,7 +76,7 @@ drag_to() {
     sleep 0.2
     xdotool mousedown 1
     sleep 0.2
-    local from_x=$((sx + 50)) from_y=$((sy + 50)) to_x=$((wx + $1 * scale)) to_y=$((wy + $2 * scale)) step
+    local from_x=$((sx + 50)) from_y=$((sy + 50)) to_x=$((wx + $1 * wl_scale)) to_y=$((wy + $2 * wl_scale)) step
     for step in $(seq 1 20); do
         xdotool mousemove $((from_x + (to_x - from_x) * step / 20)) $((from_y + (to_y - from_y) * step / 20))
         sleep 0.03

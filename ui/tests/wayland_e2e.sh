@@ -46,18 +46,7 @@ start_app() {
     shown_whole() { wl_find_window && ((ww == 320 && wh == 240)); }
     until_true 15 shown_whole || fail "no window of 320x240 (the screen differs at ${ww:-0}x${wh:-0}+${wx:-0}+${wy:-0})"
 }
-# Counts the pixels of a window-relative rectangle of the screen whose colour passes an awk test.
-count_pixels() {
-    local x=$1 y=$2 w=$3 h=$4 test=$5
-    wl_shot "$work/count.png" || return 1
-    convert "$work/count.png" -crop "${w}x${h}+$((wx + x))+$((wy + y))" -depth 8 txt:- 2>/dev/null |
-        awk -v FS='[(),]+' 'NR > 1 { r = $3; g = $4; b = $5; if ('"$test"') n++ } END { print n + 0 }'
-}
-pixels_at_least() { (($(count_pixels "$1" "$2" "$3" "$4" "$5") >= $6)); }
-point() { xdotool mousemove $((wx + $1)) $((wy + $2)); }
-# The pointer comes to a place, rests, and clicks there: mutter passes the click to the window
-# under the pointer as it knows it, so the move must have reached it first.
-click_at() { point "$1" "$2" && sleep 0.2 && xdotool click "${3:-1}"; }
+pixels_at_least() { (($(window_pixels "$1" "$2" "$3" "$4" "$5") >= $6)); }
 # wl-copy serves what it took until another owner takes over; kept in the foreground, so it
 # goes at exit with the rest.
 own_selection() {

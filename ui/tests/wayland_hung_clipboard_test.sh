@@ -24,25 +24,16 @@ source "$source_dir/testing/wayland_display.sh"
 wl_start_compositor
 
 now_ms() { date +%s%3N; }
-point() { xdotool mousemove $((wx + $1)) $((wy + $2)); }
-# The pointer comes to a place, rests, and clicks there: mutter passes the click to the window
-# under the pointer as it knows it, so the move must have reached it first.
-click_at() { point "$1" "$2" && sleep 0.2 && xdotool click "${3:-1}"; }
-# Pixels of a window-relative rectangle of the screen passing a colour test.
-screen_pixels() {
-    import -window root -crop "${3}x${4}+$((wx + $1))+$((wy + $2))" -depth 8 txt:- 2>/dev/null |
-        awk -v FS='[(),]+' 'NR > 1 { r = $3; g = $4; b = $5; if ('"$5"') n++ } END { print n + 0 }'
-}
 red='r > 180 && g < 80 && b < 80'
 light='r > 200 && g > 200 && b > 200'
 dark='r + g + b < 250'
-fat32_red() { (($(screen_pixels 64 103 81 21 "$red") >= 20)); }
-fat32_plain() { (($(screen_pixels 64 103 81 21 "$red") == 0)); }
+fat32_red() { (($(window_pixels 64 103 81 21 "$red") >= 20)); }
+fat32_plain() { (($(window_pixels 64 103 81 21 "$red") == 0)); }
 # The edit menu, opened at the size field, covers the blue backdrop right of the field box.
-edit_menu_open() { (($(screen_pixels 182 75 30 30 "$light") >= 600)); }
-edit_menu_closed() { (($(screen_pixels 182 75 30 30 "$light") < 100)); }
+edit_menu_open() { (($(window_pixels 182 75 30 30 "$light") >= 600)); }
+edit_menu_closed() { (($(window_pixels 182 75 30 30 "$light") < 100)); }
 # The edit menu's words in black: an enabled Paste adds its own to those of Undo and Select All.
-menu_words() { screen_pixels 104 72 110 152 "$dark"; }
+menu_words() { window_pixels 104 72 110 152 "$dark"; }
 
 start_app() {
     env -u DISPLAY "$app" >>"$work/app.log" 2>&1 &
