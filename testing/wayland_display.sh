@@ -23,6 +23,8 @@
 #   window_pixels X Y W H TEST
 #                             how many pixels of a rectangle of the window pass an awk test of
 #                             r, g and b
+#   wl_copied_size            the size as the copy menu's first item puts it on the clipboard;
+#                             nothing when the menu did not open or close
 #   wl_drag_background BUTTON DX DY
 #                             drags the window's background under its title (wx, wy: the
 #                             window's place) by DX,DY in small steps with a button, released
@@ -180,4 +182,28 @@ click_at() { point "$1" "$2" && sleep 0.2 && xdotool click "${3:-1}"; }
 window_pixels() {
     import -window root -crop "${3}x${4}+$((wx + $1))+$((wy + $2))" -depth 8 txt:- 2>/dev/null |
         awk -v FS='[(),]+' 'NR > 1 { r = $3; g = $4; b = $5; if ('"$5"') n++ } END { print n + 0 }'
+}
+
+# How many pixels of the screen are light (r, g and b above 200): a menu adds thousands.
+wl_light_pixels() {
+    import -window root -depth 8 png:- 2>/dev/null |
+        convert - -channel RGB -threshold 78.4% -separate -evaluate-sequence min \
+            -format '%[fx:round(mean * w * h)]' info:-
+}
+
+# The copy menu is waited for wherever the compositor put it (a scaled window's menu may not
+# fit below the button), its first item chosen with the keys, and the clipboard read once the
+# menu has gone: fixed pauses lose the race on a busy machine.
+wl_copied_size() {
+    local before
+    point 20 195
+    sleep 0.2
+    before=$(wl_light_pixels)
+    copy_menu_shown() { (($(wl_light_pixels) > before + 1500)); }
+    copy_menu_gone() { (($(wl_light_pixels) < before + 500)); }
+    xdotool click 1
+    until_true 5 copy_menu_shown || return 1
+    xdotool key Down Return
+    until_true 5 copy_menu_gone || return 1
+    timeout 2 wl-paste --no-newline 2>/dev/null
 }

@@ -37,12 +37,6 @@ start_app() {
 now_ms() { date +%s%3N; }
 red='r > 180 && g < 80 && b < 80'
 fat32_red() { (($(window_pixels 64 103 81 21 "$red") >= 20)); }
-# The size, as the copy menu's first item puts it on the clipboard (the window takes it then);
-# the item is chosen with the keys, wherever the compositor put the menu of a scaled window.
-size_text() {
-    click_at 20 195 && sleep 0.4 && xdotool key Down Return && sleep 0.3
-    timeout 2 wl-paste --no-newline 2>/dev/null
-}
 
 # drag_source_start [--hang] TEXT: a drag source, found where the screen is magenta; the
 # compositor places it where it likes, but not over the size field.
@@ -98,7 +92,7 @@ drop_lands() {
     xdotool mouseup 1
     drag_ended
     grep -q "drag ended 1" "$work/drag.out" || fail "the window took no drop: $(cat "$work/drag.out")"
-    text=$(size_text)
+    text=$(wl_copied_size)
     [[ $text == 64 ]] || fail "the size field holds '$text', not 64"
 }
 
@@ -123,7 +117,7 @@ echo "  a key typed after the drop shown $answer_ms ms after it"
 # Qt's own reader waits a second and says so on stderr (printed_nothing); xdotool and the
 # screenshots polled here add their own part to the half second.
 ((answer_ms < 1800)) || fail "the window answered $answer_ms ms after the drop"
-[[ $(size_text) == 40 ]] || fail "the size field holds '$(size_text)', not 40"
+[[ $(wl_copied_size) == 40 ]] || fail "the size field holds '$(wl_copied_size)', not 40"
 printed_nothing
 
 echo "- the keypad takes no drop; text dragged onto the size field lands in it"

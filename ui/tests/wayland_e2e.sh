@@ -47,13 +47,17 @@ start_app() {
     until_true 15 shown_whole || fail "no window of 320x240 (the screen differs at ${ww:-0}x${wh:-0}+${wx:-0}+${wy:-0})"
 }
 pixels_at_least() { (($(window_pixels "$1" "$2" "$3" "$4" "$5") >= $6)); }
+selection_is() { [[ $(wl-paste --no-newline ${2:+"$2"} 2>/dev/null) == "$1" ]]; }
+clipboard_is() { selection_is "$1"; }
 # wl-copy serves what it took until another owner takes over; kept in the foreground, so it
-# goes at exit with the rest.
+# goes at exit with the rest. On GNOME it takes the selection from a window of its own, which
+# has the keyboard focus for a moment: a menu opened meanwhile would lose its grab at once, so
+# the test goes on only once the selection is taken.
 own_selection() {
     printf %s "$1" | wl-copy --foreground ${2:+"$2"} &
     pids+=($!)
+    until_true 5 selection_is "$1" ${2:+"$2"} || fail "wl-copy did not take the selection ${2:-}"
 }
-clipboard_is() { [[ $(wl-paste --no-newline 2>/dev/null) == "$1" ]]; }
 # Copies the size through the copy menu's first item.
 copy_size() {
     click_at 20 195

@@ -42,14 +42,6 @@ start_app() {
     shown() { wl_find_window && ((ww == 320 && wh == 240)); }
     until_true 15 shown || fail "the window did not appear"
 }
-# The size, as the copy menu's first item puts it on the clipboard (the window takes it then).
-size_text() {
-    click_at 20 195
-    sleep 0.4
-    click_at 40 237
-    sleep 0.3
-    timeout 5 wl-paste --no-newline 2>/dev/null
-}
 clear_and_type() {
     click_at 139 209 # the clear button
     click_at 100 69  # back into the size field
@@ -99,7 +91,7 @@ unanswered_pastes() {
 # The size field holds 123: no paste changed it.
 nothing_pasted() {
     local text
-    text=$(size_text)
+    text=$(wl_copied_size)
     [[ $text == 123 ]] || fail "the size field holds '$text', not 123: a paste changed it"
 }
 
@@ -144,7 +136,7 @@ words=$(menu_words)
 xdotool key p
 until_true 5 edit_menu_closed || fail "the edit menu did not close"
 (($(asked primary) > 0)) || fail "the middle click did not read the primary selection"
-text=$(size_text)
+text=$(wl_copied_size)
 [[ $text == 12333 ]] || fail "the size field holds '$text', not 12333 (12, then 3 from each paste)"
 
 echo "- a 10 MB clipboard text is cut to six characters"
@@ -153,7 +145,7 @@ own big 10000000
 point 100 69
 sleep 0.2
 xdotool key shift+Insert
-text=$(size_text)
+text=$(wl_copied_size)
 [[ $text == 777777 ]] || fail "the size field holds '$text', not 777777"
 
 # Qt 6.8 notes focus changes of its text input on stderr; of the clipboard nothing may show.
