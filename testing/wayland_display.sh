@@ -202,8 +202,8 @@ wl_copied_size() {
     copy_menu_shown() { (($(wl_light_pixels) > before + 1500)); }
     copy_menu_gone() { (($(wl_light_pixels) < before + 500)); }
     xdotool click 1
-    until_true 5 copy_menu_shown || return 1
+    until_true 5 copy_menu_shown || { echo "  (the copy menu did not show)" >&2 && return 1; }
     xdotool key Down Return
-    until_true 5 copy_menu_gone || return 1
+    until_true 5 copy_menu_gone || { echo "  (the copy menu did not close)" >&2 && return 1; }
     timeout 2 wl-paste --no-newline 2>/dev/null
 }

@@ -8,7 +8,8 @@
 #
 # It gives $work, a scratch folder removed at exit; pids, processes stopped at exit, last first;
 # x_stop PID, which stops one of them now; app_ended, whether the program in $app_pid has ended;
-# fail MESSAGE, which prints it, keeps a picture of the screen and the logs' tails, and exits 1;
+# fail MESSAGE, which prints it, keeps a picture of the screen and the logs' tails (and where the
+# program in $app_pid waits, if it still runs), and exits 1;
 # until_true SECONDS COMMAND..., which polls, bounded also by $x_deadline (a SECONDS value)
 # when that is set; find_window, which sets wid to the program's visible window, if there is one.
 
@@ -57,6 +58,12 @@ fail() {
         local kept="${TMPDIR:-/tmp}/drevalo-x-failures/$(date +%s)-$$.png"
         mkdir -p "$(dirname "$kept")" && cp "$work/failure.png" "$kept" &&
             echo "  screen at the failure: $kept"
+    fi
+    # A program that should have ended or answered: where it waits.
+    if [[ -n ${app_pid:-} ]] && kill -0 "$app_pid" 2>/dev/null && command -v gdb >/dev/null; then
+        echo "--- the program's threads"
+        timeout 20 gdb -p "$app_pid" -batch -ex 'thread apply all bt 12' 2>/dev/null |
+            grep -E '^(Thread|#)' | head -n 60
     fi
     local log
     for log in "$work"/*.log; do

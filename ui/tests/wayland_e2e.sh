@@ -6,18 +6,19 @@
 # the link's pointer shape, what it opens and the activation token it hands on, minimize and
 # close.
 #
-#   wayland_e2e.sh path/to/drevalo SOURCE_DIR LOCALE
+#   wayland_e2e.sh path/to/drevalo SOURCE_DIR LOCALE path/to/wayland_clipboard_owner
 #
 # Exit status 0 on success, 77 when a tool is missing, 1 on the first failed check.
 set -uo pipefail
 
-usage="usage: wayland_e2e.sh path/to/drevalo SOURCE_DIR LOCALE"
+usage="usage: wayland_e2e.sh path/to/drevalo SOURCE_DIR LOCALE path/to/wayland_clipboard_owner"
 app=${1:?$usage}
 source_dir=${2:?$usage}
 locale=${3:?$usage}
+owner_program=${4:?$usage}
 deadline=$((SECONDS + 100))
 
-x_tools="wl-copy wl-paste compare"
+x_tools="wl-paste compare"
 x_deadline=$deadline
 source "$source_dir/testing/wayland_display.sh"
 step() { echo "- $*"; }
@@ -47,16 +48,17 @@ start_app() {
     until_true 15 shown_whole || fail "no window of 320x240 (the screen differs at ${ww:-0}x${wh:-0}+${wx:-0}+${wy:-0})"
 }
 pixels_at_least() { (($(window_pixels "$1" "$2" "$3" "$4" "$5") >= $6)); }
-selection_is() { [[ $(wl-paste --no-newline ${2:+"$2"} 2>/dev/null) == "$1" ]]; }
-clipboard_is() { selection_is "$1"; }
-# wl-copy serves what it took until another owner takes over; kept in the foreground, so it
-# goes at exit with the rest. On GNOME it takes the selection from a window of its own, which
-# has the keyboard focus for a moment: a menu opened meanwhile would lose its grab at once, so
-# the test goes on only once the selection is taken.
+clipboard_is() { [[ $(wl-paste --no-newline 2>/dev/null) == "$1" ]]; }
+# own_selection TEXT: another program takes the clipboard and the primary selection with TEXT.
+# It takes them from a window of its own, which has the keyboard focus for a moment (a menu
+# opened meanwhile would lose its grab at once): the test goes on once the focus is back.
+owner_pid=
 own_selection() {
-    printf %s "$1" | wl-copy --foreground ${2:+"$2"} &
-    pids+=($!)
-    until_true 5 selection_is "$1" ${2:+"$2"} || fail "wl-copy did not take the selection ${2:-}"
+    [[ -n $owner_pid ]] && x_stop "$owner_pid"
+    "$owner_program" text "$1" >"$work/owner.out" 2>"$work/owner.log" &
+    owner_pid=$!
+    pids+=("$owner_pid")
+    until_true 15 grep -q "owner ready" "$work/owner.out" || fail "the owner of '$1' did not start"
 }
 # Copies the size through the copy menu's first item.
 copy_size() {
@@ -105,12 +107,12 @@ until_true 5 pixels_at_least 64 103 81 21 "$red" 20 || fail "no red FAT32 value 
 
 step "the keypad adds a digit; the copy menu opens under the copy button and copies the size"
 click_at 249 112
-own_selection before
+own_selection 42
 copy_size
 until_true 5 clipboard_is 335 || fail "the clipboard holds '$(wl-paste --no-newline)', not 335"
 
+# The owner keeps the primary selection (42); the clipboard is the window's (335).
 step "a middle click in the size field pastes the primary selection"
-own_selection 42 --primary
 click_at 138 209 # Clear
 click_at 100 69 2
 copy_size
