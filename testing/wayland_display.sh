@@ -193,9 +193,13 @@ wl_light_pixels() {
 
 # The copy menu is waited for wherever the compositor put it (a scaled window's menu may not
 # fit below the button), its first item chosen with the keys, and the clipboard read once the
-# menu has gone: fixed pauses lose the race on a busy machine.
+# menu has gone: fixed pauses lose the race on a busy machine. Tooltips have light pixels too:
+# the pointer leaves the button before the menu is chosen from.
 wl_copied_size() {
     local before
+    # Any tooltip shown hides as the pointer leaves, and the button's own shows only later.
+    wl_park_pointer
+    sleep 0.2
     point 20 195
     sleep 0.2
     before=$(wl_light_pixels)
@@ -203,6 +207,7 @@ wl_copied_size() {
     copy_menu_gone() { (($(wl_light_pixels) < before + 500)); }
     xdotool click 1
     until_true 5 copy_menu_shown || { echo "  (the copy menu did not show)" >&2 && return 1; }
+    wl_park_pointer
     xdotool key Down Return
     until_true 5 copy_menu_gone || { echo "  (the copy menu did not close)" >&2 && return 1; }
     timeout 2 wl-paste --no-newline 2>/dev/null

@@ -117,7 +117,8 @@ echo "  a key typed after the drop shown $answer_ms ms after it"
 # Qt's own reader waits a second and says so on stderr (printed_nothing); xdotool and the
 # screenshots polled here add their own part to the half second.
 ((answer_ms < 1800)) || fail "the window answered $answer_ms ms after the drop"
-[[ $(wl_copied_size) == 40 ]] || fail "the size field holds '$(wl_copied_size)', not 40"
+text=$(wl_copied_size)
+[[ $text == 40 ]] || fail "the size field holds '$text', not 40"
 printed_nothing
 
 echo "- the keypad takes no drop; text dragged onto the size field lands in it"
