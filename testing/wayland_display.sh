@@ -193,19 +193,19 @@ wl_light_pixels() {
 
 # The copy menu is waited for wherever the compositor put it (a scaled window's menu may not
 # fit below the button), its first item chosen with the keys, and the clipboard read once the
-# menu has gone: fixed pauses lose the race on a busy machine. Tooltips have light pixels too:
-# the pointer leaves the button before the menu is chosen from.
+# menu has gone: fixed pauses lose the race on a busy machine. The screen's light pixels are
+# counted with the window raised (a click in the size field: another window over it would hide
+# some of them until the click on the copy button) and the pointer away from it (its buttons'
+# tooltips are light too). The menu adds 8600 at scale 1, a tooltip at scale 2 2200.
 wl_copied_size() {
     local before
-    # Any tooltip shown hides as the pointer leaves, and the button's own shows only later.
+    click_at 100 69
     wl_park_pointer
     sleep 0.2
-    point 20 195
-    sleep 0.2
     before=$(wl_light_pixels)
-    copy_menu_shown() { (($(wl_light_pixels) > before + 1500)); }
-    copy_menu_gone() { (($(wl_light_pixels) < before + 500)); }
-    xdotool click 1
+    copy_menu_shown() { (($(wl_light_pixels) > before + 3000)); }
+    copy_menu_gone() { (($(wl_light_pixels) < before + 1000)); }
+    click_at 20 195
     until_true 5 copy_menu_shown || { echo "  (the copy menu did not show)" >&2 && return 1; }
     wl_park_pointer
     xdotool key Down Return
