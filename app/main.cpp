@@ -2,6 +2,7 @@
 // and keeps nothing between runs.
 #include "app/graphical_session.h"
 #include "app/start_limits.h"
+#include "app/teardown_limit.h"
 #include "app/x11_ending.h"
 #include "core/locale_separator.h"
 #include "core/utf8_locale.h"
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
     if (fallback != nullptr) {
         qputenv("QT_QPA_PLATFORM", fallback);
     }
+    // Outlives the application object: see teardown_limit.h.
+    drevalo::TeardownLimit teardown;
     QApplication app(argc, argv);
     if (fallback != nullptr) {
         qunsetenv("QT_QPA_PLATFORM");
@@ -69,5 +72,8 @@ int main(int argc, char** argv) {
     drevalo::EndWhenDestroyed(form);
     const int status = QApplication::exec();
     drevalo::HandOverClipboard(drevalo::kClipboardManagerDeadline);
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        teardown.Arm(drevalo::kTeardownLimit, status);
+    }
     return status;
 }
