@@ -193,7 +193,9 @@ done
 step "minimize takes the window off the screen"
 click_at 277 15
 wl_gone() { ! wl_find_window; }
-until_true 5 wl_gone || fail "the window is still shown after minimize"
+# mutter shrinks the window away in a quarter of a second, as it draws frames: seconds on a busy
+# machine (seen stopped half way for over five).
+until_true 15 wl_gone || fail "the window is still shown after minimize (the screen differs at ${ww}x${wh}+${wx}+${wy})"
 kill -0 "$app_pid" || fail "the program ended at minimize"
 kill "$app_pid"
 wait "$app_pid" 2>/dev/null
