@@ -6,6 +6,7 @@
 #include "app/x11_ending.h"
 #include "core/locale_separator.h"
 #include "core/utf8_locale.h"
+#include "desktop/wayland_connection.h"
 #include "translations/language.h"
 #include "ui/downscaled_painting.h"
 #include "ui/form1.h"
@@ -72,7 +73,7 @@ int main(int argc, char** argv) {
     drevalo::EndWhenDestroyed(form);
     const int status = QApplication::exec();
     drevalo::HandOverClipboard(drevalo::kClipboardManagerDeadline);
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    if (drevalo::desktop::QtOnWayland()) {
         teardown.Arm(drevalo::kTeardownLimit, status);
     }
     return status;

@@ -106,12 +106,6 @@ bool StartX11Move(xcb_connection_t* connection, QWindow* window, QPoint pressedA
     return true;
 }
 
-bool OnWayland() {
-    static const bool wayland =
-        QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-    return wayland;
-}
-
 #if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
 // How long the link waits for the compositor's activation token: a compositor that never
 // answers holds the window that long, and the address opens without one.
@@ -164,8 +158,8 @@ void ReleaseButtonsFor(QWindow* window) {
 
 class QtDesktop final : public Desktop {
 public:
-    QtDesktop() : waylandSelections_(OnWayland() && WatchWaylandSelections()) {
-        if (OnWayland()) {
+    QtDesktop() : waylandSelections_(QtOnWayland() && WatchWaylandSelections()) {
+        if (QtOnWayland()) {
             WatchWaylandKeyboard();
 #if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
             WatchWaylandActivation();
@@ -180,7 +174,7 @@ public:
         // Wayland tells a client nothing about the pointer outside its windows: QCursor::pos()
         // stays at the last point seen inside them. There the leave event is what says the
         // pointer has gone, so a widget the pointer has left is no longer under it.
-        if (widget != nullptr && OnWayland() && !widget->underMouse()) {
+        if (widget != nullptr && QtOnWayland() && !widget->underMouse()) {
             return nullptr;
         }
         return widget;
@@ -205,7 +199,7 @@ public:
     }
 
     bool MovesFromPress(Qt::MouseButton button) const override {
-        if (!OnWayland()) {
+        if (!QtOnWayland()) {
             return false;
         }
         // GNOME's compositor, known by its own shell interface, ends a move only at the release
@@ -226,7 +220,7 @@ public:
     std::uint32_t UnshiftedKeySym(const QKeyEvent& event) const override {
         const std::uint32_t keycode = event.nativeScanCode();
         // Qt's Wayland platform names the key by its xkb keycode, as X does; 0 names none.
-        if (OnWayland()) {
+        if (QtOnWayland()) {
             const auto time = static_cast<std::uint32_t>(event.timestamp());
             return WaylandUnshiftedKeySym({keycode, time, event.type() == QEvent::KeyPress});
         }
@@ -304,7 +298,7 @@ public:
         // Qt asks the compositor for an activation token itself from 6.5, and hands it to the
         // handler it starts (xdg-open, in our environment) as XDG_ACTIVATION_TOKEN; before, the
         // token is asked for here and set for that start only, as later Qt does.
-        if (OnWayland()) {
+        if (QtOnWayland()) {
             const std::string token =
                 WaylandActivationToken(QGuiApplication::focusWindow(), kActivationTokenDeadline);
             if (!token.empty()) {

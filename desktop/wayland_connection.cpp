@@ -20,6 +20,12 @@
 
 namespace drevalo::desktop {
 
+bool QtOnWayland() {
+    static const bool wayland =
+        QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    return wayland;
+}
+
 wl_display* QtWaylandDisplay() {
     if (qGuiApp == nullptr) {
         return nullptr;
@@ -28,7 +34,7 @@ wl_display* QtWaylandDisplay() {
     auto* wayland = qGuiApp->nativeInterface<QNativeInterface::QWaylandApplication>();
     return wayland != nullptr ? wayland->display() : nullptr;
 #else
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    if (!QtOnWayland()) {
         return nullptr;
     }
     QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();

@@ -1,9 +1,9 @@
 // One QApplication for every test of the window and of the desktop seam, on the offscreen
 // platform unless told otherwise, with the design fonts mapped as the window maps them.
 #include "desktop/fonts.h"
+#include "desktop/wayland_connection.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     // the other event thread waits for it for ever (about one run in a hundred of the selection
     // tests, whose owners come and go to the end). The tests are over by then: the program ends
     // without that teardown (and so without LeakSanitizer's look at the end).
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    if (drevalo::desktop::QtOnWayland()) {
         std::fflush(nullptr);
         std::_Exit(result);
     }
