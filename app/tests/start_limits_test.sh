@@ -65,21 +65,26 @@ if [[ -n $loose ]]; then
 fi
 
 # No thread but the first: Qt says it could not start one and would wait for it for good. Root
-# is exempt from the process limit, so the program runs as nobody there.
-as_user=()
+# is exempt from the process limit, so the program runs as nobody there: a copy of it in the
+# scratch folder, since nobody may not reach the build (a checkout in root's home, mode 700).
+as_user=() limited_app=$app skipped=
 if ((EUID == 0)); then
     if command -v setpriv >/dev/null; then
         as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
         chown 65534:65534 "$XDG_RUNTIME_DIR" "$work"
+        limited_app=$work/drevalo
+        install -m 755 "$app" "$limited_app"
+        "${as_user[@]}" test -x "$limited_app" ||
+            skipped="nobody cannot reach the scratch folder $work (TMPDIR=${TMPDIR:-unset})"
     else
-        as_user=(skip)
+        skipped="root is exempt from the limit, and setpriv, to run as nobody, is missing"
     fi
 fi
-if [[ ${as_user[0]:-} == skip ]]; then
-    echo "- ulimit -u: not tried, setpriv is missing"
+if [[ -n $skipped ]]; then
+    echo "- ulimit -u: not tried, $skipped"
 else
     run "ulimit -u 1" "Qt could not start a thread" \
-        "${as_user[@]}" bash -c 'ulimit -u 1 && exec "$1"' - "$app"
+        "${as_user[@]}" bash -c 'ulimit -u 1 && exec "$1"' - "$limited_app"
 fi
 
 ((failures == 0)) || exit 1
