@@ -1,18 +1,15 @@
 # Paints every picture into a scratch tree and checks each against the committed file, byte for
-# byte: the committed pictures are exactly what the generator makes.
+# byte: the committed pictures are exactly what the generator makes, with the fonts of the
+# project's run packages alone, whatever other fonts the machine has (../paint.cmake).
 #   cmake -DGENERATOR=<drevalo-assetgen or drevalo-preview> -DSOURCE_DIR=<repo> -DSCRATCH=<dir>
 #         -DLEAST=<how many pictures it paints at least> -DTARGET=<the target that rewrites them>
 #         -P reproduce.cmake
 file(REMOVE_RECURSE "${SCRATCH}")
-file(MAKE_DIRECTORY "${SCRATCH}")
-execute_process(
-    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen "${GENERATOR}" "${SCRATCH}"
-    RESULT_VARIABLE status
-    OUTPUT_QUIET)
-if(NOT status EQUAL 0)
-    message(FATAL_ERROR "drevalo-assetgen failed (${status})")
-endif()
-file(GLOB_RECURSE painted RELATIVE "${SCRATCH}" "${SCRATCH}/*")
+set(OUTPUT "${SCRATCH}/painted")
+file(MAKE_DIRECTORY "${OUTPUT}")
+set(QUIET ON)
+include("${CMAKE_CURRENT_LIST_DIR}/../paint.cmake")
+file(GLOB_RECURSE painted RELATIVE "${OUTPUT}" "${OUTPUT}/*")
 list(LENGTH painted count)
 if(count LESS LEAST)
     message(FATAL_ERROR "only ${count} pictures painted: ${painted}")
@@ -20,14 +17,20 @@ endif()
 set(differing "")
 foreach(name IN LISTS painted)
     execute_process(
-        COMMAND ${CMAKE_COMMAND} -E compare_files "${SCRATCH}/${name}" "${SOURCE_DIR}/${name}"
+        COMMAND ${CMAKE_COMMAND} -E compare_files "${OUTPUT}/${name}" "${SOURCE_DIR}/${name}"
         RESULT_VARIABLE same)
     if(NOT same EQUAL 0)
         list(APPEND differing "${name}")
     endif()
 endforeach()
 if(differing)
-    message(FATAL_ERROR "not what the generator paints (run the ${TARGET} target): ${differing}")
+    list(JOIN differing ", " differing)
+    message(FATAL_ERROR "not what the generator paints: ${differing} (this run's pictures are in "
+        "${OUTPUT}). After a change to what is painted, run the ${TARGET} target and commit "
+        "the pictures. Without such a change do not: the pictures are drawn with the run "
+        "packages' fonts alone, so the difference is this machine's (another Qt, or a font "
+        "package of scripts/packages-run.txt missing or of another version), and regenerating "
+        "would commit what other machines do not draw.")
 endif()
 file(REMOVE_RECURSE "${SCRATCH}")
 message(STATUS "${count} pictures reproduced byte for byte")
