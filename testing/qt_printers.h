@@ -1,0 +1,19 @@
+// How GoogleTest prints Qt's strings when a test fails: as the text itself, quoted, rather
+// than as the bytes of the object ("2-byte object <69-00>"). Characters that would not show
+// for what they are (controls, spaces other than the plain one, format marks, a lone
+// surrogate) are written as \uXXXX, so that a no-break space in a number is seen.
+//
+// Every test program that links drevalo_qt_printers has this header included in each of its
+// files (testing/CMakeLists.txt), so that all its comparisons print alike; GoogleTest finds
+// the functions by argument-dependent lookup.
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QStringView>
+
+#include <ostream>
+
+void PrintTo(QStringView text, std::ostream* out);
+void PrintTo(const QString& text, std::ostream* out);
+void PrintTo(QChar character, std::ostream* out);
