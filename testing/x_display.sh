@@ -9,7 +9,8 @@
 # It gives $work, a scratch folder removed at exit; pids, processes stopped at exit, last first;
 # x_stop PID, which stops one of them now; app_ended, whether the program in $app_pid has ended;
 # fail MESSAGE, which prints it, keeps a picture of the screen and the logs' tails (and where the
-# program in $app_pid waits, if it still runs), and exits 1;
+# program in $app_pid waits, if it still runs), and exits 1 (or, for Qt 6.4's known abort on
+# Wayland under testing/known_abort_rerun.sh, with the status that script asks for);
 # until_true SECONDS COMMAND..., which polls, bounded also by $x_deadline (a SECONDS value)
 # when that is set; find_window, which sets wid to the program's visible window, if there is one.
 
@@ -35,11 +36,22 @@ x_stop() {
 # in $app_rc.
 app_ended() {
     local state
+    [[ ${app_rc_pid:-} != "$app_pid" ]] || return 0
     state=$(awk '{print $3}' "/proc/$app_pid/stat" 2>/dev/null)
     [[ -z $state || $state == Z ]] || return 1
     wait "$app_pid"
     app_rc=$?
+    app_rc_pid=$app_pid
     return 0
+}
+# known_qt_abort: true when the test runs under testing/known_abort_rerun.sh and the program
+# ended by Qt 6.4's abort on Wayland that the script names: SIGABRT (status 134), glibc's heap
+# check among the last lines of its output (app.log).
+known_qt_abort() {
+    [[ -n ${DREVALO_KNOWN_ABORT_STATUS:-} && ${QT_QPA_PLATFORM:-} == wayland ]] || return 1
+    [[ -n ${app_pid:-} && -f $work/app.log ]] && app_ended && ((app_rc == 134)) || return 1
+    tail -n 4 "$work/app.log" |
+        grep -qE '^(malloc|free|realloc|malloc_consolidate)\(\): |^double free |^corrupted '
 }
 x_cleanup() {
     local i
@@ -69,6 +81,11 @@ fail() {
     for log in "$work"/*.log; do
         [[ -s $log ]] && { echo "--- $(basename "$log")"; tail -n 20 "$log"; }
     done
+    if known_qt_abort; then
+        echo "KNOWN ABORT: the program died of SIGABRT in glibc's heap check (app.log above): Qt 6.4's"
+        echo "race at a popup's close on Wayland (testing/known_abort_rerun.sh)"
+        exit "$DREVALO_KNOWN_ABORT_STATUS"
+    fi
     exit 1
 }
 
