@@ -4,7 +4,8 @@
 # one symbolic link a header. A library's view goes to whatever links it (its headers come
 # with the link), so a target sees its own headers and those of the libraries it links,
 # directly or through their public links, and nothing else; an include against the layering
-# then fails to compile. tools/check_includes.py checks the same rules over the sources.
+# then fails to compile. tools/include_check/check_includes.py checks the same rules over the
+# sources, and what an include path cannot see (see its header).
 #
 #   drevalo_target_headers(<target> PUBLIC|PRIVATE|INTERFACE)
 #       the headers among the target's sources
