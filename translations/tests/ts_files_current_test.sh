@@ -25,8 +25,11 @@ status=0
 for ts in "${shipped[@]}"; do
     copy=$scratch/$(basename "$ts")
     if ! cmp -s "$ts" "$copy"; then
-        echo "FAIL: $(basename "$ts") is not what lupdate makes of the sources" \
-             "(build the update_translations target, then translate what it marks):"
+        echo "FAIL: $(basename "$ts") is not what lupdate makes of the sources." \
+             "After a change to a translatable text or its place, build the" \
+             "update_translations target and translate what it marks. Without such a" \
+             "change do not: the difference is this machine's lupdate (another Qt), and" \
+             "its rewrite would differ from other machines':"
         diff -u "$ts" "$copy" | head -n 40
         status=1
     fi
