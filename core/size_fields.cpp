@@ -1,15 +1,29 @@
-// SizeFields: the three field texts and their rules (size_fields.h).
+// SizeFields: the field texts and their rules (size_fields.h).
 #include "core/size_fields.h"
 
 #include "core/size_formulas.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace drevalo {
 namespace {
 
-constexpr int kMaxLengths[SizeFields::kFieldCount] = {6, 10, 10};
-constexpr bool kLockedFields[SizeFields::kFieldCount] = {false, true, true};
+struct FieldRule {
+    int maxLength;
+    bool locked;
+};
+
+// By field index: the size, then the FAT32 and NTFS results, which only the calculator writes.
+constexpr auto kRules = std::to_array<FieldRule>({
+    {6, false},
+    {10, true},
+    {10, true},
+});
+static_assert(kRules.size() == SizeFields::kFieldCount,
+              "kRules: each field of SizeFields (kFieldCount) needs exactly one rule");
+
 constexpr std::int16_t kBackspace = 8;
 
 bool ValidIndex(int index) {
@@ -33,15 +47,14 @@ void SizeFields::PressKeypadDigit(std::u16string_view digit) {
         return;
     if (digit[0] == u'0' && texts_[0].empty())
         return;
-    if (texts_[0].size() < static_cast<std::size_t>(kMaxLengths[0]))
+    if (texts_[0].size() < static_cast<std::size_t>(kRules[0].maxLength))
         ReplaceSelection(digit);
 }
 
 void SizeFields::Clear() {
     // Field 0 first: emptying a result while field 0 still converts would bring it back.
-    SetText(0, {});
-    SetText(1, {});
-    SetText(2, {});
+    for (int i = 0; i < kFieldCount; ++i)
+        SetText(i, {});
 }
 
 void SizeFields::Recalculate() {
@@ -105,11 +118,11 @@ const std::u16string& SizeFields::Text(int index) const {
 }
 
 int SizeFields::MaxLength(int index) {
-    return ValidIndex(index) ? kMaxLengths[index] : 0;
+    return ValidIndex(index) ? kRules[static_cast<std::size_t>(index)].maxLength : 0;
 }
 
 bool SizeFields::Locked(int index) {
-    return ValidIndex(index) && kLockedFields[index];
+    return ValidIndex(index) && kRules[static_cast<std::size_t>(index)].locked;
 }
 
 void SizeFields::OnChange(std::function<void(int)> listener) {

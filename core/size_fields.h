@@ -1,6 +1,6 @@
 #pragma once
 
-// The three field texts of the window and every rule about what they hold.
+// The field texts of the window and every rule about what they hold.
 
 #include <cstdint>
 #include <deque>
@@ -27,12 +27,12 @@ public:
     std::int16_t TypeKey(std::int16_t code) const;
     // A keypad key: "0" does nothing on an empty field 0; no digit once field 0 holds 6 characters.
     void PressKeypadDigit(std::u16string_view digit);
-    // Empties field 0 first, then fields 1 and 2.
+    // Empties field 0 first, then the others in order.
     void Clear();
     // Field 0 -> fields 1 and 2; a result that fails leaves its field alone; caret to the end.
     void Recalculate();
     // A field's new text. An equal text changes nothing and raises no Change; a new
-    // text in field 0 resets its selection to 0. Indexes outside 0..2 are ignored.
+    // text in field 0 resets its selection to 0. An index that is no field is ignored.
     void SetText(int index, std::u16string_view text);
     // Replaces the selection of field 0; the caret lands after the inserted text.
     void ReplaceSelection(std::u16string_view text);
@@ -42,12 +42,13 @@ public:
     bool IsOverFat32Limit() const;
     bool CanCopy() const;
 
-    // Texts count UTF-16 units. Indexes outside 0..2 give an empty text.
+    // Texts count UTF-16 units. An index that is no field gives an empty text.
     const std::u16string& Text(int index) const;
     int SelectionStart() const { return selectionStart_; }
     int SelectionLength() const { return selectionLength_; }
 
-    // Field settings for the window: MaxLength 6/10/10, Locked no/yes/yes.
+    // Field settings for the window, from one rule per field (size_fields.cpp); an index
+    // that is no field has MaxLength 0 and is not Locked.
     static int MaxLength(int index);
     static bool Locked(int index);
 

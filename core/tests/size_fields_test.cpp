@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -204,22 +205,31 @@ TEST(SizeFields, TypeKeyPassesDigitsAndBackspaceOnly) {
 }
 
 TEST(SizeFields, FieldSettings) {
-    EXPECT_EQ(SizeFields::MaxLength(0), 6);
-    EXPECT_EQ(SizeFields::MaxLength(1), 10);
-    EXPECT_EQ(SizeFields::MaxLength(2), 10);
-    EXPECT_FALSE(SizeFields::Locked(0));
-    EXPECT_TRUE(SizeFields::Locked(1));
-    EXPECT_TRUE(SizeFields::Locked(2));
-    EXPECT_EQ(SizeFields::MaxLength(3), 0);
-    EXPECT_FALSE(SizeFields::Locked(-1));
+    // Every field has its rule: a field without one would take text of any length.
+    for (int i = 0; i < SizeFields::kFieldCount; ++i)
+        EXPECT_GT(SizeFields::MaxLength(i), 0) << "field " << i << " has no rule";
+    const struct {
+        int maxLength;
+        bool locked;
+    } designed[] = {{6, false}, {10, true}, {10, true}};
+    ASSERT_EQ(std::size(designed), std::size_t{SizeFields::kFieldCount});
+    for (int i = 0; i < SizeFields::kFieldCount; ++i) {
+        EXPECT_EQ(SizeFields::MaxLength(i), designed[i].maxLength) << i;
+        EXPECT_EQ(SizeFields::Locked(i), designed[i].locked) << i;
+    }
+    for (int index : {SizeFields::kFieldCount, -1}) {
+        EXPECT_EQ(SizeFields::MaxLength(index), 0) << index;
+        EXPECT_FALSE(SizeFields::Locked(index)) << index;
+    }
 }
 
 TEST(SizeFields, InvalidIndexIsIgnored) {
     Fields f;
-    f.fields.SetText(3, u"5");
+    f.fields.SetText(SizeFields::kFieldCount, u"5");
     f.fields.SetText(-1, u"5");
     EXPECT_TRUE(f.changes.empty());
-    EXPECT_EQ(f.fields.Text(7), u"");
+    for (int index : {SizeFields::kFieldCount, -1, 7})
+        EXPECT_EQ(f.fields.Text(index), u"") << index;
 }
 
 TEST(SizeFields, ListenersRunInOrderAndMayBeAddedDuringChange) {
