@@ -58,9 +58,6 @@ void SizeFields::Clear() {
 }
 
 void SizeFields::Recalculate() {
-    ++recalculationDepth_;
-    deepestRecalculation_ = std::max(deepestRecalculation_, recalculationDepth_);
-
     // Each run keeps its own copy: a nested run may start inside SetText below.
     // Field 0 holds a few characters, so this copy stays in the string's inline buffer.
     const std::u16string size = texts_[0];
@@ -71,8 +68,6 @@ void SizeFields::Recalculate() {
         SetText(2, result.View());
     selectionStart_ = static_cast<int>(texts_[0].size());
     selectionLength_ = 0;
-
-    --recalculationDepth_;
 }
 
 void SizeFields::SetText(int index, std::u16string_view text) {
@@ -129,9 +124,17 @@ void SizeFields::OnChange(std::function<void(int)> listener) {
     listeners_.push_back(std::move(listener));
 }
 
+void SizeFields::OnChangeBegins(std::function<void(int)> listener) {
+    beginListeners_.push_back(std::move(listener));
+}
+
 void SizeFields::RaiseChange(int index) {
-    // By index: a deque keeps elements in place when a listener adds another.
+    // By index: a deque keeps elements in place when a listener adds another. Both counts are
+    // taken first, so a listener added during the raise hears neither its beginning nor end.
+    const std::size_t beginCount = beginListeners_.size();
     const std::size_t count = listeners_.size();
+    for (std::size_t i = 0; i < beginCount; ++i)
+        beginListeners_[i](index);
     for (std::size_t i = 0; i < count; ++i)
         listeners_[i](index);
 }

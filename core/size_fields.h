@@ -56,11 +56,10 @@ public:
     // listener in the order they were added. A listener added while Change is being
     // raised is called from the next raise on.
     void OnChange(std::function<void(int index)> listener);
-
-    // Diagnostic: the deepest nesting of Recalculate runs seen since construction
-    // or the last reset (1 = a run that started no other).
-    int DeepestRecalculation() const { return deepestRecalculation_; }
-    void ResetDeepestRecalculation() { deepestRecalculation_ = 0; }
+    // The same, heard as the raise begins: before the recalculation it starts, so before any
+    // Change raised inside that. An OnChange listener hears the nested raises end first and
+    // its own last, and so cannot tell how they nest; this one, with it, can.
+    void OnChangeBegins(std::function<void(int index)> listener);
 
 private:
     void RaiseChange(int index);
@@ -69,9 +68,8 @@ private:
     std::u16string texts_[kFieldCount];
     int selectionStart_ = 0;
     int selectionLength_ = 0;
+    std::deque<std::function<void(int)>> beginListeners_;
     std::deque<std::function<void(int)>> listeners_;
-    int recalculationDepth_ = 0;
-    int deepestRecalculation_ = 0;
 };
 
 } // namespace drevalo

@@ -3,6 +3,7 @@
 // texts, selections. After every operation its rules must hold.
 #include "core/size_fields.h"
 #include "core/size_formulas.h"
+#include "core/testing/recalculation_depth.h"
 #include "fuzz/fuzz_common.h"
 
 #include <optional>
@@ -37,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     FuzzedDataProvider data(bytes, size);
     const char16_t separator = drevalo::fuzz::PickSeparator(data);
     SizeFields fields(separator);
+    drevalo::testing::RecalculationDepth depth(fields);
     const std::size_t maxLength = std::size_t(SizeFields::MaxLength(0));
 
     // What fields 1 and 2 must hold: the results of the last field 0 text that converted.
@@ -45,11 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
     while (data.remaining_bytes() > 0) {
         const std::u16string before = fields.Text(0);
-        fields.ResetDeepestRecalculation();
+        depth.Reset();
         bool cleared = false;
         switch (data.ConsumeIntegralInRange(0, 5)) {
-        case 0: { // a typed character, in any of the three fields
-            const int field = data.ConsumeIntegralInRange(0, 2);
+        case 0: { // a typed character, in any of the fields
+            const int field = data.ConsumeIntegralInRange(0, SizeFields::kFieldCount - 1);
             const auto code = data.ConsumeIntegral<std::int16_t>();
             const std::int16_t passed = fields.TypeKey(code);
             Check(passed == code || passed == 0, "TypeKey gives the code or 0");
@@ -105,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         const int length = fields.SelectionLength();
         Check(start >= 0 && length >= 0 && start + length <= int(size.size()),
               "the selection lies inside field 0");
-        Check(fields.DeepestRecalculation() <= 3, "a recalculation nests at most three runs deep");
+        Check(depth.Deepest() <= 3, "a recalculation nests at most three runs deep");
 
         if (cleared) {
             expected1.clear();

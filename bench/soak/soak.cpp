@@ -13,6 +13,7 @@
 #include "core/locale_separator.h"
 #include "core/size_fields.h"
 #include "core/size_formulas.h"
+#include "core/testing/recalculation_depth.h"
 #include "core/utf8_locale.h"
 #include "desktop/fonts.h"
 #include "desktop/testing/fake_desktop.h"
@@ -127,7 +128,7 @@ private:
 class Soak {
 public:
     Soak(Form1& form, drevalo::desktop::FakeDesktop& desktop, unsigned seed)
-        : form_(form), desktop_(desktop), random_(seed) {}
+        : form_(form), desktop_(desktop), depth_(form.Fields()), random_(seed) {}
 
     // One random action, then the checks. Returns a failure, if any.
     std::optional<std::string> Step() {
@@ -356,9 +357,8 @@ private:
         if (fields.Text(0).size() > 6)
             return "field 0 holds more than 6 characters: \"" + Field(0)->text().toStdString() +
                    "\"";
-        if (fields.DeepestRecalculation() > 3)
-            return "a recalculation nested " + std::to_string(fields.DeepestRecalculation()) +
-                   " runs deep";
+        if (depth_.Deepest() > 3)
+            return "a recalculation nested " + std::to_string(depth_.Deepest()) + " runs deep";
         // After the next poll tick the FAT32 colour follows field 0.
         if (actions_ % 50 == 0) {
             if (!WaitForTick())
@@ -373,6 +373,7 @@ private:
 
     Form1& form_;
     drevalo::desktop::FakeDesktop& desktop_;
+    drevalo::testing::RecalculationDepth depth_;
     std::mt19937 random_;
     long actions_ = 0;
 };

@@ -1,11 +1,13 @@
 // SizeFields: the three field texts, the rules on what they hold, and the Change they raise.
 #include "core/size_fields.h"
+#include "core/testing/recalculation_depth.h"
 #include "core/tests/ascii_text.h"
 
 #include <gtest/gtest.h>
 
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace drevalo {
@@ -14,9 +16,10 @@ namespace {
 using test::A;
 using test::U;
 
-// A SizeFields that records every Change it raises.
+// A SizeFields that records every Change it raises and how deeply its recalculations nest.
 struct Fields {
     SizeFields fields;
+    testing::RecalculationDepth depth{fields};
     std::vector<int> changes;
 
     explicit Fields(char16_t sep = u'.') : fields(sep) {
@@ -40,7 +43,7 @@ TEST(SizeFields, StartsEmpty) {
     EXPECT_EQ(f.Selection(), (std::pair{0, 0}));
     EXPECT_FALSE(f.fields.IsOverFat32Limit());
     EXPECT_FALSE(f.fields.CanCopy());
-    EXPECT_EQ(f.fields.DeepestRecalculation(), 0);
+    EXPECT_EQ(f.depth.Deepest(), 0);
 }
 
 TEST(SizeFields, NestedRecalculation) {
@@ -57,25 +60,25 @@ TEST(SizeFields, NestedRecalculation) {
     // runs have finished: the innermost change first.
     EXPECT_EQ(f.changes, (std::vector{2, 1, 0}));
     EXPECT_EQ(seenOnChange1, (std::vector<Texts>{{"5", "5136", "5123"}}));
-    EXPECT_EQ(f.fields.DeepestRecalculation(), 3);
+    EXPECT_EQ(f.depth.Deepest(), 3);
 
-    f.fields.ResetDeepestRecalculation();
+    f.depth.Reset();
     f.changes.clear();
     f.Edit("5"); // equal text: silent
     f.fields.SetText(1, u"5136");
     f.fields.SetText(2, u"5123");
     EXPECT_TRUE(f.changes.empty());
-    EXPECT_EQ(f.fields.DeepestRecalculation(), 0);
+    EXPECT_EQ(f.depth.Deepest(), 0);
 
     f.Edit("55");
     EXPECT_EQ(f.Texts(), (Texts{"55", "56536", "56322"}));
-    EXPECT_EQ(f.fields.DeepestRecalculation(), 3);
+    EXPECT_EQ(f.depth.Deepest(), 3);
 
     // A result for which only one text changes nests one level less.
-    f.fields.ResetDeepestRecalculation();
+    f.depth.Reset();
     f.fields.SetText(2, u"x");
     EXPECT_EQ(f.Texts(), (Texts{"55", "56536", "56322"}));
-    EXPECT_EQ(f.fields.DeepestRecalculation(), 2);
+    EXPECT_EQ(f.depth.Deepest(), 2);
 }
 
 TEST(SizeFields, FailingResultKeepsItsField) {
@@ -246,6 +249,30 @@ TEST(SizeFields, ListenersRunInOrderAndMayBeAddedDuringChange) {
     EXPECT_EQ(calls, (Calls{{'a', 1}, {'b', 1}}));
     fields.SetText(1, u"y");
     EXPECT_EQ(calls, (Calls{{'a', 1}, {'b', 1}, {'a', 1}, {'b', 1}, {'c', 1}}));
+}
+
+TEST(SizeFields, BeginListenersHearEachRaiseBeforeItsRecalculation) {
+    SizeFields fields;
+    // What was heard: '+' as a raise begins (with field 1 then), '-' as it ends, 'l' by a
+    // begin listener added during the first raise.
+    using Heard = std::vector<std::tuple<char, int, std::string>>;
+    Heard heard;
+    fields.OnChangeBegins([&](int index) {
+        heard.emplace_back('+', index, A(fields.Text(1)));
+        if (heard.size() == 1)
+            fields.OnChangeBegins([&](int i) { heard.emplace_back('l', i, ""); });
+    });
+    fields.OnChange([&](int index) { heard.emplace_back('-', index, ""); });
+    fields.SetText(0, u"5");
+    // Field 1 is still empty as field 0's raise begins: the recalculation comes after.
+    EXPECT_EQ(heard, (Heard{{'+', 0, ""},
+                            {'+', 1, "5136"},
+                            {'l', 1, ""},
+                            {'+', 2, "5136"},
+                            {'l', 2, ""},
+                            {'-', 2, ""},
+                            {'-', 1, ""},
+                            {'-', 0, ""}}));
 }
 
 TEST(SizeFields, CommaSeparator) {
