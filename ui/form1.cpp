@@ -78,41 +78,6 @@ PicturePtr StripPicture(design::Strip strip) {
     return nullptr;
 }
 
-// What the window relies on the table for: each button number once, from 1; each of the
-// calculator's fields shown by one field entry, whose number is its index there; one link.
-constexpr bool TableBindsEachControlOnce() {
-    std::array<int, design::kButtonSlots> buttons{};
-    std::array<int, SizeFields::kFieldCount> fields{};
-    int links = 0;
-    for (const design::Control& control : design::kForm1Controls) {
-        switch (control.kind) {
-        case design::Kind::Button:
-            if (control.number < 1) {
-                return false;
-            }
-            ++buttons[static_cast<std::size_t>(control.number)];
-            break;
-        case design::Kind::Field:
-            if (control.role != design::Role::Field || control.number < 0 ||
-                control.number >= SizeFields::kFieldCount) {
-                return false;
-            }
-            ++fields[static_cast<std::size_t>(control.number)];
-            break;
-        case design::Kind::Label:
-            links += control.role == design::Role::Link ? 1 : 0;
-            break;
-        case design::Kind::Timer:
-            break;
-        }
-    }
-    return std::all_of(buttons.begin() + 1, buttons.end(), [](int n) { return n <= 1; }) &&
-           std::all_of(fields.begin(), fields.end(), [](int n) { return n == 1; }) && links == 1;
-}
-static_assert(TableBindsEachControlOnce(),
-              "design::kForm1Controls: a button number twice or below 1, a calculator field "
-              "shown by no field entry or by two, or not exactly one link");
-
 void ShowEnabled(QAction* action, bool enabled) {
     if (action->isEnabled() != enabled) {
         action->setEnabled(enabled);
@@ -347,7 +312,7 @@ Form2* Form1::EnsureForm2() {
         form2_ =
             std::make_unique<Form2>([this](int index) { return Text1(index)->text(); }, desktop_);
         form2_->setWindowIcon(windowIcon());
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < SizeFields::kFieldCount; ++i) {
             connect(form2_->Item(i), &QAction::changed, this, [this] { tickShown_.reset(); });
         }
     }
@@ -398,9 +363,9 @@ void Form1::Timer1_Timer() {
         fat32Notice_->Withdraw();
     }
     Form2* host = EnsureForm2();
-    ShowEnabled(host->a(), now.canCopy);
-    ShowEnabled(host->b(), now.canCopy);
-    ShowEnabled(host->c(), now.canCopy);
+    for (int i = 0; i < SizeFields::kFieldCount; ++i) {
+        ShowEnabled(host->Item(i), now.canCopy);
+    }
     tickShown_ = now;
 }
 

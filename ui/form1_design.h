@@ -4,15 +4,18 @@
 // window creates them, each with its place in twips, its place in the focus order, caption,
 // tooltip, font and skin strip. Form1 builds itself from this table alone.
 
+#include "core/size_fields.h"
 #include "desktop/twips.h"
 #include "widgets/ibutton/button_surface.h"
 #include "widgets/ibutton/colors.h"
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 namespace drevalo::design {
 
@@ -125,5 +128,52 @@ inline constexpr int kButtonSlots = [] {
     }
     return highest + 1;
 }();
+
+// What the window relies on the table for, checked as it compiles.
+
+// How many controls of the kind carry the number (a button's N, a field's index).
+constexpr int ControlsNumbered(Kind kind, int number) {
+    return static_cast<int>(
+        std::count_if(kForm1Controls.begin(), kForm1Controls.end(), [&](const Control& control) {
+            return control.kind == kind && control.number == number;
+        }));
+}
+
+static_assert(std::all_of(kForm1Controls.begin(), kForm1Controls.end(),
+                          [](const Control& control) {
+                              return control.kind != Kind::Button ||
+                                     (control.number >= 1 &&
+                                      ControlsNumbered(Kind::Button, control.number) == 1);
+                          }),
+              "design::kForm1Controls: a button number below 1, or twice");
+
+// None extra: every Field control shows a field of SizeFields, its number the field's index.
+static_assert(std::all_of(kForm1Controls.begin(), kForm1Controls.end(),
+                          [](const Control& control) {
+                              return control.kind != Kind::Field ||
+                                     (control.role == Role::Field && control.number >= 0 &&
+                                      control.number < SizeFields::kFieldCount);
+                          }),
+              "design::kForm1Controls: a Field control whose number is no field of SizeFields "
+              "(0 to kFieldCount - 1), or whose role is not Field");
+
+// None missing, none twice: each field of SizeFields is shown by one Field control.
+template <int Index> constexpr bool FieldShownOnce() {
+    static_assert(ControlsNumbered(Kind::Field, Index) == 1,
+                  "design::kForm1Controls: a field of SizeFields is shown by no Field control, "
+                  "or by two (FieldShownOnce<Index> names it)");
+    return true;
+}
+template <int... Indexes>
+constexpr bool EachFieldShownOnce(std::integer_sequence<int, Indexes...>) {
+    return (FieldShownOnce<Indexes>() && ...);
+}
+static_assert(EachFieldShownOnce(std::make_integer_sequence<int, SizeFields::kFieldCount>()));
+
+static_assert(std::count_if(kForm1Controls.begin(), kForm1Controls.end(),
+                            [](const Control& control) {
+                                return control.kind == Kind::Label && control.role == Role::Link;
+                            }) == 1,
+              "design::kForm1Controls: not exactly one link");
 
 } // namespace drevalo::design

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+#include <array>
 #include <utility>
 
 namespace drevalo {
@@ -21,14 +22,17 @@ struct ItemDesign {
     const char* description;
 };
 
-constexpr std::array<ItemDesign, 3> kItems{{
+// By the index of the field an item copies.
+constexpr auto kItems = std::to_array<ItemDesign>({
     {"a", QT_TRANSLATE_NOOP("drevalo::Form2", "数据一"),
      QT_TRANSLATE_NOOP("drevalo::Form2", "复制分区大小（GB）")},
     {"b", QT_TRANSLATE_NOOP("drevalo::Form2", "数据二"),
      QT_TRANSLATE_NOOP("drevalo::Form2", "复制 FAT32 大小（MB）")},
     {"c", QT_TRANSLATE_NOOP("drevalo::Form2", "数据三"),
      QT_TRANSLATE_NOOP("drevalo::Form2", "复制 NTFS 大小（MB）")},
-}};
+});
+static_assert(kItems.size() == SizeFields::kFieldCount,
+              "kItems: each field of SizeFields (kFieldCount) needs exactly one copy item");
 
 // What assistive technology calls the menu: what it does, as the copy button says.
 constexpr const char* kMenuName = QT_TRANSLATE_NOOP("drevalo::Form2", "复制");
@@ -69,7 +73,7 @@ Form2::Form2(std::function<QString(int)> fieldText, desktop::Desktop& desktop)
     s_->setObjectName(QStringLiteral("s"));
     s_->setTitle(QStringLiteral("s"));
     s_->setAccessibleName(tr(kMenuName));
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < SizeFields::kFieldCount; ++i) {
         const ItemDesign& design = kItems[static_cast<std::size_t>(i)];
         QAction* action = s_->addAction(tr(design.caption));
         action->setObjectName(QString::fromLatin1(design.name));

@@ -2,6 +2,7 @@
 
 // Form2, the hidden window that hosts the copy menu.
 
+#include "core/size_fields.h"
 #include "desktop/desktop.h"
 
 #include <QString>
@@ -15,8 +16,9 @@ class QMenu;
 
 namespace drevalo {
 
-// The hidden window that hosts the copy menu: one menu `s` with the items `a`, `b`, `c`, each
-// putting one of the main window's fields on the clipboard. It is never shown.
+// The hidden window that hosts the copy menu: one menu `s` with one item per field of
+// SizeFields, `a`, `b`, `c`, each putting its field of the main window on the clipboard. It is
+// never shown.
 class Form2 : public QWidget {
     Q_OBJECT
 
@@ -27,9 +29,9 @@ public:
     ~Form2() override;
 
     QMenu* s() const { return s_; }
-    QAction* a() const { return items_[0]; }
-    QAction* b() const { return items_[1]; }
-    QAction* c() const { return items_[2]; }
+    QAction* a() const { return std::get<0>(items_); }
+    QAction* b() const { return std::get<1>(items_); }
+    QAction* c() const { return std::get<2>(items_); }
     // Item i copies field i.
     QAction* Item(int index) const { return items_[static_cast<std::size_t>(index)]; }
 
@@ -39,7 +41,7 @@ private:
     std::function<QString(int)> fieldText_;
     desktop::Desktop& desktop_;
     QMenu* s_;
-    std::array<QAction*, 3> items_{};
+    std::array<QAction*, SizeFields::kFieldCount> items_{};
 };
 
 } // namespace drevalo
