@@ -39,10 +39,6 @@
         <translation>Rechner für Partitionsgrößen</translation>
     </message>
     <message>
-        <source>超过 FAT32 的 32 GB 上限</source>
-        <translation>Über der 32-GB-Grenze von FAT32</translation>
-    </message>
-    <message>
         <source>打开复制菜单</source>
         <translation>Öffnet das Kopiermenü</translation>
     </message>
@@ -83,8 +79,13 @@
         <translation>Partitionsgröße in ganzen Gigabyte</translation>
     </message>
     <message>
-        <source>清空三个数值</source>
-        <translation>Leert alle drei Felder</translation>
+        <source>超过 FAT32 的 %1 GB 上限</source>
+        <extracomment>%1 is the FAT32 limit in GB, a whole number.</extracomment>
+        <translation>Über der %1-GB-Grenze von FAT32</translation>
+    </message>
+    <message>
+        <source>清空所有数值</source>
+        <translation>Leert alle Felder</translation>
     </message>
 </context>
 <context>

@@ -39,10 +39,6 @@
         <translation>Partition size calculator</translation>
     </message>
     <message>
-        <source>超过 FAT32 的 32 GB 上限</source>
-        <translation>Above the 32 GB limit of FAT32</translation>
-    </message>
-    <message>
         <source>打开复制菜单</source>
         <translation>Opens the copy menu</translation>
     </message>
@@ -83,8 +79,13 @@
         <translation>Partition size in whole gigabytes</translation>
     </message>
     <message>
-        <source>清空三个数值</source>
-        <translation>Empties all three fields</translation>
+        <source>超过 FAT32 的 %1 GB 上限</source>
+        <extracomment>%1 is the FAT32 limit in GB, a whole number.</extracomment>
+        <translation>Above the %1 GB limit of FAT32</translation>
+    </message>
+    <message>
+        <source>清空所有数值</source>
+        <translation>Empties all fields</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 
 #include "assets/assets.h"
 #include "assets/painted_words.h"
+#include "core/size_formulas.h"
 #include "desktop/fonts.h"
 #include "desktop/twips.h"
 #include "translations/language.h"
@@ -76,6 +77,13 @@ PicturePtr StripPicture(design::Strip strip) {
         break;
     }
     return nullptr;
+}
+
+// The FAT32 warning, stating the calculator's limit as a whole number.
+QString Fat32Warning() {
+    static_assert(Fat32Limit == static_cast<double>(static_cast<qlonglong>(Fat32Limit)),
+                  "Fat32Limit is not a whole number of GB: say how the FAT32 warning writes it");
+    return Translated(design::kFat32WarningDescription).arg(static_cast<qlonglong>(Fat32Limit));
 }
 
 void ShowEnabled(QAction* action, bool enabled) {
@@ -343,8 +351,7 @@ void Form1::Timer1_Timer() {
     text1_[1]->ShowTextColor(ToQColor(now.overFat32Limit ? kColorRed : kColorWindowText));
     // A screen reader hears of the red value in the same tick: the description says so, and
     // Qt tells listeners of every description set, equal or not.
-    const QString description =
-        now.overFat32Limit ? Translated(design::kFat32WarningDescription) : fat32Description_;
+    const QString description = now.overFat32Limit ? Fat32Warning() : fat32Description_;
     if (text1_[1]->accessibleDescription() != description) {
         text1_[1]->setAccessibleDescription(description);
     }

@@ -67,11 +67,13 @@ inline constexpr Font kYaHei105{u"微软雅黑", 10.5};
 inline constexpr Font kSong9{u"宋体", 9};
 inline constexpr Font kNoFont{u"", 0};
 
-// The window's description, and the FAT32 field's while its value is red (above the limit).
+// The window's description, and the FAT32 field's while its value is red (above the limit,
+// Fat32Limit, which the window puts in for %1).
 inline constexpr std::string_view kDescription =
     QT_TRANSLATE_NOOP("drevalo::Form1", "分区大小计算器");
 inline constexpr std::string_view kFat32WarningDescription =
-    QT_TRANSLATE_NOOP("drevalo::Form1", "超过 FAT32 的 32 GB 上限");
+    //: %1 is the FAT32 limit in GB, a whole number.
+    QT_TRANSLATE_NOOP("drevalo::Form1", "超过 FAT32 的 %1 GB 上限");
 
 // clang-format off
 inline constexpr auto kForm1Controls = std::to_array<Control>({
@@ -110,7 +112,7 @@ inline constexpr auto kForm1Controls = std::to_array<Control>({
     {"iButton12", Kind::Button, Role::Keypad,  12, {3480, 2640, 525, 525}, 14, "0",    "0",      kSong9,    Strip::Digit,
      "", QT_TRANSLATE_NOOP("drevalo::Form1", "输入数字 %1")},
     {"iButton14", Kind::Button, Role::Clear,   14, {1560, 2880, 1050, 525}, 16, QT_TRANSLATE_NOOP("drevalo::Form1", "清空"), QT_TRANSLATE_NOOP("drevalo::Form1", "清空"),   kYaHei105, Strip::Wide,
-     "", QT_TRANSLATE_NOOP("drevalo::Form1", "清空三个数值")},
+     "", QT_TRANSLATE_NOOP("drevalo::Form1", "清空所有数值")},
     // The tooltip: "访问", the address, a full-width question mark. Named as the link line
     // the background paints, described by the address.
     {"Label1",    Kind::Label,  Role::Link,     0, {2880, 3300, 1695, 255}, 17, "",     QT_TRANSLATE_NOOP("drevalo::Form1", "访问%1？"), kNoFont,   Strip::None,

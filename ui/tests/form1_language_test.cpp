@@ -14,47 +14,50 @@
 #include <algorithm>
 #include <iterator>
 
+#include "core/size_formulas.h"
 #include "translations/tests/unspoken_locale.h"
 #include "ui/form1.h"
 
 namespace {
 
-// What a person reads in one language; %1 is the link address.
+// What a person reads in one language; %1 is the link address in the link's tooltip and the
+// FAT32 limit in the warning.
 struct Texts {
     const char* background;
     const char* copy;
     const char* clear;
+    const char* clearDescription;
     const char* close;
     const char* minimize;
     const char* linkTooltip;
     const char* linkLine; // the painted link line, which names the link
-    const char* menu[3];
-    const char* menuDescriptions[3];
+    const char* menu[drevalo::SizeFields::kFieldCount];
+    const char* menuDescriptions[drevalo::SizeFields::kFieldCount];
     const char* editMenuCopy; // Qt's own word for the edit menu's Copy
-    const char* fieldNames[3];
+    const char* fieldNames[drevalo::SizeFields::kFieldCount];
     const char* fat32Warning;
 };
 
 // clang-format off
-constexpr Texts kChinese{"zh_CN", "复制", "清空", "关闭", "最小化", "访问%1？", "欢迎访问作者的博客",
+constexpr Texts kChinese{"zh_CN", "复制", "清空", "清空所有数值", "关闭", "最小化", "访问%1？", "欢迎访问作者的博客",
                          {"数据一", "数据二", "数据三"},
                          {"复制分区大小（GB）", "复制 FAT32 大小（MB）", "复制 NTFS 大小（MB）"}, "复制(&C)",
                          {"分区大小（GB）", "FAT32 大小（MB）", "NTFS 大小（MB）"},
-                         "超过 FAT32 的 32 GB 上限"};
-constexpr Texts kEnglish{"en", "Copy", "Clear", "Close", "Minimize", "Visit %1?",
+                         "超过 FAT32 的 %1 GB 上限"};
+constexpr Texts kEnglish{"en", "Copy", "Clear", "Empties all fields", "Close", "Minimize", "Visit %1?",
                          "Visit the author's blog",
                          {"Size in GB", "FAT32 size in MB", "NTFS size in MB"},
                          {"Copies the size in GB", "Copies the FAT32 size in MB",
                           "Copies the NTFS size in MB"}, "&Copy",
                          {"Size in GB", "FAT32 size in MB", "NTFS size in MB"},
-                         "Above the 32 GB limit of FAT32"};
-constexpr Texts kGerman{"de", "Kopieren", "Leeren", "Schließen", "Minimieren", "%1 besuchen?",
+                         "Above the %1 GB limit of FAT32"};
+constexpr Texts kGerman{"de", "Kopieren", "Leeren", "Leert alle Felder", "Schließen", "Minimieren", "%1 besuchen?",
                         "Zum Blog des Autors",
                         {"Größe in GB", "FAT32-Größe in MB", "NTFS-Größe in MB"},
                         {"Kopiert die Größe in GB", "Kopiert die FAT32-Größe in MB",
                          "Kopiert die NTFS-Größe in MB"}, "&Kopieren",
                         {"Größe in GB", "FAT32-Größe in MB", "NTFS-Größe in MB"},
-                        "Über der 32-GB-Grenze von FAT32"};
+                        "Über der %1-GB-Grenze von FAT32"};
 // clang-format on
 
 struct Case {
@@ -115,6 +118,7 @@ TEST(WindowLanguage, FollowsTheLocaleTheProgramStartsIn) {
         EXPECT_EQ(shown.value("background"), u(t.background));
         EXPECT_EQ(shown.value("iButton13.caption"), u(t.copy));
         EXPECT_EQ(shown.value("iButton14.caption"), u(t.clear));
+        EXPECT_EQ(shown.value("iButton14.description"), u(t.clearDescription));
         const struct {
             const char* button;
             const char* text;
@@ -159,13 +163,14 @@ TEST(WindowLanguage, FollowsTheLocaleTheProgramStartsIn) {
         const QString link = u(t.linkTooltip).arg(drevalo::Form1::LinkAddress());
         EXPECT_EQ(shown.value("Label1.tooltip"), link);
         EXPECT_EQ(shown.value("Label1.name"), u(t.linkLine));
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < drevalo::SizeFields::kFieldCount; ++i) {
             const QString item = QStringLiteral("menu.%1").arg(QChar(u'a' + i));
             EXPECT_EQ(shown.value(item), u(t.menu[i]));
             EXPECT_EQ(shown.value(item + ".description"), u(t.menuDescriptions[i]));
             EXPECT_EQ(shown.value(QStringLiteral("Text1(%1).name").arg(i)), u(t.fieldNames[i]));
         }
-        EXPECT_EQ(shown.value("Text1(1).warning"), u(t.fat32Warning));
+        EXPECT_EQ(shown.value("Text1(1).warning"),
+                  u(t.fat32Warning).arg(QString::number(drevalo::Fat32Limit)));
         EXPECT_TRUE(shown.value("editmenu").split('|').contains(u(t.editMenuCopy)))
             << shown.value("editmenu").toStdString();
     }

@@ -6,6 +6,7 @@
 #include "shown_form1.h"
 
 #include "assets/assets.h"
+#include "core/size_formulas.h"
 #include "desktop/fonts.h"
 #include "desktop/testing/fake_desktop.h"
 #include "widgets/ibutton/ibutton.h"
@@ -525,7 +526,9 @@ TEST_F(Form1Test, EveryEditOfTheSizeFieldReachesTheRules) {
 // ---- Poll timer ---------------------------------------------------------------------------
 
 TEST_F(Form1Test, FatFieldTurnsRedAboveThirtyTwoAfterATick) {
-    const QString kWarning = QStringLiteral("超过 FAT32 的 32 GB 上限");
+    // It states the calculator's limit.
+    const QString kWarning =
+        QStringLiteral("超过 FAT32 的 %1 GB 上限").arg(QString::number(Fat32Limit));
     bool shownRed = false;
     struct Case {
         const char* size;

@@ -18,6 +18,7 @@
 
 #include "assets/assets.h"
 #include "assets/painted_words.h"
+#include "core/size_formulas.h"
 #include "desktop/fonts.h"
 #include "desktop/testing/fake_desktop.h"
 #include "translations/language.h"
@@ -109,7 +110,7 @@ int main(int argc, char** argv) {
         Print(key + QStringLiteral(".name"), button->Widget()->accessibleName());
         Print(key + QStringLiteral(".description"), button->Widget()->accessibleDescription());
     }
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < drevalo::SizeFields::kFieldCount; ++i) {
         const QString key = QStringLiteral("Text1(%1)").arg(i);
         Print(key + QStringLiteral(".name"), form->Text1(i)->accessibleName());
         Print(key + QStringLiteral(".description"), form->Text1(i)->accessibleDescription());
@@ -117,7 +118,7 @@ int main(int argc, char** argv) {
     Print(QStringLiteral("Label1.tooltip"), form->Label1()->toolTip());
     Print(QStringLiteral("Label1.name"), form->Label1()->accessibleName());
     drevalo::Form2* host = form->EnsureForm2();
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < drevalo::SizeFields::kFieldCount; ++i) {
         const QString key = QStringLiteral("menu.%1").arg(QChar(u'a' + i));
         Print(key, host->Item(i)->text());
         // As assistive technology reads it, through the item's accessible interface.
@@ -134,7 +135,7 @@ int main(int argc, char** argv) {
     Print(QStringLiteral("editmenu"), items.join(QLatin1Char('|')));
     Print(QStringLiteral("background"), PaintedLanguage(form->grab().toImage()));
     // Above the FAT32 limit the poll tick gives the FAT32 field its warning.
-    form->Fields().SetText(0, u"33");
+    form->Fields().SetText(0, QString::number(drevalo::Fat32Limit + 1).toStdU16String());
     form->Timer1_Timer();
     Print(QStringLiteral("Text1(1).warning"), form->Text1(1)->accessibleDescription());
     return 0;
