@@ -1,12 +1,11 @@
 // Drevalo: the window. It takes no command line of its own (Qt's platform options still work)
 // and keeps nothing between runs.
-#include "app/graphical_session.h"
 #include "app/start_limits.h"
 #include "app/teardown_limit.h"
-#include "app/x11_ending.h"
 #include "core/locale_separator.h"
 #include "core/utf8_locale.h"
-#include "desktop/wayland_connection.h"
+#include "desktop/graphical_session.h"
+#include "desktop/x11_ending.h"
 #include "translations/language.h"
 #include "ui/downscaled_painting.h"
 #include "ui/form1.h"
@@ -20,7 +19,7 @@
 int main(int argc, char** argv) {
     // Before Qt reads the locale: in one not in UTF-8, the same start, without Qt's warning.
     drevalo::TakeUtf8CharacterType();
-    if (const std::string problem = drevalo::GraphicalSessionProblem(argc, argv);
+    if (const std::string problem = drevalo::desktop::GraphicalSessionProblem(argc, argv);
         !problem.empty()) {
         std::fprintf(stderr, "%s\n", problem.c_str());
         return 1;
@@ -34,7 +33,7 @@ int main(int argc, char** argv) {
     }
     drevalo::EndOnExhaustion();
     // Named for Qt's start only: the programs the window opens choose their own platform.
-    const char* fallback = drevalo::FallbackPlatform(argc, argv);
+    const char* fallback = drevalo::desktop::FallbackPlatform(argc, argv);
     if (fallback != nullptr) {
         qputenv("QT_QPA_PLATFORM", fallback);
     }
@@ -70,9 +69,9 @@ int main(int argc, char** argv) {
     // The window sets its icon (and its menu host's) and maps the design's fonts itself.
     drevalo::Form1 form(drevalo::UserDecimalSeparator());
     form.show();
-    drevalo::EndWhenDestroyed(form);
+    drevalo::desktop::EndWhenDestroyed(form);
     const int status = QApplication::exec();
-    drevalo::HandOverClipboard(drevalo::kClipboardManagerDeadline);
+    drevalo::desktop::HandOverClipboard(drevalo::desktop::kClipboardManagerDeadline);
     if (drevalo::desktop::QtOnWayland()) {
         teardown.Arm(drevalo::kTeardownLimit, status);
     }

@@ -2,6 +2,7 @@
 #include "desktop/desktop.h"
 
 #include "desktop/gnome_settings.h"
+#include "desktop/graphical_session.h"
 #include "desktop/selection_reader.h"
 #if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
 #include "desktop/wayland_activation.h"

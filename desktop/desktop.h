@@ -3,7 +3,8 @@
 // The one place the program talks to the desktop: the window, the copy menu and the buttons ask
 // it for the pointer, the widget under a point, the system move, the clipboard and opening an
 // address, and never call Qt for those themselves. Each caller is handed a Desktop when it is
-// made, so a test can hand it another.
+// made, so a test can hand it another. main() asks the seam too, before Qt starts and at the end
+// (graphical_session.h, x11_ending.h).
 
 #include "desktop/selection.h"
 
@@ -83,7 +84,8 @@ protected:
     Desktop& operator=(const Desktop&) = default;
 };
 
-// The real desktop, through Qt; it lives as long as the program.
+// The real desktop, through Qt; made at the first call, once the application exists, it lives
+// as long as the program.
 Desktop& SystemDesktop();
 
 } // namespace drevalo::desktop

@@ -2,6 +2,8 @@
 // connection public from Qt 6.5, through the platform's native interface before.
 #include "desktop/wayland_connection.h"
 
+#include "desktop/graphical_session.h"
+
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>
 #include <QObject>
@@ -19,12 +21,6 @@
 #include <utility>
 
 namespace drevalo::desktop {
-
-bool QtOnWayland() {
-    static const bool wayland =
-        QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-    return wayland;
-}
 
 wl_display* QtWaylandDisplay() {
     if (qGuiApp == nullptr) {

@@ -17,10 +17,6 @@ struct wl_seat;
 
 namespace drevalo::desktop {
 
-// Whether Qt shows the windows through one of its Wayland platforms (wayland, wayland-egl);
-// asked once the application exists, the answer is kept.
-bool QtOnWayland();
-
 // The connection Qt shows the windows on; null on any other platform or before the
 // application exists.
 wl_display* QtWaylandDisplay();

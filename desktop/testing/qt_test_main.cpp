@@ -1,7 +1,7 @@
 // One QApplication for every test of the window and of the desktop seam, on the offscreen
 // platform unless told otherwise, with the design fonts mapped as the window maps them.
 #include "desktop/fonts.h"
-#include "desktop/wayland_connection.h"
+#include "desktop/graphical_session.h"
 
 #include <QApplication>
 

@@ -1,5 +1,9 @@
-// Whether a display can be reached, asked through libxcb before Qt starts.
-#include "app/graphical_session.h"
+// Whether a display can be reached, asked through libxcb before Qt starts, and the platform Qt
+// took (graphical_session.h).
+#include "desktop/graphical_session.h"
+
+#include <QGuiApplication>
+#include <QLatin1String>
 
 #include <xcb/xcb.h>
 
@@ -11,7 +15,7 @@
 #include <cstring>
 #include <string_view>
 
-namespace drevalo {
+namespace drevalo::desktop {
 namespace {
 
 const char* NonEmptyEnv(const char* name) {
@@ -114,4 +118,10 @@ const char* FallbackPlatform(int argc, char** argv) {
     return "xcb";
 }
 
-} // namespace drevalo
+bool QtOnWayland() {
+    static const bool wayland =
+        QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    return wayland;
+}
+
+} // namespace drevalo::desktop

@@ -1,12 +1,13 @@
 // The program's end on X11 when its window is destroyed from outside, and the clipboard's hand-over
 // at a close.
-#include "app/x11_ending.h"
+#include "desktop/x11_ending.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QObject>
 #include <QTimer>
 #include <QWidget>
 
@@ -18,7 +19,7 @@
 #include <functional>
 #include <utility>
 
-namespace drevalo {
+namespace drevalo::desktop {
 namespace {
 
 xcb_connection_t* QtConnection() {
@@ -47,11 +48,13 @@ xcb_window_t Owner(xcb_connection_t* connection, xcb_atom_t selection) {
     return owner;
 }
 
-// Sees Qt's events before Qt does, and leaves them to it.
-class EventWatch final : public QAbstractNativeEventFilter {
+// Sees Qt's events before Qt does, and leaves them to it, as long as it lives (with its owner,
+// when it has one).
+class EventWatch final : public QObject, public QAbstractNativeEventFilter {
 public:
-    explicit EventWatch(std::function<void(const xcb_generic_event_t&)> seen)
-        : seen_(std::move(seen)) {
+    explicit EventWatch(std::function<void(const xcb_generic_event_t&)> seen,
+                        QObject* owner = nullptr)
+        : QObject(owner), seen_(std::move(seen)) {
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
     ~EventWatch() override {
@@ -75,18 +78,19 @@ private:
 
 } // namespace
 
-void EndWhenDestroyed(const QWidget& window) {
+void EndWhenDestroyed(QWidget& window) {
     if (QtConnection() == nullptr) {
         return;
     }
     const auto id = static_cast<xcb_window_t>(window.winId());
-    // Lives as long as the program.
-    static EventWatch watch([id](const xcb_generic_event_t& event) {
-        if ((event.response_type & 0x7F) == XCB_DESTROY_NOTIFY &&
-            reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window == id) {
-            QCoreApplication::exit(0);
-        }
-    });
+    new EventWatch(
+        [id](const xcb_generic_event_t& event) {
+            if ((event.response_type & 0x7F) == XCB_DESTROY_NOTIFY &&
+                reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window == id) {
+                QCoreApplication::exit(0);
+            }
+        },
+        &window);
 }
 
 void HandOverClipboard(std::chrono::milliseconds deadline) {
@@ -139,4 +143,4 @@ void HandOverClipboard(std::chrono::milliseconds deadline) {
     }
 }
 
-} // namespace drevalo
+} // namespace drevalo::desktop

@@ -1,9 +1,11 @@
-// Whether the window can be shown at all, asked before Qt is started.
+// The graphical session the window is shown in: whether one can be reached at all and which
+// platform Qt is to take, asked before Qt is started, and once it is, whether Qt shows the
+// windows through Wayland.
 #pragma once
 
 #include <string>
 
-namespace drevalo {
+namespace drevalo::desktop {
 
 // One line for the terminal saying why no window can be shown, or an empty string when Qt may
 // go ahead. Qt ends the process (abort, core) inside QApplication's constructor when its
@@ -17,4 +19,8 @@ std::string GraphicalSessionProblem(int argc, char** argv);
 // prints two lines before it falls back to X). Null otherwise, and whenever a platform is named.
 const char* FallbackPlatform(int argc, char** argv);
 
-} // namespace drevalo
+// Whether Qt shows the windows through one of its Wayland platforms (wayland, wayland-egl);
+// asked once the application exists, the answer is kept.
+bool QtOnWayland();
+
+} // namespace drevalo::desktop

@@ -5,11 +5,12 @@
 
 class QWidget;
 
-namespace drevalo {
+namespace drevalo::desktop {
 
 // Ends the program, as its close button does, when another client destroys `window` (xdotool
-// windowclose, xkill -id): Qt would go on running with no window. Nothing elsewhere.
-void EndWhenDestroyed(const QWidget& window);
+// windowclose, xkill -id): Qt would go on running with no window. The watch is the window's
+// own, gone with it. Nothing elsewhere.
+void EndWhenDestroyed(QWidget& window);
 
 // Before the program ends: what it put on the clipboard or in the primary selection goes to the
 // desktop's clipboard manager, which is given `deadline` to take it. Past that the program gives
@@ -20,4 +21,4 @@ void HandOverClipboard(std::chrono::milliseconds deadline);
 // The clipboard manager's time, as long as a clipboard owner's answer is given.
 inline constexpr std::chrono::milliseconds kClipboardManagerDeadline{500};
 
-} // namespace drevalo
+} // namespace drevalo::desktop
