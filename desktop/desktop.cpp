@@ -30,6 +30,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace drevalo::desktop {
@@ -157,16 +159,29 @@ void ReleaseButtonsFor(QWindow* window) {
     }
 }
 
+// The real desktop, made at the first ask, once the application exists, and destroyed at the
+// program's end. It owns the parts of the seam that keep state: on Wayland its objects on Qt's
+// connection and what hears on them, made here, before the first window is shown, since the
+// compositor tells of the selections and the modifiers from a focus gained after; the X11
+// selection reader at the first read; GNOME's settings at the first ask.
 class QtDesktop final : public Desktop {
 public:
-    QtDesktop() : waylandSelections_(QtOnWayland() && WatchWaylandSelections()) {
-        if (QtOnWayland()) {
-            WatchWaylandKeyboard();
+    QtDesktop()
+        : wayland_(QtOnWayland() ? WaylandObjects::OnQtConnection() : nullptr),
+          waylandSelections_(wayland_ != nullptr ? WaylandSelectionReader::Watch(*wayland_)
+                                                 : nullptr),
+          keyboard_(wayland_ != nullptr ? WaylandKeyboard::Watch(*wayland_) : nullptr) {
 #if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
-            WatchWaylandActivation();
-#endif
+        if (wayland_ != nullptr) {
+            activation_ = WaylandActivation::Watch(*wayland_, *keyboard_);
         }
+#endif
     }
+    // The Wayland objects, the Wayland selection reader and GNOME's settings are left, as their
+    // headers say why; the rest go in the reverse order of the members below.
+    ~QtDesktop() override = default;
+    QtDesktop(const QtDesktop&) = delete;
+    QtDesktop& operator=(const QtDesktop&) = delete;
 
     QPoint CursorPos() const override { return QCursor::pos(); }
 
@@ -207,14 +222,16 @@ public:
         // of the primary button or of its resize button (the middle one, or the right one when
         // so set): a move begun with the other would go on after its release. Others end it
         // once the buttons are up.
-        static const bool gnome = [] {
-            const WaylandObjects* wayland = WaylandObjects::Shared();
-            return wayland != nullptr && wayland->Offers("gtk_shell1");
-        }();
-        if (!gnome || button == Qt::LeftButton) {
+        if (!gnome_) {
+            gnome_ = wayland_ != nullptr && wayland_->Offers("gtk_shell1");
+        }
+        if (!*gnome_ || button == Qt::LeftButton) {
             return true;
         }
-        const bool rightResizes = GnomeResizesWithRightButton().value_or(false);
+        if (gnomeSettings_ == nullptr) {
+            gnomeSettings_ = GnomeSettings::Load();
+        }
+        const bool rightResizes = gnomeSettings_->ResizesWithRightButton().value_or(false);
         return button == (rightResizes ? Qt::RightButton : Qt::MiddleButton);
     }
 
@@ -223,7 +240,9 @@ public:
         // Qt's Wayland platform names the key by its xkb keycode, as X does; 0 names none.
         if (QtOnWayland()) {
             const auto time = static_cast<std::uint32_t>(event.timestamp());
-            return WaylandUnshiftedKeySym({keycode, time, event.type() == QEvent::KeyPress});
+            return keyboard_ != nullptr ? keyboard_->UnshiftedKeySym(
+                                              {keycode, time, event.type() == QEvent::KeyPress})
+                                        : 0;
         }
         xcb_connection_t* connection = X11Connection();
         if (connection == nullptr || keycode < 8 || keycode > 255) {
@@ -277,10 +296,13 @@ public:
             return clipboard->text(mode);
         }
         if (x11) {
-            return ReadX11Selection(which, deadline);
+            if (x11Selections_ == nullptr) {
+                x11Selections_ = X11SelectionReader::Create();
+            }
+            return x11Selections_->Read(which, deadline);
         }
-        if (waylandSelections_) {
-            return ReadWaylandSelection(which, deadline);
+        if (waylandSelections_ != nullptr) {
+            return waylandSelections_->Read(which, deadline);
         }
         return clipboard->text(mode);
     }
@@ -299,9 +321,9 @@ public:
         // Qt asks the compositor for an activation token itself from 6.5, and hands it to the
         // handler it starts (xdg-open, in our environment) as XDG_ACTIVATION_TOKEN; before, the
         // token is asked for here and set for that start only, as later Qt does.
-        if (QtOnWayland()) {
+        if (activation_ != nullptr) {
             const std::string token =
-                WaylandActivationToken(QGuiApplication::focusWindow(), kActivationTokenDeadline);
+                activation_->Token(QGuiApplication::focusWindow(), kActivationTokenDeadline);
             if (!token.empty()) {
                 const ScopedEnvironment handed("XDG_ACTIVATION_TOKEN", token);
                 return QDesktopServices::openUrl(url);
@@ -312,7 +334,19 @@ public:
     }
 
 private:
-    const bool waylandSelections_; // read by devices of our own
+    // Never destroyed (wayland_connection.h); null on other platforms.
+    WaylandObjects* const wayland_;
+    // Never destroyed (wayland_selection_reader.h); null where the selections are Qt's to read.
+    WaylandSelectionReader* const waylandSelections_;
+    const std::unique_ptr<WaylandKeyboard> keyboard_;
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+    // Asks the keyboard for its last press: made after it, destroyed before it.
+    std::unique_ptr<WaylandActivation> activation_;
+#endif
+    std::unique_ptr<X11SelectionReader> x11Selections_; // its connection closed at the end
+    mutable std::optional<bool> gnome_;                 // the compositor is GNOME's
+    // Never destroyed (gnome_settings.h).
+    mutable GnomeSettings* gnomeSettings_ = nullptr;
 };
 
 } // namespace

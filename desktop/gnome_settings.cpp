@@ -18,23 +18,16 @@ using SettingsGetBoolean = int (*)(void* settings, const char* key);
 constexpr const char* kSchema = "org.gnome.desktop.wm.preferences";
 constexpr const char* kRightButtonResize = "resize-with-right-button";
 
-// The window manager's settings, made once and kept, so each answer is read afresh from what
-// GSettings keeps up to date; null where GSettings or the schema is missing.
-class WindowManagerSettings {
+// The window manager's settings; settings_ is null where GSettings or the schema is missing.
+class WindowManagerSettings final : public GnomeSettings {
 public:
-    static WindowManagerSettings& Instance() {
-        static WindowManagerSettings* const settings = new WindowManagerSettings;
-        return *settings;
-    }
-
-    std::optional<bool> ResizesWithRightButton() const {
+    std::optional<bool> ResizesWithRightButton() const override {
         if (settings_ == nullptr) {
             return std::nullopt;
         }
         return getBoolean_(settings_, kRightButtonResize) != 0;
     }
 
-private:
     WindowManagerSettings() : gio_(QStringLiteral("gio-2.0"), 0) {
         if (!gio_.load()) {
             return;
@@ -64,6 +57,7 @@ private:
         unref(schema);
     }
 
+private:
     QLibrary gio_;
     SettingsGetBoolean getBoolean_ = nullptr;
     void* settings_ = nullptr;
@@ -71,8 +65,8 @@ private:
 
 } // namespace
 
-std::optional<bool> GnomeResizesWithRightButton() {
-    return WindowManagerSettings::Instance().ResizesWithRightButton();
+GnomeSettings* GnomeSettings::Load() {
+    return new WindowManagerSettings;
 }
 
 } // namespace drevalo::desktop

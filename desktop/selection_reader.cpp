@@ -44,17 +44,12 @@ QByteArray QtDisplayName() {
 }
 
 // One connection and one hidden window, opened at the first read and again after a failure.
-class Reader {
+class Reader final : public X11SelectionReader {
 public:
-    static Reader& Instance() {
-        static Reader reader;
-        return reader;
-    }
+    Reader() = default;
+    ~Reader() override { Disconnect(); }
 
-    Reader(const Reader&) = delete;
-    Reader& operator=(const Reader&) = delete;
-
-    std::optional<QString> Read(Selection which, std::chrono::milliseconds deadline) {
+    std::optional<QString> Read(Selection which, std::chrono::milliseconds deadline) override {
         if (!Connected() && !Connect()) {
             return std::nullopt;
         }
@@ -109,10 +104,6 @@ private:
         xcb_atom_t type = XCB_NONE;
         std::string bytes;
     };
-
-    Reader() = default;
-
-    ~Reader() { Disconnect(); }
 
     bool Connected() const {
         return connection_ != nullptr && xcb_connection_has_error(connection_) == 0;
@@ -424,8 +415,8 @@ private:
 
 } // namespace
 
-std::optional<QString> ReadX11Selection(Selection which, std::chrono::milliseconds deadline) {
-    return Reader::Instance().Read(which, deadline);
+std::unique_ptr<X11SelectionReader> X11SelectionReader::Create() {
+    return std::make_unique<Reader>();
 }
 
 } // namespace drevalo::desktop

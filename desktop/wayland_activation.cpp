@@ -18,6 +18,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace drevalo::desktop {
@@ -39,32 +40,18 @@ struct Asked {
     std::string token;
 };
 
-class Activation {
+class Activation final : public WaylandActivation {
 public:
-    static Activation& Instance() {
-        static Activation activation;
-        return activation;
-    }
-
-    Activation(const Activation&) = delete;
-    Activation& operator=(const Activation&) = delete;
-
-    void Start() {
-        if (started_) {
-            return;
-        }
-        started_ = true;
-        WaylandObjects* wayland = WaylandObjects::Shared();
-        if (wayland == nullptr || wayland->Seat() == nullptr) {
+    Activation(WaylandObjects& wayland, WaylandKeyboard& keyboard) : keyboard_(keyboard) {
+        if (wayland.Seat() == nullptr) {
             return;
         }
         // Version 1 of each has all that is asked: the pointer's buttons, a token.
-        activation_ =
-            static_cast<xdg_activation_v1*>(wayland->Bind(xdg_activation_v1_interface, 1));
+        activation_ = static_cast<xdg_activation_v1*>(wayland.Bind(xdg_activation_v1_interface, 1));
         if (activation_ == nullptr) {
             return;
         }
-        wayland_ = wayland;
+        wayland_ = &wayland;
         wayland_->OnSeatCapabilities([this](std::uint32_t capabilities) {
             if ((capabilities & WL_SEAT_CAPABILITY_POINTER) != 0 && pointer_ == nullptr) {
                 pointer_ = wl_seat_get_pointer(wayland_->Seat());
@@ -73,7 +60,7 @@ public:
         });
     }
 
-    std::string Token(QWindow* window, std::chrono::milliseconds deadline) {
+    std::string Token(QWindow* window, std::chrono::milliseconds deadline) override {
         if (wayland_ == nullptr) {
             return {};
         }
@@ -84,7 +71,7 @@ public:
         Asked asked;
         xdg_activation_token_v1_add_listener(proxy, &kTokenListener, &asked);
         if (const std::optional<std::uint32_t> serial =
-                Later(pressSerial_, WaylandKeyPressSerial())) {
+                Later(pressSerial_, keyboard_.KeyPressSerial())) {
             xdg_activation_token_v1_set_serial(proxy, *serial, wayland_->Seat());
         }
         if (wl_surface* surface = Surface(window)) {
@@ -103,11 +90,6 @@ public:
     }
 
 private:
-    Activation() = default;
-    // Left as they are at the program's end: Qt's connection, and our objects with it, may be
-    // gone by then.
-    ~Activation() = default;
-
     static wl_surface* Surface(QWindow* window) {
         QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
         if (window == nullptr || window->handle() == nullptr || native == nullptr) {
@@ -186,7 +168,7 @@ private:
 
     static constexpr xdg_activation_token_v1_listener kTokenListener = {OnDone};
 
-    bool started_ = false;
+    WaylandKeyboard& keyboard_;         // for the serials of the key presses
     WaylandObjects* wayland_ = nullptr; // set once activation is offered
     wl_pointer* pointer_ = nullptr;
     xdg_activation_v1* activation_ = nullptr;
@@ -195,14 +177,9 @@ private:
 
 } // namespace
 
-void WatchWaylandActivation() {
-    Activation::Instance().Start();
-}
-
-std::string WaylandActivationToken(QWindow* window, std::chrono::milliseconds deadline) {
-    Activation& activation = Activation::Instance();
-    activation.Start();
-    return activation.Token(window, deadline);
+std::unique_ptr<WaylandActivation> WaylandActivation::Watch(WaylandObjects& wayland,
+                                                            WaylandKeyboard& keyboard) {
+    return std::make_unique<Activation>(wayland, keyboard);
 }
 
 } // namespace drevalo::desktop

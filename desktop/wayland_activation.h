@@ -8,20 +8,38 @@
 // for the serial of a recent press in the window).
 
 #include <chrono>
+#include <memory>
 #include <string>
 
 class QWindow;
 
 namespace drevalo::desktop {
 
-// Begins hearing of the pointer's presses on Qt's Wayland connection, so it is called before
-// the first window is shown; nothing comes of it where there is no Wayland connection of Qt's
-// or the compositor offers no activation.
-void WatchWaylandActivation();
+class WaylandKeyboard;
+class WaylandObjects;
 
-// A token for the window's last press (of a button or a key), asked of the compositor and
-// waited for at most `deadline` (a compositor that never answers must not freeze the window).
-// Empty when nothing is watched or no answer came in time.
-std::string WaylandActivationToken(QWindow* window, std::chrono::milliseconds deadline);
+// Activation of our own on Qt's Wayland connection; the real desktop keeps it (desktop.cpp).
+class WaylandActivation {
+public:
+    // Begins hearing of the pointer's presses on the seam's objects on Qt's connection, so it is
+    // made before the first window is shown; nothing comes of it where the compositor offers no
+    // seat or no activation. The key presses are the keyboard's, which must outlive it.
+    static std::unique_ptr<WaylandActivation> Watch(WaylandObjects& wayland,
+                                                    WaylandKeyboard& keyboard);
+
+    // Its Wayland objects are left as they are: at the program's end Qt's connection, and our
+    // objects with it, may be gone.
+    virtual ~WaylandActivation() = default;
+    WaylandActivation(const WaylandActivation&) = delete;
+    WaylandActivation& operator=(const WaylandActivation&) = delete;
+
+    // A token for the window's last press (of a button or a key), asked of the compositor and
+    // waited for at most `deadline` (a compositor that never answers must not freeze the
+    // window). Empty when nothing is watched or no answer came in time.
+    virtual std::string Token(QWindow* window, std::chrono::milliseconds deadline) = 0;
+
+protected:
+    WaylandActivation() = default;
+};
 
 } // namespace drevalo::desktop

@@ -40,12 +40,9 @@ wl_display* QtWaylandDisplay() {
 #endif
 }
 
-WaylandObjects* WaylandObjects::Shared() {
-    static WaylandObjects* const shared = [] {
-        wl_display* display = QtWaylandDisplay();
-        return display != nullptr ? new WaylandObjects(display) : nullptr;
-    }();
-    return shared;
+WaylandObjects* WaylandObjects::OnQtConnection() {
+    wl_display* display = QtWaylandDisplay();
+    return display != nullptr ? new WaylandObjects(display) : nullptr;
 }
 
 WaylandObjects::WaylandObjects(wl_display* display)

@@ -24,13 +24,14 @@ wl_display* QtWaylandDisplay();
 // The seam's queue on Qt's connection, with the compositor's globals read and its first seat
 // bound (at version 1: capabilities, and the keyboard and pointer asked of it). What comes for
 // its objects is handled each time the main thread goes idle, so nothing piles up, and at
-// DispatchPending().
+// DispatchPending(). The real desktop makes one and hands it to the parts of the seam that
+// keep objects of their own on it (SystemDesktop() in desktop.cpp).
 class WaylandObjects {
 public:
-    // The one on Qt's connection, made at the first call; null where Qt has no Wayland
-    // connection. It lives as long as the program: at the end Qt's connection, and our objects
-    // with it, may already be gone.
-    static WaylandObjects* Shared();
+    // A new one on Qt's connection; null where Qt has no Wayland connection. It is never
+    // destroyed, hence no public destructor: at the program's end Qt's connection, and our
+    // objects with it, may already be gone.
+    static WaylandObjects* OnQtConnection();
 
     WaylandObjects(const WaylandObjects&) = delete;
     WaylandObjects& operator=(const WaylandObjects&) = delete;
@@ -62,6 +63,7 @@ private:
     };
 
     explicit WaylandObjects(wl_display* display);
+    ~WaylandObjects() = default;
 
     // The compositor's first global of `interface`; null where it offers none.
     const Global* Find(const char* interface) const;

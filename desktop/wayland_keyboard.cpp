@@ -33,30 +33,17 @@ struct Modifiers {
     std::uint32_t layout = 0;
 };
 
-class Keyboard {
+class Keyboard final : public WaylandKeyboard {
 public:
-    static Keyboard& Instance() {
-        static Keyboard keyboard;
-        return keyboard;
-    }
-
-    Keyboard(const Keyboard&) = delete;
-    Keyboard& operator=(const Keyboard&) = delete;
-
-    void Start() {
-        if (started_) {
-            return;
-        }
-        started_ = true;
+    explicit Keyboard(WaylandObjects& wayland) {
         // The compositor's map is complete in itself: no include path, no names from the
         // environment.
         context_.reset(xkb_context_new(static_cast<xkb_context_flags>(
             XKB_CONTEXT_NO_DEFAULT_INCLUDES | XKB_CONTEXT_NO_ENVIRONMENT_NAMES)));
-        WaylandObjects* wayland = WaylandObjects::Shared();
-        if (wayland == nullptr || wayland->Seat() == nullptr || context_ == nullptr) {
+        if (wayland.Seat() == nullptr || context_ == nullptr) {
             return;
         }
-        wayland_ = wayland;
+        wayland_ = &wayland;
         // The map comes at once, and anew at each change of layout: its file is closed, and
         // the map compiled, as the main thread goes idle.
         wayland_->OnSeatCapabilities([this](std::uint32_t capabilities) {
@@ -67,7 +54,7 @@ public:
         });
     }
 
-    std::uint32_t UnshiftedKeySym(const KeyEvent& event) {
+    std::uint32_t UnshiftedKeySym(const KeyEvent& event) override {
         if (wayland_ == nullptr) {
             return 0;
         }
@@ -86,7 +73,7 @@ public:
         return SymbolNow(event.keycode);
     }
 
-    std::optional<std::uint32_t> PressSerial() {
+    std::optional<std::uint32_t> KeyPressSerial() override {
         if (wayland_ != nullptr) {
             wayland_->DispatchPending();
         }
@@ -102,11 +89,6 @@ private:
         bool pressed = false;
         std::uint32_t symbol = 0;
     };
-
-    Keyboard() = default;
-    // The Wayland objects are left as they are at the program's end: Qt's connection, and our
-    // objects with it, may be gone by then.
-    ~Keyboard() = default;
 
     std::uint32_t SymbolNow(std::uint32_t keycode) const {
         if (state_ == nullptr || keycode < xkb_keymap_min_keycode(keymap_.get()) ||
@@ -184,8 +166,7 @@ private:
     static constexpr wl_keyboard_listener kKeyboardListener = {OnKeymap, OnEnter,     OnLeave,
                                                                OnKey,    OnModifiers, OnRepeatInfo};
 
-    bool started_ = false;
-    WaylandObjects* wayland_ = nullptr;
+    WaylandObjects* wayland_ = nullptr; // set where the compositor offers a seat
     wl_keyboard* keyboard_ = nullptr;
     XkbPtr<xkb_context> context_;
     XkbPtr<xkb_keymap> keymap_;
@@ -199,18 +180,8 @@ private:
 
 } // namespace
 
-void WatchWaylandKeyboard() {
-    Keyboard::Instance().Start();
-}
-
-std::uint32_t WaylandUnshiftedKeySym(const KeyEvent& event) {
-    Keyboard& keyboard = Keyboard::Instance();
-    keyboard.Start();
-    return keyboard.UnshiftedKeySym(event);
-}
-
-std::optional<std::uint32_t> WaylandKeyPressSerial() {
-    return Keyboard::Instance().PressSerial();
+std::unique_ptr<WaylandKeyboard> WaylandKeyboard::Watch(WaylandObjects& wayland) {
+    return std::make_unique<Keyboard>(wayland);
 }
 
 } // namespace drevalo::desktop

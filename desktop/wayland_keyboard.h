@@ -7,15 +7,12 @@
 // press, for asking the compositor for an activation token (wayland_activation.h).
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace drevalo::desktop {
 
-// Begins hearing of the keyboard map on Qt's Wayland connection. The compositor tells a
-// keyboard the modifiers when the client gains the focus, so it is called before the first
-// window is shown; nothing comes of it where there is no Wayland connection of Qt's. The first
-// answer below begins it too.
-void WatchWaylandKeyboard();
+class WaylandObjects;
 
 // A key event as Qt has it from the compositor.
 struct KeyEvent {
@@ -24,14 +21,33 @@ struct KeyEvent {
     bool pressed = false;
 };
 
-// The symbol (an X keysym) the map gives the event's key at its first level in the layout in
-// use when the key was pressed or released (Qt's repeats of a held key: when it was pressed);
-// for an event the compositor did not send, in the layout in use now. 0 when nothing is
-// watched, no map has come, or the map has no such key or no symbol there.
-std::uint32_t WaylandUnshiftedKeySym(const KeyEvent& event);
+// A keyboard of our own on Qt's Wayland connection; the real desktop keeps one (desktop.cpp).
+class WaylandKeyboard {
+public:
+    // Begins hearing of the keyboard map on the seam's objects on Qt's connection. The
+    // compositor tells a keyboard the modifiers when the client gains the focus, so it is made
+    // before the first window is shown; nothing comes of it where the compositor offers no seat.
+    static std::unique_ptr<WaylandKeyboard> Watch(WaylandObjects& wayland);
 
-// The compositor's serial of the last key press heard; none when nothing is watched or no key
-// has been pressed.
-std::optional<std::uint32_t> WaylandKeyPressSerial();
+    // The keyboard's Wayland objects are left as they are: at the program's end Qt's
+    // connection, and our objects with it, may be gone.
+    virtual ~WaylandKeyboard() = default;
+    WaylandKeyboard(const WaylandKeyboard&) = delete;
+    WaylandKeyboard& operator=(const WaylandKeyboard&) = delete;
+
+    // The symbol (an X keysym) the map gives the event's key at its first level in the layout
+    // in use when the key was pressed or released (Qt's repeats of a held key: when it was
+    // pressed); for an event the compositor did not send, in the layout in use now. 0 where the
+    // compositor offers no seat, when no map has come, or the map has no such key or no symbol
+    // there.
+    virtual std::uint32_t UnshiftedKeySym(const KeyEvent& event) = 0;
+
+    // The compositor's serial of the last key press heard; none where the compositor offers no
+    // seat or no key has been pressed.
+    virtual std::optional<std::uint32_t> KeyPressSerial() = 0;
+
+protected:
+    WaylandKeyboard() = default;
+};
 
 } // namespace drevalo::desktop

@@ -174,25 +174,14 @@ template <typename OfferType> struct Offers {
     std::unique_ptr<OfferType> current; // the selection's owner's
 };
 
-class Watcher {
+class Watcher final : public WaylandSelectionReader {
 public:
-    // Never destroyed: at the program's end Qt's connection, and our objects with it, may be
-    // gone already.
-    static Watcher& Instance() {
-        static Watcher* const watcher = new Watcher;
-        return *watcher;
-    }
-
-    Watcher(const Watcher&) = delete;
-    Watcher& operator=(const Watcher&) = delete;
+    explicit Watcher(WaylandObjects& wayland) : wayland_(&wayland) {}
+    // Only one that never started is destroyed: it has nothing on the connection.
+    ~Watcher() = default;
 
     bool Start() {
-        if (started_) {
-            return dataDevice_ != nullptr;
-        }
-        started_ = true;
-        wayland_ = WaylandObjects::Shared();
-        if (wayland_ == nullptr || wayland_->Seat() == nullptr) {
+        if (wayland_->Seat() == nullptr) {
             return false;
         }
         // Version 3: the drop's actions, and the offer's end.
@@ -217,10 +206,7 @@ public:
         return true;
     }
 
-    std::optional<QString> Read(Selection which, std::chrono::milliseconds deadline) {
-        if (dataDevice_ == nullptr) {
-            return std::nullopt;
-        }
+    std::optional<QString> Read(Selection which, std::chrono::milliseconds deadline) override {
         wayland_->DispatchPending();
         if (which == Selection::Primary) {
             return primary_.current ? primary_.current->Text(wayland_->Display(), deadline)
@@ -231,9 +217,6 @@ public:
     }
 
 private:
-    Watcher() = default;
-    ~Watcher() = default;
-
     // A drag came over one of our windows; the only one that takes drops is the window (see
     // wayland_drop_target.cpp), and all that is offered to it is text. Where Qt's own device
     // hears the drags too, the offer is only destroyed: whatever we told the compositor of it
@@ -358,8 +341,7 @@ private:
     static constexpr zwp_primary_selection_offer_v1_listener kPrimaryOfferListener = {
         OnPrimaryOffered};
 
-    bool started_ = false;
-    WaylandObjects* wayland_ = nullptr;
+    WaylandObjects* wayland_;
     wl_data_device* dataDevice_ = nullptr;
     zwp_primary_selection_device_v1* primaryDevice_ = nullptr;
     Offers<DataOffer> clipboard_; // the data device's offers: the clipboard's and the drags'
@@ -374,12 +356,13 @@ private:
 
 } // namespace
 
-bool WatchWaylandSelections() {
-    return Watcher::Instance().Start();
-}
-
-std::optional<QString> ReadWaylandSelection(Selection which, std::chrono::milliseconds deadline) {
-    return Watcher::Instance().Read(which, deadline);
+WaylandSelectionReader* WaylandSelectionReader::Watch(WaylandObjects& wayland) {
+    auto* watcher = new Watcher(wayland);
+    if (watcher->Start()) {
+        return watcher;
+    }
+    delete watcher;
+    return nullptr;
 }
 
 } // namespace drevalo::desktop

@@ -19,19 +19,38 @@
 
 namespace drevalo::desktop {
 
-// Begins hearing of the clipboard, the primary selection and the drags on Qt's Wayland
-// connection. A compositor tells a client of the selections while it has the keyboard focus,
-// from a focus gained after this, so it is called before the first window is shown. False
-// where there is no Wayland connection of Qt's or the compositor has no data device manager;
-// the primary selection is read only where the compositor has one too.
-bool WatchWaylandSelections();
+class WaylandObjects;
 
-// The plain text the owner of a selection gives (text/plain;charset=utf-8, UTF8_STRING,
-// text/plain or STRING, the first it offers), read for at most `deadline` in all. Empty (no
-// value) when that selection is not watched, there is no owner, it offers no text, or it has not
-// sent its whole text and closed the pipe by the deadline. At most kSelectionByteLimit bytes
-// are read, cut before a character they would split. An owner that let a deadline pass is given
-// kUnansweredOwnerDeadline on its next requests, until the selection is taken anew.
-std::optional<QString> ReadWaylandSelection(Selection which, std::chrono::milliseconds deadline);
+// A reader with devices of its own on Qt's Wayland connection; the real desktop keeps one
+// (desktop.cpp).
+class WaylandSelectionReader {
+public:
+    // Begins hearing of the clipboard, the primary selection and the drags on the seam's
+    // objects on Qt's connection. A compositor tells a client of the selections while it has
+    // the keyboard focus, from a focus gained after this, so it is made before the first window
+    // is shown. Null where the compositor offers no seat or no data device manager; the primary
+    // selection is read only where it has one too.
+    //
+    // Never destroyed, hence no public destructor: at the program's end Qt's connection, and
+    // the devices and offers on it, may be gone already, and destroying them is a request on
+    // that connection.
+    static WaylandSelectionReader* Watch(WaylandObjects& wayland);
+
+    WaylandSelectionReader(const WaylandSelectionReader&) = delete;
+    WaylandSelectionReader& operator=(const WaylandSelectionReader&) = delete;
+
+    // The plain text the owner of a selection gives (text/plain;charset=utf-8, UTF8_STRING,
+    // text/plain or STRING, the first it offers), read for at most `deadline` in all. Empty (no
+    // value) when that selection is not watched, there is no owner, it offers no text, or it
+    // has not sent its whole text and closed the pipe by the deadline. At most
+    // kSelectionByteLimit bytes are read, cut before a character they would split. An owner
+    // that let a deadline pass is given kUnansweredOwnerDeadline on its next requests, until
+    // the selection is taken anew.
+    virtual std::optional<QString> Read(Selection which, std::chrono::milliseconds deadline) = 0;
+
+protected:
+    WaylandSelectionReader() = default;
+    ~WaylandSelectionReader() = default;
+};
 
 } // namespace drevalo::desktop
