@@ -70,6 +70,12 @@ public:
     int SelectionFrom() const;
     int SelectionCount() const;
 
+    // Puts `text` in place of the selection as a paste does: cut to the whole characters that
+    // fit, one undo step of its own, reported as the user's edit; nothing in a read-only field.
+    // The paths of the edit menu's Paste and of edits through assistive technology
+    // (text_field_accessible.cpp).
+    void PasteText(const QString& text);
+
     // The usual edit menu, without the key hints (Ctrl+V and the like) that this field ignores.
     // It is built as Qt's own, in Qt's words (so in the desktop's language wherever Qt is
     // translated), but the clipboard is asked with a deadline: Paste is disabled when there
@@ -107,7 +113,6 @@ private:
     // text_field_paste.cpp: a paste of the clipboard or of the primary selection, as QLineEdit's
     // own but with the deadline; nothing happens when the owner does not answer.
     void PasteFrom(desktop::Selection which);
-    void PasteText(const QString& text);
     void SeparateUndoStep();
     // text_field_selection.cpp: the selection's colours: the palette's while the field has the
     // focus; otherwise the field's own text on its own background, so a kept selection shows as
@@ -116,7 +121,6 @@ private:
     QPalette WithSelectionColours(QPalette colours) const;
     // text_field_accessible.cpp: edits through assistive technology take the user's paths
     // (PasteText, Delete) and keep a locked field as it is.
-    friend class AccessibleTextField;
     static void InstallAccessibleInterface();
 
     // text_field_caret.cpp: the caret of a read-only field, which QLineEdit does not draw.

@@ -11,7 +11,9 @@
 #include <QFontMetrics>
 
 namespace drevalo {
+namespace {
 
+// Reaches the field through its public members only.
 class AccessibleTextField final : public QAccessibleWidget,
                                   public QAccessibleTextInterface,
                                   public QAccessibleEditableTextInterface {
@@ -137,8 +139,6 @@ public:
 private:
     TextField* Field() const { return static_cast<TextField*>(widget()); }
 };
-
-namespace {
 
 QAccessibleInterface* FieldInterface(const QString& className, QObject* object) {
     if (className == QLatin1String(TextField::staticMetaObject.className())) {
