@@ -5,7 +5,11 @@
 # with the link), so a target sees its own headers and those of the libraries it links,
 # directly or through their public links, and nothing else; an include against the layering
 # then fails to compile. tools/include_check/check_includes.py checks the same rules over the
-# sources, and what an include path cannot see (see its header).
+# sources, and what an include path cannot see (see its header). What these views catch that the
+# script cannot: an include of a library the target does not link, per target rather than per
+# folder (drevalo_teardown_limit cannot include ui/, though app/ may; a test program that does
+# not link drevalo_desktop_fake cannot include the fake desktop, though tests may), at compile
+# time, in every build, tests or not.
 #
 #   drevalo_target_headers(<target> PUBLIC|PRIVATE|INTERFACE)
 #       the headers among the target's sources

@@ -5,13 +5,18 @@
 
 Prints one line per include that runs against it and exits 1 if there is any:
   - a folder including from a folder it may not see (ALLOWED below; ui/ under widgets/, say),
-  - a Qt or X header in the Qt-free calculator, or an X header outside the desktop seam,
+  - a Qt or X header in the Qt-free calculator,
+  - an X or Wayland header, or Qt's clipboard, outside the desktop seam (DESKTOP_ONLY below),
+  - a header of the desktop seam's own outside desktop/ (SEAM_PUBLIC below names the others),
   - the test fake of the desktop seam in the program,
   - an include that climbs out of the tree's layout ("../"),
   - a cycle between units (a header and its sources are one unit: foo.h, foo.cpp, foo_*.cpp).
 The targets' include paths (cmake/DrevaloHeaders.cmake) enforce the folder rules at compile
-time; this check says so in one run, for every file, and catches what a path cannot: cycles
-inside a folder and relative includes.
+time; this check says so in one run, for every file (those no target of the build at hand
+compiles too), and catches what a path cannot: cycles inside a folder, relative includes, the
+X and Wayland headers, which sit on the system's include path that every target has, Qt's
+clipboard, which comes with every Qt GUI target's path, and the seam's own headers, which its
+view hands on with its public ones.
 """
 
 import os
@@ -45,9 +50,17 @@ FAKE = "desktop/testing"
 QT_FREE = ("core", "cli", "fuzz")
 QT_HEADER = re.compile(r"^(Q[A-Z]\w*|Qt\w*/.*|q\w+\.h)$")
 X_HEADER = re.compile(r"^(xcb|X11)/")
-# X headers only where the desktop is spoken to directly: the seam, main(), the benches and the
-# X test helper (its round trip through the server).
-X_ALLOWED = ("desktop", "app", "bench", "testing")
+# X and Wayland (libxcb, Xlib, libwayland, libxkbcommon and the protocol code wayland-scanner
+# makes) and Qt's clipboard: the desktop seam speaks to them for the program, main() included.
+DESKTOP_ONLY = re.compile(r"^(xcb/|X11/|xkbcommon/|wayland-|QClipboard$)|-client-protocol\.h$")
+# Where else they may be included: the benches and the test helpers (real input, round trips
+# through the server), besides every tests/ folder.
+DESKTOP_ONLY_ALLOWED = ("desktop", "bench", "testing")
+# The desktop seam's public headers (and its test fake, FAKE); its others are for desktop/ and its
+# tests alone.
+SEAM = "desktop"
+SEAM_PUBLIC = ("desktop/desktop.h", "desktop/fonts.h", "desktop/graphical_session.h",
+               "desktop/selection.h", "desktop/twips.h", "desktop/x11_ending.h")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 SKIP_DIRS = {".git", "corpus"}
@@ -116,12 +129,17 @@ def check(root):
                 (text.count("\n", 0, m.start()) + 1, (m.group(1), m.group(2)))
                 for m in INCLUDE.finditer(text)):
             where = f"{path}:{line_no}"
+            shown = f"<{name}>" if kind == "<" else f'"{name}"'
+            if kind == "<" and rule in QT_FREE and (QT_HEADER.match(name) or X_HEADER.match(name)):
+                problems.append(f"{where}: {shown}: no Qt or X header in {rule}/")
+                continue
+            if DESKTOP_ONLY.search(name):
+                if not in_tests and rule not in DESKTOP_ONLY_ALLOWED:
+                    problems.append(
+                        f"{where}: {shown}: X, Wayland and the clipboard are spoken to only in "
+                        f"desktop/")
+                continue
             if kind == "<":
-                top = name.split("/")[0]
-                if rule in QT_FREE and (QT_HEADER.match(name) or X_HEADER.match(name)):
-                    problems.append(f"{where}: <{name}>: no Qt or X header in {rule}/")
-                elif X_HEADER.match(name) and not in_tests and rule not in X_ALLOWED:
-                    problems.append(f"{where}: <{name}>: X is spoken to only in desktop/")
                 continue
             if ".." in name.split("/"):
                 problems.append(f'{where}: "{name}": name it from the top of the tree, without ../')
@@ -137,6 +155,10 @@ def check(root):
             target_folder = os.path.dirname(target)
             if within(target_folder, FAKE) and not (in_tests or rule in FAKE_USERS):
                 problems.append(f'{where}: "{name}": the test fake of the desktop seam is for tests only')
+                continue
+            if (within(target_folder, SEAM) and not within(target_folder, FAKE)
+                    and target not in SEAM_PUBLIC and not within(folder, SEAM)):
+                problems.append(f'{where}: "{name}": private to desktop/ and its tests')
                 continue
             if rule is None:
                 continue

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The include check on a small tree that breaks each rule once beside includes that keep them
-# (ui/tests/form1_test.cpp): it must fail and name exactly the includes in expected.txt.
+# (ui/tests/form1_test.cpp, desktop/tests/reader_test.cpp): it must fail and name exactly the
+# includes in expected.txt.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 status=0
