@@ -1,11 +1,13 @@
 # Sourced by the window tests that need a display of their own: a private Xvfb on a free
 # display (testing/x_display.sh, which also gives $work, pids, fail, until_true and
-# find_window), then helpers to start the program, read its window and stand in for the
-# desktop's address handler. Before sourcing, a test may set x_screen (WIDTHxHEIGHTxDEPTH) and
-# x_tools (commands it needs).
+# find_window), the window's design table (window_design.sh: design_read, then rect, centre,
+# tab_stops, the FAT32 limit ...), then helpers to start the program, read its window and stand
+# in for the desktop's address handler. Before sourcing, a test may set x_screen
+# (WIDTHxHEIGHTxDEPTH) and x_tools (commands it needs).
 
-x_tools="xdotool xwininfo import ${x_tools:-}"
+x_tools="xdotool xwininfo import md5sum ${x_tools:-}"
 source "$(dirname "${BASH_SOURCE[0]}")/../../testing/x_display.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/window_design.sh"
 x_start_server "${x_screen:-1280x1024x24}"
 
 # Starts the program (with any VAR=value words before it applied through env) and waits for its

@@ -14,7 +14,17 @@
 //   drevalo-window-texts --languages
 // prints the languages the window speaks, one "code<TAB>locale<TAB>background<TAB>qt<TAB>role"
 // line each: a locale of the language ("de_DE"), its background's file, "qt" where Qt has its
-// own words in it, else "-", and "source", "fallback" or "-".
+// own words in it, else "-", and "source", "fallback" or "-";
+//   drevalo-window-texts --controls
+// prints the design table for the shell and Python tests, one
+// "control<TAB>name<TAB>kind<TAB>role<TAB>number<TAB>x<TAB>y<TAB>w<TAB>h<TAB>tab" line a
+// control in the table's order (kind and role in lower case, the place in window pixels, tab
+// -1 for no place in the focus order), then "fat32-limit<TAB>limit<TAB>at<TAB>above": the
+// limit in GB, the largest whole size not above it and the smallest above it;
+//   drevalo-window-texts --results SIZE...
+// prints "size<TAB>FAT32 text<TAB>NTFS text" for each size, as the calculator gives them.
+
+#include "window_facts.h"
 
 #include "assets/assets.h"
 #include "assets/painted_words.h"
@@ -39,6 +49,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -63,9 +74,90 @@ QString PaintedLanguage(const QImage& window) {
     return QStringLiteral("none");
 }
 
+const char* KindName(drevalo::design::Kind kind) {
+    using drevalo::design::Kind;
+    switch (kind) {
+    case Kind::Timer:
+        return "timer";
+    case Kind::Button:
+        return "button";
+    case Kind::Field:
+        return "field";
+    case Kind::Label:
+        return "label";
+    }
+    return "?";
+}
+
+const char* RoleName(drevalo::design::Role role) {
+    using drevalo::design::Role;
+    switch (role) {
+    case Role::None:
+        return "none";
+    case Role::Poll:
+        return "poll";
+    case Role::Copy:
+        return "copy";
+    case Role::Clear:
+        return "clear";
+    case Role::Keypad:
+        return "keypad";
+    case Role::Minimize:
+        return "minimize";
+    case Role::Close:
+        return "close";
+    case Role::Field:
+        return "field";
+    case Role::Link:
+        return "link";
+    }
+    return "?";
+}
+
+int PrintControls() {
+    for (const drevalo::design::Control& control : drevalo::design::kForm1Controls) {
+        const QRect r = drevalo::desktop::TwipsToPixels(control.place);
+        std::printf("control\t%.*s\t%s\t%s\t%d\t%d\t%d\t%d\t%d\t%d\n",
+                    static_cast<int>(control.name.size()), control.name.data(),
+                    KindName(control.kind), RoleName(control.role), control.number, r.x(), r.y(),
+                    r.width(), r.height(), control.tab);
+    }
+    using drevalo::testing::SizeAboveFat32Limit;
+    using drevalo::testing::SizeAtFat32Limit;
+    // The two sizes must fall either side of the limit as the poll tick sees them.
+    const std::u16string at = drevalo::testing::SizeText(SizeAtFat32Limit()).toStdU16String();
+    const std::u16string above = drevalo::testing::SizeText(SizeAboveFat32Limit()).toStdU16String();
+    if (drevalo::IsOverFat32Limit(at) || !drevalo::IsOverFat32Limit(above)) {
+        std::fprintf(stderr, "%d and %d do not lie either side of the FAT32 limit\n",
+                     SizeAtFat32Limit(), SizeAboveFat32Limit());
+        return 1;
+    }
+    std::printf("fat32-limit\t%s\t%d\t%d\n", qPrintable(drevalo::testing::Fat32LimitText()),
+                SizeAtFat32Limit(), SizeAboveFat32Limit());
+    return 0;
+}
+
+int PrintResults(int count, char** sizes) {
+    for (int i = 0; i < count; ++i) {
+        const std::u16string size = QString::fromLocal8Bit(sizes[i]).toStdU16String();
+        const auto fat32 = drevalo::Fat32SizeText(size, u'.');
+        const auto ntfs = drevalo::NtfsSizeText(size, u'.');
+        std::printf("%s\t%s\t%s\n", sizes[i],
+                    fat32 ? QString::fromStdU16String(*fat32).toUtf8().constData() : "",
+                    ntfs ? QString::fromStdU16String(*ntfs).toUtf8().constData() : "");
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--controls") == 0) {
+        return PrintControls();
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "--results") == 0) {
+        return PrintResults(argc - 2, argv + 2);
+    }
     if (argc == 2 && std::strcmp(argv[1], "--painted-words") == 0) {
         for (const auto& words : drevalo::assets::kTranslatedWords) {
             const QRect& r = words.place;
@@ -135,7 +227,8 @@ int main(int argc, char** argv) {
     Print(QStringLiteral("editmenu"), items.join(QLatin1Char('|')));
     Print(QStringLiteral("background"), PaintedLanguage(form->grab().toImage()));
     // Above the FAT32 limit the poll tick gives the FAT32 field its warning.
-    form->Fields().SetText(0, QString::number(drevalo::Fat32Limit + 1).toStdU16String());
+    form->Fields().SetText(
+        0, drevalo::testing::SizeText(drevalo::testing::SizeAboveFat32Limit()).toStdU16String());
     form->Timer1_Timer();
     Print(QStringLiteral("Text1(1).warning"), form->Text1(1)->accessibleDescription());
     return 0;
