@@ -5,46 +5,54 @@
 # well-behaved owners (xclip), the same three paste as before, a 10 MB text (sent in parts)
 # included, and pasted text is still cut to the field's six characters.
 #
-#   hung_clipboard_test.sh path/to/drevalo path/to/clipboard_owner
+#   hung_clipboard_test.sh path/to/drevalo path/to/drevalo-window-texts path/to/clipboard_owner
+#
+# drevalo-window-texts tells where the controls are.
 set -uo pipefail
-app=${1:?usage: hung_clipboard_test.sh path/to/drevalo path/to/clipboard_owner}
-owner=${2:?}
+usage="usage: hung_clipboard_test.sh path/to/drevalo path/to/drevalo-window-texts path/to/clipboard_owner"
+app=${1:?$usage}
+texts=${2:?$usage}
+owner=${3:?$usage}
 x_tools="openbox xprop xclip"
 x_screen=800x600x24 # small, so that each look at the screen is quick
 source "$(dirname "$0")/window_helpers.sh"
+design_read "$texts"
 
 x_start_openbox
 
 now_ms() { date +%s%3N; }
-red='r > 180 && g < 80 && b < 80'
 light='r > 200 && g > 200 && b > 200'
 # Pixels of a window-relative rectangle of the screen passing a colour test.
 screen_pixels() {
     import -window root -crop "${3}x${4}+$((wx + $1))+$((wy + $2))" -depth 8 txt:- 2>/dev/null |
         awk -v FS='[(),]+' 'NR > 1 { r = $3; g = $4; b = $5; if ('"$5"') n++ } END { print n + 0 }'
 }
-fat32_red() { (($(screen_pixels 64 103 81 21 "$red") >= 20)); }
-fat32_plain() { (($(screen_pixels 64 103 81 21 "$red") == 0)); }
-# The edit menu, opened at the size field, covers the blue backdrop right of the field box.
-edit_menu_open() { (($(screen_pixels 182 75 30 30 "$light") >= 600)); }
-edit_menu_closed() { (($(screen_pixels 182 75 30 30 "$light") < 100)); }
+# Where the pointer pastes and opens the edit menu in the size field: left of its middle, and
+# near its right end.
+read -r size_x size_y <<<"$(spot 'Text1(0)' 36 10)"
+read -r size_end_x _ <<<"$(spot 'Text1(0)' 76 10)"
+# The edit menu opens at the pointer and covers the blue backdrop right of the field box.
+edit_menu_open() { (($(screen_pixels $((size_x + 82)) $((size_y + 6)) 30 30 "$light") >= 600)); }
+edit_menu_closed() { (($(screen_pixels $((size_x + 82)) $((size_y + 6)) 30 30 "$light") < 100)); }
 at() { xdotool mousemove $((wx + $1)) $((wy + $2)); }
+# The window took a key: the NTFS value no longer shows what it showed before.
+ntfs_moved() { field_differs 2 "$ntfs_before"; }
 
 # The size field's text, as the copy menu's first item puts it on the clipboard.
-copy_menu_open() { (($(screen_pixels 18 229 40 10 "$light") >= 200)); }
+copy_menu_open() { (($(screen_pixels $(below iButton13 2 2) 40 10 "$light") >= 200)); }
 size_text() {
-    at 60 200
+    at $(spot iButton13 44 8)
     xdotool click 1
     until_true 5 copy_menu_open || fail "the copy menu did not open"
-    at 40 237
+    at $(below iButton13 24 10)
     xdotool click 1
     sleep 0.3
     timeout 5 xclip -o -selection clipboard 2>/dev/null
 }
 clear_and_type() {
-    at 139 209
+    at $(centre iButton14)
     xdotool click 1 # the clear button
-    at 100 69
+    at "$size_x" "$size_y"
     xdotool click 1 # back into the size field
     [[ -n $1 ]] && xdotool type --delay 30 "$1"
     sleep 0.2
@@ -55,8 +63,12 @@ until_true 5 sh -c "xprop -id $wid WM_STATE 2>/dev/null | grep -q Normal" ||
     fail "the window was not mapped"
 read_geometry
 xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus --sync "$wid"
+until_true 5 field_blank 2 || fail "the window shows no empty NTFS field"
+ntfs_before=$(field_shot 2)
 xdotool type --delay 30 12
-until_true 5 fat32_plain || fail "the window does not show the typed size"
+until_true 5 ntfs_moved || fail "the window does not show the typed size"
+text=$(size_text)
+[[ $text == 12 ]] || fail "the size field holds '$text', not the 12 typed"
 
 echo "- an owner that never answers holds CLIPBOARD and PRIMARY"
 "$owner" hung >"$work/owner.out" 2>"$work/owner.log" &
@@ -64,18 +76,19 @@ owner_pid=$!
 pids+=("$owner_pid")
 until_true 5 grep -q "owner ready" "$work/owner.out" || fail "the hung owner did not start"
 
+ntfs_before=$(field_shot 2) # the results of 12
 start=$(now_ms)
 xdotool key shift+Insert
-at 140 69
+at "$size_end_x" "$size_y"
 xdotool click 2
-at 100 69
+at "$size_x" "$size_y"
 xdotool click 3
 until_true 20 edit_menu_open || fail "the edit menu did not open"
 menu_ms=$(($(now_ms) - start))
 xdotool key Escape
 until_true 5 edit_menu_closed || fail "the edit menu did not close"
 xdotool type --delay 30 3
-until_true 20 fat32_red || fail "the window took no key after the pastes"
+until_true 20 ntfs_moved || fail "the window took no key after the pastes: the NTFS value still shows 12's"
 answer_ms=$(($(now_ms) - start))
 requests=$(grep -c '^request' "$work/owner.out")
 echo "  Shift+Insert, middle click, right click: edit menu open after $menu_ms ms;" \
@@ -94,9 +107,9 @@ clear_and_type 12
 printf 34 | xclip -selection clipboard 2>/dev/null
 printf 5 | xclip -selection primary 2>/dev/null
 xdotool key shift+Insert
-at 140 69
+at "$size_end_x" "$size_y"
 xdotool click 2
-at 100 69
+at "$size_x" "$size_y"
 xdotool click 3
 until_true 5 edit_menu_open || fail "the edit menu did not open"
 xdotool key p # Paste: the clipboard's 34 again, cut to what fits
@@ -106,9 +119,11 @@ text=$(size_text)
 
 echo "- a 10 MB clipboard text, sent in parts, is cut to six characters"
 clear_and_type ""
+until_true 5 field_blank 2 || fail "the clear button left the NTFS value"
+ntfs_before=$(field_shot 2)
 head -c 10000000 /dev/zero | tr '\0' 7 | xclip -selection clipboard 2>/dev/null
 xdotool key shift+Insert
-until_true 10 fat32_red || fail "the 10 MB paste did not arrive"
+until_true 10 ntfs_moved || fail "the 10 MB paste did not arrive: the NTFS value is still empty"
 text=$(size_text)
 [[ $text == 777777 ]] || fail "the size field holds '$text', not 777777"
 echo PASS

@@ -2,19 +2,23 @@
 # End-to-end run of the window on a real X server (Xvfb) under openbox, driven with xdotool as a
 # person would: type a size, copy through the menu, hover, drag, minimize and restore, close.
 #
-#   window_e2e.sh path/to/drevalo [screenshot.png]
+#   window_e2e.sh path/to/drevalo path/to/drevalo-window-texts [screenshot.png]
 #
-# With a second argument (or DREVALO_SCREENSHOT set) the run also saves a picture of the
-# window with a size typed in, for the README. Exit status 0 on success, 77 when a tool is
-# missing, 1 on the first failed check.
+# drevalo-window-texts tells where the controls are and the FAT32 limit. With a third argument
+# (or DREVALO_SCREENSHOT set) the run also saves a picture of the window with a size typed in,
+# for the README. Exit status 0 on success, 77 when a tool is missing, 1 on the first failed
+# check.
 set -uo pipefail
 
-app=${1:?usage: window_e2e.sh path/to/drevalo [screenshot.png]}
-screenshot=${2:-${DREVALO_SCREENSHOT:-}}
+usage="usage: window_e2e.sh path/to/drevalo path/to/drevalo-window-texts [screenshot.png]"
+app=${1:?$usage}
+texts=${2:?$usage}
+screenshot=${3:-${DREVALO_SCREENSHOT:-}}
 deadline=$((SECONDS + 55))
 
 x_screen=1024x768x24 x_tools="openbox xclip xprop" x_deadline=$deadline
 source "$(dirname "$0")/window_helpers.sh"
+design_read "$texts"
 step() { echo "- $*"; }
 
 # ---- A window manager, and a handler for addresses -------------------------------------------
@@ -42,6 +46,12 @@ clipboard_is() { [[ $(xclip -o -selection clipboard 2>/dev/null) == "$1" ]]; }
 
 red='r > 180 && g < 80 && b < 80'
 menu_face='r > 200 && g > 200 && b > 200'
+# Above the FAT32 limit, and the FAT32 value the calculator gives that size.
+above=$size_above_limit
+read -r above_fat32 _ <<<"$(results_of "$above")"
+# The copy menu opens at the copy button's bottom-left corner; its face shows just inside.
+menu_corner=$(below iButton13 0 0)
+menu_open() { pixels_at_least $(below iButton13 2 2) 40 10 "$menu_face" 200; }
 
 # ---- The run ---------------------------------------------------------------------------------
 
@@ -50,9 +60,9 @@ start_mapped
 [[ ${ww}x$wh == 320x240 ]] || fail "window is ${ww}x$wh"
 ((wx == (1024 - 320) / 2 && wy == (768 - 240) / 2)) || fail "window at $wx,$wy, not centred"
 
-step "type 33: the FAT32 value turns red"
-xdotool type --delay 40 33
-until_true 5 pixels_at_least 64 103 81 21 "$red" 20 || fail "no red FAT32 value after typing 33"
+step "type $above, above the FAT32 limit of $fat32_limit GB: the FAT32 value turns red"
+xdotool type --delay 40 "$above"
+until_true 5 pixels_at_least $(field_rect 1) "$red" 20 || fail "no red FAT32 value after typing $above"
 if [[ -n $screenshot ]]; then
     # Stripped of ImageMagick's time stamps, so an unchanged window gives an unchanged file.
     import -window "$wid" "$work/window.png" && convert "$work/window.png" -strip "$screenshot" ||
@@ -62,28 +72,30 @@ fi
 
 step "copy menu under the copy button; the arrow keys choose the FAT32 value"
 echo -n before | xclip -selection clipboard
-click_at 60 200
-until_true 5 pixels_at_least 18 229 40 10 "$menu_face" 200 || fail "the copy menu did not open at 16,227"
+click_at $(spot iButton13 44 8)
+until_true 5 menu_open || fail "the copy menu did not open at ${menu_corner/ /,}"
 xdotool key Down Down Return
-until_true 5 clipboard_is 33920 || fail "clipboard holds '$(xclip -o -selection clipboard)', not 33920"
+until_true 5 clipboard_is "$above_fat32" || fail "clipboard holds '$(xclip -o -selection clipboard)', not $above_fat32"
 
 step "a click on the first item copies the size"
-click_at 20 195
-until_true 5 pixels_at_least 18 229 40 10 "$menu_face" 200 || fail "the copy menu did not open again"
-click_at 40 237
-until_true 5 clipboard_is 33 || fail "clipboard holds '$(xclip -o -selection clipboard)', not 33"
+click_at $(spot iButton13 4 3)
+until_true 5 menu_open || fail "the copy menu did not open again"
+click_at $(below iButton13 24 10)
+until_true 5 clipboard_is "$above" || fail "clipboard holds '$(xclip -o -selection clipboard)', not $above"
 
 step "hovering the close button turns it red"
-xdotool mousemove $((wx + 305)) $((wy + 15))
+read -r close_x close_y <<<"$(centre iButton1)"
+xdotool mousemove $((wx + close_x)) $((wy + close_y))
 sleep 0.1
-xdotool mousemove $((wx + 306)) $((wy + 16))
-until_true 5 pixels_at_least 292 2 26 26 "$red" 300 || fail "the close button did not turn red"
+xdotool mousemove $((wx + close_x + 1)) $((wy + close_y + 1))
+until_true 5 pixels_at_least $(inset iButton1 1) "$red" 300 || fail "the close button did not turn red"
 
 step "dragging the background moves the window"
-from_x=$wx from_y=$wy to_x=$((wx + 250)) to_y=$((wy + 120))
-xdotool mousemove $((wx + 150)) $((wy + 40)) mousedown 1
+read -r grip_x grip_y <<<"$background_spot"
+from_x=$wx from_y=$wy to_x=$((wx + grip_x + 100)) to_y=$((wy + grip_y + 80))
+xdotool mousemove $((wx + grip_x)) $((wy + grip_y)) mousedown 1
 for i in 1 2 3 4 5; do
-    xdotool mousemove $((from_x + 150 + 20 * i)) $((from_y + 40 + 16 * i))
+    xdotool mousemove $((from_x + grip_x + 20 * i)) $((from_y + grip_y + 16 * i))
 done
 moved() { read_geometry; ((wx == from_x + 100 && wy == from_y + 80)); }
 # The window follows the held pointer. The window manager moves it by the motion made once it
@@ -98,23 +110,23 @@ xdotool mouseup 1
 until_true 5 moved || fail "window at $wx,$wy after a drag of 100,80 from $from_x,$from_y"
 
 step "the menu follows the window; Escape dismisses it and changes nothing"
-click_at 35 210
-until_true 5 pixels_at_least 18 229 40 10 "$menu_face" 200 || fail "the copy menu did not open at the moved window"
+click_at $(spot iButton13 19 18)
+until_true 5 menu_open || fail "the copy menu did not open at the moved window"
 xdotool key Escape
-menu_closed() { ! pixels_at_least 18 229 40 10 "$menu_face" 200; }
+menu_closed() { ! menu_open; }
 until_true 5 menu_closed || fail "Escape did not close the menu"
-clipboard_is 33 || fail "dismissing the menu changed the clipboard"
+clipboard_is "$above" || fail "dismissing the menu changed the clipboard"
 
 step "minimize, then restore from the window manager"
-click_at 277 15
+click_at $(centre iButton2)
 until_true 5 sh -c "xprop -id $wid WM_STATE | grep -q Iconic" || fail "the window was not minimized"
 xdotool windowactivate "$wid" 2>/dev/null
 until_true 5 sh -c "xprop -id $wid WM_STATE | grep -q Normal" || fail "the window was not restored"
 read_geometry
-until_true 5 pixels_at_least 64 103 81 21 "$red" 20 || fail "the FAT32 value lost its colour"
+until_true 5 pixels_at_least $(field_rect 1) "$red" 20 || fail "the FAT32 value lost its colour"
 
 step "the link opens its address with the desktop's handler, as a single argument"
-click_at 250 228
+click_at $(spot Label1 58 8)
 until_true 5 test -s "$work/opened" || fail "a click on the link opened nothing"
 mapfile -t opened <"$work/opened"
 [[ ${opened[0]} == 1 && ${opened[1]} == *://* ]] || fail "the handler got: ${opened[*]}"
@@ -123,7 +135,7 @@ if [[ -n ${DREVALO_LINK_ADDRESS:-} && ${opened[1]} != "$DREVALO_LINK_ADDRESS" ]]
 fi
 
 step "the close button ends the program"
-click_at 305 15
+click_at $(centre iButton1)
 until_true 5 app_ended || fail "the program still runs after the close button"
 ((app_rc == 0)) || fail "exit status $app_rc after the close button"
 
@@ -137,12 +149,14 @@ until_true 5 app_ended || fail "the program still runs after Alt+F4"
 step "at twice the scale everything doubles: window, fields, menu place"
 start_mapped QT_SCALE_FACTOR=2
 [[ ${ww}x$wh == 640x480 ]] || fail "window is ${ww}x$wh at scale 2"
-xdotool type --delay 40 33
-until_true 5 pixels_at_least 128 206 162 42 "$red" 80 || fail "no red FAT32 value at scale 2"
-click_at 120 400
-until_true 5 pixels_at_least 36 458 80 20 "$menu_face" 800 || fail "the copy menu did not open at 32,454 at scale 2"
+xdotool type --delay 40 "$above"
+until_true 5 pixels_at_least $(scaled $(field_rect 1) 2) "$red" 80 || fail "no red FAT32 value at scale 2"
+click_at $(scaled $(spot iButton13 44 8) 2)
+menu_corner=$(scaled $menu_corner 2)
+until_true 5 pixels_at_least $(scaled $(below iButton13 2 2) 40 10 2) "$menu_face" 800 ||
+    fail "the copy menu did not open at ${menu_corner/ /,} at scale 2"
 xdotool key Escape
-click_at 610 30
+click_at $(scaled $(centre iButton1) 2)
 until_true 5 app_ended || fail "the program still runs after the close button at scale 2"
 
 echo "PASS"
