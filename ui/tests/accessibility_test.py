@@ -1,14 +1,16 @@
 #!/usr/bin/python3
 """The window as a screen reader meets it: a real AT-SPI client (pyatspi) on the accessibility bus.
 
-    accessibility_test.py path/to/drevalo path/to/ibutton_toggle_host
+    accessibility_test.py path/to/drevalo path/to/ibutton_toggle_host path/to/drevalo-window-texts
 
 Run by accessibility_test.sh inside its own X display and D-Bus session. It starts the
 accessibility bus, says a screen reader is running (as Orca does, through the bus's
 ScreenReaderEnabled; Qt's always-on switch stays off), starts the programs and then only reads
 and acts through AT-SPI: the tree, roles, names, states, text, actions and events. The mouse and
 keyboard (xdotool) come in only where the check is about them: focus moved with Tab, a button
-held down. Exit status 0 on success, 1 on the first failed check.
+held down. drevalo-window-texts tells the window's design table (its buttons, their roles and
+the Tab stops), the names the window gives its controls and the FAT32 limit. Exit status 0 on
+success, 1 on the first failed check.
 """
 
 import os
@@ -18,11 +20,12 @@ import time
 
 from gi.repository import Gio, GLib
 
-WARNING = "超过 FAT32 的 32 GB 上限"
+WARNING_WORDS = "超过 FAT32 的 %s GB 上限"  # with the limit
 FIELD_NAMES = ["分区大小（GB）", "FAT32 大小（MB）", "NTFS 大小（MB）"]
 KEYPAD = ["1", "2", "3", "4", "5", "6", "7", "8", "9", "0"]
 # The window's buttons by the names a screen reader finds, written out here, not read from
-# the window's table: a button added to the window is added here too.
+# the window's table: a button added to the window is added here too (check_window holds the
+# list and the table against each other).
 BUTTON_NAMES = sorted(KEYPAD + ["复制", "清空", "最小化", "关闭"])
 MENU_ITEMS = ["数据一", "数据二", "数据三"]
 MENU_DESCRIPTIONS = ["复制分区大小（GB）", "复制 FAT32 大小（MB）", "复制 NTFS 大小（MB）"]
@@ -32,6 +35,12 @@ work = os.environ["DREVALO_A11Y_WORK"]
 pyatspi = None  # imported once the accessibility bus is up
 children = []
 events = []
+# Read from drevalo-window-texts before the accessibility bus is up (read_design).
+design = {}  # control name -> {"kind", "role", "number", "tab"}
+tab_stops = []  # the buttons and fields in Tab order
+names = {}  # control name -> the accessible name the window gives it
+limit = {}  # "limit", "at", "above": the FAT32 limit and the whole sizes either side of it
+WARNING = None
 
 
 def step(text):
@@ -55,16 +64,17 @@ def pump():
         pass
 
 
-def wait_for(predicate, what, limit=10.0):
-    """Polls predicate (events dispatched in between) until it gives a true value."""
-    end = time.monotonic() + limit
+def wait_for(predicate, what, seconds=10.0):
+    """Polls predicate (events dispatched in between) until it gives a true value; what is the
+    failure's message, or gives it."""
+    end = time.monotonic() + seconds
     while True:
         pump()
         value = predicate()
         if value:
             return value
         if time.monotonic() > end:
-            fail(what)
+            fail(what() if callable(what) else what)
         time.sleep(0.02)
 
 
@@ -74,6 +84,55 @@ def settle(seconds=0.3):
     while time.monotonic() < end:
         pump()
         time.sleep(0.02)
+
+
+def tool_lines(tool, *args):
+    """What drevalo-window-texts prints, one list of tab-separated fields a line. Run offscreen
+    and off every bus: it shows a window of its own."""
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen",
+               DBUS_SESSION_BUS_ADDRESS="unix:path=" + os.path.join(work, "no-bus"))
+    result = subprocess.run([tool, *args], env=env, capture_output=True, text=True)
+    if result.returncode != 0:
+        fail("%s %s failed: %s" % (tool, " ".join(args), result.stderr.strip()))
+    return [line.split("\t") for line in result.stdout.splitlines()]
+
+
+def read_design(tool):
+    global WARNING
+    for fields in tool_lines(tool, "--controls"):
+        if fields[0] == "control":
+            name, kind, role, number, _, _, _, _, tab = fields[1:10]
+            design[name] = {"kind": kind, "role": role, "number": int(number), "tab": int(tab)}
+        elif fields[0] == "fat32-limit":
+            limit.update(limit=fields[1], at=int(fields[2]), above=int(fields[3]))
+    if not design or not limit:
+        fail("%s --controls printed no design" % tool)
+    tab_stops[:] = sorted((n for n, c in design.items()
+                           if c["kind"] in ("button", "field") and c["tab"] >= 0),
+                          key=lambda n: design[n]["tab"])
+    for fields in tool_lines(tool):
+        if len(fields) == 2 and fields[0].endswith(".name"):
+            names[fields[0][:-len(".name")]] = fields[1]
+    WARNING = WARNING_WORDS % limit["limit"]
+
+
+def results_of(tool, size):
+    """The FAT32 and NTFS texts the calculator gives a size."""
+    _, fat32, ntfs = tool_lines(tool, "--results", str(size))[0]
+    return fat32, ntfs
+
+
+def designed_buttons():
+    """The names of the design table's buttons, as the window gives them."""
+    return sorted(names.get(n, n) for n, c in design.items() if c["kind"] == "button")
+
+
+def role_name(role):
+    """The name of the design table's button of a role (copy, clear, minimize, close)."""
+    found = [names.get(n, n) for n, c in design.items() if c["kind"] == "button" and c["role"] == role]
+    if len(found) != 1:
+        fail("the design table has %d buttons of role %s" % (len(found), role))
+    return found[0]
 
 
 def start(argv, log):
@@ -192,6 +251,14 @@ def events_of(kind, source=None, detail1=None):
 def check_window():
     step("the window's controls: %d push buttons, %d text fields, a link"
          % (len(BUTTON_NAMES), len(FIELD_NAMES)))
+    # The list written out here and the design table, each against the other.
+    table = designed_buttons()
+    unlisted = [n for n in table if n not in BUTTON_NAMES]
+    if unlisted:
+        fail("the design table's buttons %s are not in BUTTON_NAMES" % unlisted)
+    untabled = [n for n in BUTTON_NAMES if n not in table]
+    if untabled:
+        fail("BUTTON_NAMES lists %s, which the design table has not" % untabled)
     app = find_app("Drevalo")
     windows = [w for w in app if w is not None and w.name == "Drevalo 2.0"]
     if not windows:
@@ -199,10 +266,16 @@ def check_window():
     window = windows[0]
     if window.getRole() != pyatspi.ROLE_FRAME:
         fail("the window is a %s, not a frame" % window.getRoleName())
-    buttons = wait_for(
-        lambda: (lambda b: b if len(b) == len(BUTTON_NAMES) else None)(
-            by_role(window, pyatspi.ROLE_PUSH_BUTTON)),
-        "the window has not %d push buttons" % len(BUTTON_NAMES))
+    found = {}
+
+    def all_buttons():
+        found.clear()
+        found.update(by_role(window, pyatspi.ROLE_PUSH_BUTTON))
+        return dict(found) if len(found) == len(BUTTON_NAMES) else None
+
+    buttons = wait_for(all_buttons, lambda: "the window shows %d push buttons, %s; the design table"
+                       " has %d, BUTTON_NAMES lists %d" % (len(found), sorted(found), len(table),
+                                                           len(BUTTON_NAMES)))
     if sorted(buttons) != BUTTON_NAMES:
         fail("push buttons named %s" % sorted(buttons))
     fillers = [o.name for o in window if o is not None and o.getRole() == pyatspi.ROLE_FILLER]
@@ -281,7 +354,7 @@ def check_edits(buttons, fields):
     settle()
     if [text_of(f) for f in fields] != shown:
         fail("edits of the locked fields left %s, not %s" % ([text_of(f) for f in fields], shown))
-    press(buttons["清空"], "clear")
+    press(buttons[role_name("clear")], "clear")
     wait_for(lambda: [text_of(f) for f in fields] == ["", "", ""], "clear left %s"
              % [text_of(f) for f in fields])
     # The warning's events of these edits are theirs, not the next check's.
@@ -295,35 +368,38 @@ def shown_notices():
             if e[1] is not None and e[1].getRole() == pyatspi.ROLE_NOTIFICATION]
 
 
-def check_keypad_and_warning(buttons, fields):
-    step("keypad and clear through their actions; the FAT32 warning once per change")
+def check_keypad_and_warning(buttons, fields, above_fat32):
+    above = str(limit["above"])
+    step("keypad and clear through their actions; the FAT32 warning once per change (%s, above"
+         " the limit of %s GB)" % (above, limit["limit"]))
     fat32 = fields[1]
     calm = fat32.description
     del events[:]
     if WARNING in calm:
         fail("the FAT32 field warns before anything is entered: %r" % calm)
     changes = lambda: len(events_of("object:property-change:accessible-description", fat32))
-    for digit in "33":
+    for digit in above:
         press(buttons[digit], "key " + digit)
-    wait_for(lambda: text_of(fields[0]) == "33", "the keypad's actions did not enter 33 (%r)"
-             % text_of(fields[0]))
-    wait_for(lambda: text_of(fat32) == "33920", "FAT32 shows %r for 33" % text_of(fat32))
+    wait_for(lambda: text_of(fields[0]) == above, lambda: "the keypad's actions did not enter %s"
+             " (%r)" % (above, text_of(fields[0])))
+    wait_for(lambda: text_of(fat32) == above_fat32, lambda: "FAT32 shows %r for %s, not %s"
+             % (text_of(fat32), above, above_fat32))
     if text_of(fields[2]) == "":
-        fail("the NTFS field stayed empty for 33")
+        fail("the NTFS field stayed empty for %s" % above)
     wait_for(lambda: fat32.description == WARNING, "FAT32 description %r above the limit"
              % fat32.description)
     wait_for(lambda: changes() >= 1, "no description-changed event when FAT32 turned red")
     # Heard wherever the focus is: a notification is shown, which a screen reader speaks.
     wait_for(lambda: shown_notices(), "no notification shown when FAT32 turned red")
     press(buttons["4"], "key 4")
-    wait_for(lambda: text_of(fields[0]) == "334", "key 4 did not enter its digit")
+    wait_for(lambda: text_of(fields[0]) == above + "4", "key 4 did not enter its digit")
     settle()
     if changes() != 1:
         fail("%d description-changed events for one change to red" % changes())
     if shown_notices() != [WARNING]:
         fail("notifications shown for one change to red: %s" % shown_notices())
 
-    press(buttons["清空"], "clear")
+    press(buttons[role_name("clear")], "clear")
     wait_for(lambda: [text_of(f) for f in fields] == ["", "", ""], "clear left %s"
              % [text_of(f) for f in fields])
     wait_for(lambda: fat32.description == calm, "FAT32 description %r after clear"
@@ -371,12 +447,17 @@ def check_focus(buttons, fields):
         if focus_moves() != expected:
             fail("focus events %s after %s, expected %s" % (focus_moves(), keys, expected))
 
-    after(["Tab"] * 4, [FIELD_NAMES[1], FIELD_NAMES[2], "关闭", "最小化"])
-    if not has(buttons["最小化"], pyatspi.STATE_FOCUSED):
-        fail("the minimize button has the focus but not the focused state")
-    after(["shift+Tab"] * 2, ["关闭", FIELD_NAMES[2]])
-    if has(buttons["最小化"], pyatspi.STATE_FOCUSED):
-        fail("the minimize button kept the focused state")
+    # The design table's next four stops from the size field, and two back.
+    first = tab_stops.index("Text1(0)")
+    ahead = [tab_stops[(first + i) % len(tab_stops)] for i in range(1, 5)]
+    controls = dict(buttons, **{f.name: f for f in fields})
+    fourth = controls[names[ahead[3]]]
+    after(["Tab"] * 4, [names[n] for n in ahead])
+    if not has(fourth, pyatspi.STATE_FOCUSED):
+        fail("%s has the focus but not the focused state" % fourth.name)
+    after(["shift+Tab"] * 2, [names[ahead[2]], names[ahead[1]]])
+    if has(fourth, pyatspi.STATE_FOCUSED):
+        fail("%s kept the focused state" % fourth.name)
 
 
 def shown_menu():
@@ -398,11 +479,12 @@ def check_copy_menu(buttons, fields):
         press(buttons[digit], "key " + digit)
     wait_for(lambda: text_of(fields[1]) == "10276", "10 did not give 10276")
 
+    copy = role_name("copy")
     del events[:]
-    press(buttons["复制"], "copy")  # answered at once: the menu opens after the reply
+    press(buttons[copy], "copy")  # answered at once: the menu opens after the reply
     menu = wait_for(shown_menu, "no menu was shown after the copy button's action")
-    if menu.name != "复制":
-        fail("the copy menu is named %r" % menu.name)
+    if menu.name != copy:
+        fail("the copy menu is named %r, not %r" % (menu.name, copy))
     items = [item for item in menu if item is not None]
     if [i.name for i in items] != MENU_ITEMS or any(
             i.getRole() != pyatspi.ROLE_MENU_ITEM for i in items):
@@ -417,10 +499,10 @@ def check_copy_menu(buttons, fields):
     wait_for(lambda: not has(menu, pyatspi.STATE_SHOWING), "the menu stayed open after the choice")
 
     step("with nothing entered the items are disabled and copy nothing")
-    press(buttons["清空"], "clear")
+    press(buttons[role_name("clear")], "clear")
     wait_for(lambda: text_of(fields[0]) == "", "clear did not empty the size field")
     del events[:]
-    press(buttons["复制"], "copy")
+    press(buttons[copy], "copy")
     menu = wait_for(shown_menu, "no menu was shown the second time")
     items = [item for item in menu if item is not None]
     wait_for(lambda: not any(has(i, pyatspi.STATE_ENABLED) for i in items),
@@ -458,11 +540,11 @@ def check_minimize_and_close(buttons, app_process):
         return subprocess.run(["xprop", "-id", wid, "WM_STATE"], capture_output=True,
                               text=True).stdout
 
-    press(buttons["最小化"], "minimize")
+    press(buttons[role_name("minimize")], "minimize")
     wait_for(lambda: "Iconic" in wm_state(), "the window was not minimized")
     xdotool("windowactivate", wid)
     wait_for(lambda: "Normal" in wm_state(), "the window was not restored")
-    press(buttons["关闭"], "close")
+    press(buttons[role_name("close")], "close")
     wait_for(lambda: app_process.poll() is not None, "the program still runs after close")
     if app_process.returncode != 0:
         fail("exit status %d after close" % app_process.returncode)
@@ -503,7 +585,9 @@ def check_toggle(host):
 
 def main():
     global pyatspi
-    drevalo, host = sys.argv[1], sys.argv[2]
+    drevalo, host, texts = sys.argv[1], sys.argv[2], sys.argv[3]
+    read_design(texts)
+    above_fat32, _ = results_of(texts, limit["above"])
     screen_reader_on()
     import pyatspi as module
     pyatspi = module
@@ -514,7 +598,7 @@ def main():
         app_process = start([drevalo], "app.log")
         window, buttons, fields, link = check_window()
         check_edits(buttons, fields)
-        check_keypad_and_warning(buttons, fields)
+        check_keypad_and_warning(buttons, fields, above_fat32)
         check_pressed_state(buttons, fields)
         check_focus(buttons, fields)
         check_copy_menu(buttons, fields)

@@ -2,13 +2,15 @@
 # The window as assistive technology meets it: accessibility_test.py, a real AT-SPI client,
 # against the program on a real X server (Xvfb) under openbox, inside a D-Bus session of its own.
 #
-#   accessibility_test.sh path/to/drevalo path/to/ibutton_toggle_host
+#   accessibility_test.sh path/to/drevalo path/to/ibutton_toggle_host path/to/drevalo-window-texts
 #
 # Exit status 0 on success, 77 when a tool is missing, 1 on the first failed check.
 set -uo pipefail
 
-app=${1:?usage: accessibility_test.sh path/to/drevalo path/to/ibutton_toggle_host}
-host=${2:?usage: accessibility_test.sh path/to/drevalo path/to/ibutton_toggle_host}
+usage="usage: accessibility_test.sh path/to/drevalo path/to/ibutton_toggle_host path/to/drevalo-window-texts"
+app=${1:?$usage}
+host=${2:?$usage}
+texts=${3:?$usage}
 here=$(cd "$(dirname "$0")" && pwd)
 
 if [[ ! -x /usr/libexec/at-spi-bus-launcher ]]; then
@@ -38,7 +40,7 @@ fake_opener "$work/opened"
 # the scratch folder, so the run leaves the user's accessibility settings as they were.
 unset DBUS_SESSION_BUS_ADDRESS
 export GSETTINGS_BACKEND=memory XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
-dbus-run-session -- /usr/bin/python3 "$here/accessibility_test.py" "$app" "$host" 2>"$work/client.log"
+dbus-run-session -- /usr/bin/python3 "$here/accessibility_test.py" "$app" "$host" "$texts" 2>"$work/client.log"
 status=$?
 ((status == 0)) || { echo "--- client.log"; tail -n 30 "$work/client.log"; }
 exit "$status"

@@ -3,12 +3,15 @@
 # program on a real X server under openbox, inside a D-Bus session of its own; what Orca would
 # speak is read from its debug log ("SPEECH OUTPUT: '...'" lines). The keyboard is xdotool's.
 #
-#   screen_reader_test.sh path/to/drevalo
+#   screen_reader_test.sh path/to/drevalo path/to/drevalo-window-texts
 #
-# Exit status 0 on success, 77 when Orca or another tool is missing, 1 on the first failed check.
+# drevalo-window-texts tells the Tab stops and the FAT32 limit. Exit status 0 on success, 77
+# when Orca or another tool is missing, 1 on the first failed check.
 set -uo pipefail
 
-app=${1:?usage: screen_reader_test.sh path/to/drevalo}
+usage="usage: screen_reader_test.sh path/to/drevalo path/to/drevalo-window-texts"
+app=${1:?$usage}
+texts=${2:?$usage}
 here=$(cd "$(dirname "$0")" && pwd)
 
 if [[ -z ${DREVALO_IN_BUS:-} ]]; then
@@ -26,6 +29,7 @@ bus=$DBUS_SESSION_BUS_ADDRESS
 x_screen=1024x768x24 x_tools="openbox xprop"
 source "$here/window_helpers.sh"
 export DBUS_SESSION_BUS_ADDRESS=$bus # the display's helpers shut every session bus out
+design_read "$texts"
 
 # Orca's settings and every cache stay in the scratch folder.
 export GSETTINGS_BACKEND=memory XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
@@ -75,12 +79,21 @@ said() { sed -nE "$((mark + 1)),\$ s/^.*SPEECH OUTPUT: '(.*)' ?(\{.*\})?$/\1/p" 
 set_mark() { mark=$(wc -l <"$spoken"); }
 # Whether Orca said something matching an extended regular expression.
 heard() { said | grep -qE -- "$1"; }
-# Waits for a phrase; then lets Orca finish with what the same input made it say.
+# Waits for a phrase; then lets Orca finish with what the same input made it say. A second
+# argument says what brought the focus there.
 wait_heard() {
-    until_true 15 heard "$1" || fail "Orca did not say '$1'; it said:"$'\n'"$(said)"
+    until_true 15 heard "$1" || fail "Orca did not say '$1'${2:+ $2}; it said:"$'\n'"$(said)"
     sleep 0.5
 }
 keys() { xdotool key --delay 150 "$@"; }
+# tab_to FROM TO: presses Tab as often as the design table has stops from one control to the
+# other, and says so in $tabbed for wait_heard.
+tab_to() {
+    local n
+    n=$(tabs_from "$1" "$2")
+    ((n > 0)) && keys $(tab_keys "$n")
+    tabbed="after $n Tabs (the Tab count from $1 to $2 of the design table's ${#tab_stops[@]} stops)"
+}
 
 until_true 30 test -s "$spoken" || fail "Orca wrote no debug log"
 until_true 30 heard "Screen reader on" || fail "Orca did not start: $(tail -n 5 "$spoken")"
@@ -96,35 +109,38 @@ keys KP_Insert+KP_Enter # Orca's read-title command (Orca+keypad Enter, desktop 
 wait_heard "Drevalo 2.0"
 
 echo "- the FAT32 warning is heard when the value turns red, once, with the focus kept"
+# The size just above the limit, then one digit more: still above it, no new turn to red.
+warning="Above the $fat32_limit GB limit of FAT32"
 set_mark
-xdotool type --delay 150 33
-wait_heard "Above the 32 GB limit of FAT32"
+xdotool type --delay 150 "$size_above_limit"
+wait_heard "$warning" "after typing $size_above_limit"
 xdotool type --delay 150 4
 sleep 1
-n=$(said | grep -cF "Above the 32 GB limit of FAT32")
+n=$(said | grep -cF "$warning")
 ((n == 1)) || fail "the warning was said $n times for one turn to red:"$'\n'"$(said)"
 
 echo "- a button is announced as Qt's own, with no shortcut"
 set_mark
-keys Tab Tab Tab # through both results to close
-wait_heard "^Close (push )?button\.$" # Orca 48 says "button" where 43 says "push button"
+tab_to 'Text1(0)' iButton1 # through both results to close
+wait_heard "^Close (push )?button\.$" "$tabbed" # Orca 48 says "button" where 43 says "push button"
 said | grep -iE "button (return|space|enter)|return\." &&
     fail "a stray shortcut is announced:"$'\n'"$(said)"
 
 echo "- keypad presses before and after a round by Tab: no hidden selection is announced"
 set_mark
-keys Tab Tab space # minimize, key 1
+tab_to iButton1 iButton3 # minimize, key 1
+keys space
 # Once round the window back to key 1, through the three fields.
-keys Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab
-wait_heard "^1 (push )?button"
+keys $(tab_keys ${#tab_stops[@]})
+wait_heard "^1 (push )?button" "after ${#tab_stops[@]} Tabs from key 1 (iButton3), the Tab count of the design table's stops"
 keys space
 sleep 1
 said | grep -iF "unselected" && fail "Orca announced a hidden selection:"$'\n'"$(said)"
 
 echo "- the copy menu's items say what they copy"
 set_mark
-keys Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab # keys 6 5 4 3 2 7 8 9 0, copy
-wait_heard "^Copy (push )?button"
+tab_to iButton3 iButton13 # the other keys, then copy
+wait_heard "^Copy (push )?button" "$tabbed"
 keys space Down
 wait_heard "Copies the size in GB"
 keys Escape

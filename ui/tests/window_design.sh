@@ -131,7 +131,8 @@ field_differs() {
 field_blank() {
     local x y w h marked
     read -r x y w h < <(scaled $(field_rect "$1") "${2:-${wl_scale:-1}}")
-    marked=$(import -window root -crop "${w}x${h}+$((wx + x))+$((wy + y))" -depth 8 txt:- 2>/dev/null |
+    # A device pixel in from each edge, which a scaled window may blend with the backdrop.
+    marked=$(import -window root -crop "$((w - 2))x$((h - 2))+$((wx + x + 1))+$((wy + y + 1))" -depth 8 txt:- 2>/dev/null |
         awk -v FS='[(),]+' 'NR > 1 { seen++; if ($3 < 200 || $4 < 200 || $5 < 200) n++ }
             END { print seen ? n + 0 : -1 }')
     ((marked == 0))
