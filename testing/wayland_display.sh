@@ -23,12 +23,10 @@
 #   window_pixels X Y W H TEST
 #                             how many pixels of a rectangle of the window pass an awk test of
 #                             r, g and b
-#   wl_copied_size            the size as the copy menu's first item puts it on the clipboard;
-#                             nothing when the menu did not open or close
-#   wl_drag_background BUTTON DX DY
-#                             drags the window's background under its title (wx, wy: the
-#                             window's place) by DX,DY in small steps with a button, released
+#   wl_light_pixels           how many pixels of the screen are light
 #
+# What the window's own tests do with its controls there (the size read through the copy menu,
+# a drag by the background) is in ui/tests/wayland_helpers.sh, beside its design table.
 # x_display.sh's $work, pids, fail, until_true come with it. Programs started for the test run
 # with DISPLAY unset, so nothing of theirs reaches the X server behind the compositor.
 
@@ -160,20 +158,6 @@ wl_find_window() {
     ((ww > 1 && wh > 1))
 }
 
-wl_drag_background() {
-    local button=$1 dx=$2 dy=$3 i
-    point 150 40
-    sleep 0.2
-    xdotool mousedown "$button"
-    for i in 1 2 3 4 5 6; do
-        sleep 0.05
-        point $((150 + dx * i / 6)) $((40 + dy * i / 6))
-    done
-    sleep 0.1
-    xdotool mouseup "$button"
-    sleep 0.2
-}
-
 point() { xdotool mousemove $((wx + $1 * ${wl_scale:-1})) $((wy + $2 * ${wl_scale:-1})); }
 # The pointer rests before the click: mutter passes a click to the window under the pointer as
 # it knows it, so the move must have reached it first.
@@ -189,26 +173,4 @@ wl_light_pixels() {
     import -window root -depth 8 png:- 2>/dev/null |
         convert - -channel RGB -threshold 78.4% -separate -evaluate-sequence min \
             -format '%[fx:round(mean * w * h)]' info:-
-}
-
-# The copy menu is waited for wherever the compositor put it (a scaled window's menu may not
-# fit below the button), its first item chosen with the keys, and the clipboard read once the
-# menu has gone: fixed pauses lose the race on a busy machine. The screen's light pixels are
-# counted with the window raised (a click in the size field: another window over it would hide
-# some of them until the click on the copy button) and the pointer away from it (its buttons'
-# tooltips are light too). The menu adds 8600 at scale 1, a tooltip at scale 2 2200.
-wl_copied_size() {
-    local before
-    click_at 100 69
-    wl_park_pointer
-    sleep 0.2
-    before=$(wl_light_pixels)
-    copy_menu_shown() { (($(wl_light_pixels) > before + 3000)); }
-    copy_menu_gone() { (($(wl_light_pixels) < before + 1000)); }
-    click_at 20 195
-    until_true 5 copy_menu_shown || { echo "  (the copy menu did not show)" >&2 && return 1; }
-    wl_park_pointer
-    xdotool key Down Return
-    until_true 5 copy_menu_gone || { echo "  (the copy menu did not close)" >&2 && return 1; }
-    timeout 2 wl-paste --no-newline 2>/dev/null
 }

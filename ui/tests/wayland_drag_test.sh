@@ -8,15 +8,18 @@
 # alike), the left and the right one do, the middle one not (desktop/desktop.h says why). The
 # other Wayland tests run mutter as GNOME ships it: the left and the middle button.
 #
-#   wayland_drag_test.sh path/to/drevalo SOURCE_DIR weston|sway|gnome-right-resize
+#   wayland_drag_test.sh path/to/drevalo path/to/drevalo-window-texts SOURCE_DIR
+#                        weston|sway|gnome-right-resize
 #
-# Exit status 0 on success, 77 when a tool is missing, 1 on the first failed check.
+# drevalo-window-texts tells where the controls are. Exit status 0 on success, 77 when a tool
+# is missing, 1 on the first failed check.
 set -uo pipefail
 
-usage="usage: wayland_drag_test.sh path/to/drevalo SOURCE_DIR weston|sway|gnome-right-resize"
+usage="usage: wayland_drag_test.sh path/to/drevalo path/to/drevalo-window-texts SOURCE_DIR weston|sway|gnome-right-resize"
 app=${1:?$usage}
-source_dir=${2:?$usage}
-desktop=${3:?$usage}
+texts=${2:?$usage}
+source_dir=${3:?$usage}
+desktop=${4:?$usage}
 x_deadline=$((SECONDS + 100))
 case $desktop in
 weston | sway)
@@ -30,7 +33,8 @@ gnome-right-resize)
     ;;
 *) echo "$usage" >&2 && exit 2 ;;
 esac
-source "$source_dir/testing/wayland_display.sh"
+source "$source_dir/ui/tests/wayland_helpers.sh"
+design_read "$texts"
 
 if [[ $desktop == gnome-right-resize ]]; then
     export GSETTINGS_BACKEND=keyfile XDG_CONFIG_HOME=$work/config
@@ -63,7 +67,7 @@ for drag in "${drags[@]}"; do
     until_true 5 there || fail "the window is at $wx,$wy, not $to_x,$to_y"
 done
 # Once the move is over the pointer is the window's again: a click on close ends it.
-point 305 15
+point $(centre iButton1)
 sleep 0.2
 xdotool click 1
 until_true 5 app_ended || fail "the program still runs after the close button"

@@ -7,19 +7,23 @@
 # gives a drag to every data device of a client, Qt's own among them, the text lands once and
 # nothing is printed (desktop/wayland_drop_target.h: the seam leaves those drags to Qt).
 #
-#   wayland_drop_test.sh path/to/drevalo path/to/drag_source SOURCE_DIR [mutter|sway]
+#   wayland_drop_test.sh path/to/drevalo path/to/drevalo-window-texts path/to/drag_source
+#                        SOURCE_DIR [mutter|sway]
 #
-# Exit status 0 on success, 77 when a tool is missing, 1 on the first failed check.
+# drevalo-window-texts tells where the controls are. Exit status 0 on success, 77 when a tool
+# is missing, 1 on the first failed check.
 set -uo pipefail
 
-usage="usage: wayland_drop_test.sh path/to/drevalo path/to/drag_source SOURCE_DIR [mutter|sway]"
+usage="usage: wayland_drop_test.sh path/to/drevalo path/to/drevalo-window-texts path/to/drag_source SOURCE_DIR [mutter|sway]"
 app=${1:?$usage}
-drag_source=${2:?$usage}
-source_dir=${3:?$usage}
-wl_compositor=${4:-mutter}
+texts=${2:?$usage}
+drag_source=${3:?$usage}
+source_dir=${4:?$usage}
+wl_compositor=${5:-mutter}
 x_deadline=$((SECONDS + 110))
 x_tools="wl-paste"
-source "$source_dir/testing/wayland_display.sh"
+source "$source_dir/ui/tests/wayland_helpers.sh"
+design_read "$texts"
 
 wl_start_compositor
 
@@ -35,8 +39,10 @@ start_app() {
     until_true 15 shown || fail "the window did not appear at scale $wl_scale"
 }
 now_ms() { date +%s%3N; }
-red='r > 180 && g < 80 && b < 80'
-fat32_red() { (($(window_pixels 64 103 81 21 "$red") >= 20)); }
+# Where drops and clicks go in the size field.
+read -r size_x size_y <<<"$(spot 'Text1(0)' 36 10)"
+# The window took a key: the NTFS value no longer shows what it showed before.
+ntfs_moved() { field_differs 2 "$ntfs_before"; }
 
 # drag_source_start [--hang] TEXT: a drag source, found where the screen is magenta; the
 # compositor places it where it likes, but not over the size field.
@@ -52,7 +58,7 @@ drag_source_start() {
         in_corner() { magenta && ((sx == 20 && sy == 20)); }
         until_true 5 in_corner || fail "the drag source did not go to the corner"
     fi
-    local fx=$((wx + 100 * wl_scale)) fy=$((wy + 69 * wl_scale))
+    local fx=$((wx + size_x * wl_scale)) fy=$((wy + size_y * wl_scale))
     ((fx < sx || fx >= sx + 100 || fy < sy || fy >= sy + 100)) ||
         fail "the compositor put the drag source over the size field"
 }
@@ -88,7 +94,7 @@ printed_nothing() {
 # drop_lands: text dragged onto the size field lands in it, once.
 drop_lands() {
     drag_source_start 64
-    drag_to 100 69
+    drag_to "$size_x" "$size_y"
     xdotool mouseup 1
     drag_ended
     grep -q "drag ended 1" "$work/drag.out" || fail "the window took no drop: $(cat "$work/drag.out")"
@@ -106,12 +112,13 @@ if [[ $wl_compositor == sway ]]; then
 fi
 echo "- a source that never sends its text: the window answers within about half a second"
 drag_source_start --hang 7
-drag_to 100 69
+drag_to "$size_x" "$size_y"
+ntfs_before=$(field_shot 2) # empty
 start=$(now_ms)
 xdotool mouseup 1
-click_at 100 69
+click_at "$size_x" "$size_y"
 xdotool type --delay 40 40
-until_true 10 fat32_red || fail "the window took no key after the drop"
+until_true 10 ntfs_moved || fail "the window took no key after the drop: the NTFS value is still empty"
 answer_ms=$(($(now_ms) - start))
 echo "  a key typed after the drop shown $answer_ms ms after it"
 # Qt's own reader waits a second and says so on stderr (printed_nothing); xdotool and the
@@ -122,9 +129,9 @@ text=$(wl_copied_size)
 printed_nothing
 
 echo "- the keypad takes no drop; text dragged onto the size field lands in it"
-click_at 139 209 # the clear button
+click_at $(centre iButton14) # the clear button
 drag_source_start 64
-drag_to 249 112 # the keypad's 5
+drag_to $(centre iButton5) # the keypad's 5
 xdotool mouseup 1
 drag_ended
 grep -q "drag ended 0" "$work/drag.out" || fail "the keypad took the drop: $(cat "$work/drag.out")"

@@ -6,21 +6,25 @@
 # the link's pointer shape, what it opens and the activation token it hands on, minimize and
 # close.
 #
-#   wayland_e2e.sh path/to/drevalo SOURCE_DIR LOCALE path/to/wayland_clipboard_owner
+#   wayland_e2e.sh path/to/drevalo path/to/drevalo-window-texts SOURCE_DIR LOCALE
+#                  path/to/wayland_clipboard_owner
 #
-# Exit status 0 on success, 77 when a tool is missing, 1 on the first failed check.
+# drevalo-window-texts tells where the controls are and the FAT32 limit. Exit status 0 on
+# success, 77 when a tool is missing, 1 on the first failed check.
 set -uo pipefail
 
-usage="usage: wayland_e2e.sh path/to/drevalo SOURCE_DIR LOCALE path/to/wayland_clipboard_owner"
+usage="usage: wayland_e2e.sh path/to/drevalo path/to/drevalo-window-texts SOURCE_DIR LOCALE path/to/wayland_clipboard_owner"
 app=${1:?$usage}
-source_dir=${2:?$usage}
-locale=${3:?$usage}
-owner_program=${4:?$usage}
+texts=${2:?$usage}
+source_dir=${3:?$usage}
+locale=${4:?$usage}
+owner_program=${5:?$usage}
 deadline=$((SECONDS + 100))
 
 x_tools="wl-paste compare"
 x_deadline=$deadline
-source "$source_dir/testing/wayland_display.sh"
+source "$source_dir/ui/tests/wayland_helpers.sh"
+design_read "$texts"
 step() { echo "- $*"; }
 
 wl_start_compositor
@@ -60,11 +64,13 @@ own_selection() {
     pids+=("$owner_pid")
     until_true 15 grep -q "owner ready" "$work/owner.out" || fail "the owner of '$1' did not start"
 }
-# Copies the size through the copy menu's first item.
+# Copies the size through the copy menu's first item; the menu opens at the copy button's
+# bottom-left corner, its face just inside.
 copy_size() {
-    click_at 20 195
-    until_true 5 pixels_at_least 18 229 40 10 "$menu_face" 200 || fail "the copy menu did not open at 16,227"
-    click_at 40 237
+    click_at $(spot iButton13 4 3)
+    until_true 5 pixels_at_least $(below iButton13 2 2) 40 10 "$menu_face" 200 ||
+        fail "the copy menu did not open at $(below iButton13 0 0 | tr ' ' ,)"
+    click_at $(below iButton13 24 10)
 }
 # Drags the background by dx,dy with a button; moved_by DX DY then finds the window there.
 drag() {
@@ -89,7 +95,15 @@ import -window "$wid" "$work/x11.png" || fail "no picture of the X11 window"
 kill "$x11_pid"
 wait "$x11_pid" 2>/dev/null
 # The size field's caret blinks: covered.
-cover_caret() { convert "$1" -fill black -draw "rectangle 64,59 144,79" "$2"; }
+read -r size_left size_top size_w size_h <<<"$(field_rect 0)"
+cover_caret() {
+    convert "$1" -fill black -draw \
+        "rectangle $size_left,$size_top $((size_left + size_w - 1)),$((size_top + size_h - 1))" "$2"
+}
+above=$size_above_limit
+read -r size_x size_y <<<"$(spot 'Text1(0)' 36 10)"
+read -r close_x close_y <<<"$(centre iButton1)"
+read -r link_x link_y <<<"$(spot Label1 0 0)"
 cover_caret "$work/x11.png" "$work/x11-covered.png"
 
 step "$locale: shown whole and borderless, 320x240, painted as on X11"
@@ -100,39 +114,39 @@ cover_caret "$work/window.png" "$work/window-covered.png"
 differ=$(compare -metric AE -fuzz 3% "$work/window-covered.png" "$work/x11-covered.png" null: 2>&1 | cut -d' ' -f1)
 [[ $differ == 0 ]] || fail "the window differs from the X11 one in $differ pixels"
 
-step "type 33: the FAT32 value turns red"
-point 150 40
-xdotool type --delay 40 33
-until_true 5 pixels_at_least 64 103 81 21 "$red" 20 || fail "no red FAT32 value after typing 33"
+step "type $above, above the FAT32 limit of $fat32_limit GB: the FAT32 value turns red"
+point $background_spot
+xdotool type --delay 40 "$above"
+until_true 5 pixels_at_least $(field_rect 1) "$red" 20 || fail "no red FAT32 value after typing $above"
 
 step "the keypad adds a digit; the copy menu opens under the copy button and copies the size"
-click_at 249 112
+click_at $(centre iButton5)
 own_selection 42
 copy_size
-until_true 5 clipboard_is 335 || fail "the clipboard holds '$(wl-paste --no-newline)', not 335"
+until_true 5 clipboard_is "${above}5" || fail "the clipboard holds '$(wl-paste --no-newline)', not ${above}5"
 
-# The owner keeps the primary selection (42); the clipboard is the window's (335).
+# The owner keeps the primary selection (42); the clipboard is the window's (${above}5).
 step "a middle click in the size field pastes the primary selection"
-click_at 138 209 # Clear
-click_at 100 69 2
+click_at $(centre iButton14) # Clear
+click_at "$size_x" "$size_y" 2
 copy_size
 until_true 5 clipboard_is 42 || fail "after a middle click the size is '$(wl-paste --no-newline)', not 42"
 
 step "after a drag by the background, hover follows the pointer and the first click works"
 drag 1 60 0
 until_true 5 moved_by 60 0 || fail "window at $wx,$wy after a drag of 60,0 from $from_x,$from_y"
-point 305 15
+point "$close_x" "$close_y"
 sleep 0.1
-point 306 16
-until_true 5 pixels_at_least 292 2 26 26 "$red" 300 || fail "the close button shows no hover after the drag"
-click_at 249 112
+point $((close_x + 1)) $((close_y + 1))
+until_true 5 pixels_at_least $(inset iButton1 1) "$red" 300 || fail "the close button shows no hover after the drag"
+click_at $(centre iButton5)
 copy_size
 until_true 5 clipboard_is 425 || fail "after the drag the keypad's first click gave '$(wl-paste --no-newline)', not 425"
 
 step "a drag with the middle button moves the window too"
 drag 2 -40 20
 until_true 5 moved_by -40 20 || fail "window at $wx,$wy after a middle drag of -40,20 from $from_x,$from_y"
-click_at 249 112
+click_at $(centre iButton5)
 copy_size
 until_true 5 clipboard_is 4255 || fail "after the middle drag the keypad's first click gave '$(wl-paste --no-newline)'"
 
@@ -141,7 +155,7 @@ step "a drag with the right button leaves the window where it is, and the next c
 drag 3 50 30
 sleep 0.5
 until_true 5 moved_by 0 0 || fail "window at $wx,$wy after a right drag from $from_x,$from_y"
-click_at 249 112
+click_at $(centre iButton5)
 copy_size
 until_true 5 clipboard_is 42555 || fail "after the right drag the keypad's click gave '$(wl-paste --no-newline)'"
 
@@ -158,20 +172,22 @@ pointer_shape() {
         -compose difference -composite -colorspace gray -threshold 10% "$3"
 }
 same_shape() { [[ $(compare -metric AE "$1" "$2" null: 2>&1) == 0 ]]; }
-point 220 229
+# Along the link's middle row, from near its left end.
+y=$((link_y + 9))
+point $((link_x + 28)) $y
 sleep 0.3
-pointer_shape 220 229 "$work/hand.png"
-point 150 40
+pointer_shape $((link_x + 28)) $y "$work/hand.png"
+point $background_spot
 sleep 0.3
-pointer_shape 150 40 "$work/arrow.png"
+pointer_shape $background_spot "$work/arrow.png"
 ! same_shape "$work/hand.png" "$work/arrow.png" || fail "the pointer over the link is the arrow"
-for x in 222 230; do
-    point $x 229
+for x in $((link_x + 30)) $((link_x + 38)); do
+    point $x $y
     # Past the tooltip's delay (0.7 s): Qt has shown the tooltip.
     sleep 1.5
-    pointer_shape $x 229 "$work/over-link.png"
+    pointer_shape $x $y "$work/over-link.png"
     same_shape "$work/hand.png" "$work/over-link.png" ||
-        fail "the pointer at $x,229 over the link, its tooltip shown, is not the hand"
+        fail "the pointer at $x,$y over the link, its tooltip shown, is not the hand"
 done
 
 step "the link opens its address with the desktop's handler, as a single argument, with a token"
@@ -179,19 +195,20 @@ step "the link opens its address with the desktop's handler, as a single argumen
 # a browser already running comes to the front: a second click gets a token of its own, not
 # one left in the program's environment. The clicks lie further apart than a double click's.
 tokens=()
-for x in 250 225; do
+y=$((link_y + 8))
+for x in $((link_x + 58)) $((link_x + 33)); do
     rm -f "$work/opened"
-    click_at $x 228
-    until_true 5 test -s "$work/opened" || fail "a click on the link at $x,228 opened nothing"
+    click_at $x $y
+    until_true 5 test -s "$work/opened" || fail "a click on the link at $x,$y opened nothing"
     mapfile -t opened <"$work/opened"
     [[ ${opened[0]} == 1 && ${opened[1]} == *://* ]] || fail "the handler got: ${opened[*]}"
-    [[ ${opened[2]} == token=?* ]] || fail "a click on the link at $x,228 handed the handler no activation token"
+    [[ ${opened[2]} == token=?* ]] || fail "a click on the link at $x,$y handed the handler no activation token"
     tokens+=("${opened[2]#token=}")
 done
 [[ ${tokens[0]} != "${tokens[1]}" ]] || fail "both clicks on the link handed on the same token ${tokens[0]}"
 
 step "minimize takes the window off the screen"
-click_at 277 15
+click_at $(centre iButton2)
 wl_gone() { ! wl_find_window; }
 # mutter shrinks the window away in a quarter of a second, as it draws frames: seconds on a busy
 # machine (seen stopped half way for over five).
@@ -202,7 +219,7 @@ wait "$app_pid" 2>/dev/null
 
 step "the close button ends the program"
 start_app
-click_at 305 15
+click_at "$close_x" "$close_y"
 until_true 5 app_ended || fail "the program still runs after the close button"
 ((app_rc == 0)) || fail "exit status $app_rc after the close button"
 

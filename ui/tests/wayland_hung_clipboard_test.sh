@@ -8,32 +8,37 @@
 # Then, with an owner that answers, the same three paste, the middle click from the primary
 # selection, and a 10 MB text is cut to the field's six characters.
 #
-#   wayland_hung_clipboard_test.sh path/to/drevalo SOURCE_DIR path/to/wayland_clipboard_owner
+#   wayland_hung_clipboard_test.sh path/to/drevalo path/to/drevalo-window-texts SOURCE_DIR
+#                                  path/to/wayland_clipboard_owner
 #
-# Exit status 0 on success, 77 when a tool is missing, 1 on the first failed check.
+# drevalo-window-texts tells where the controls are. Exit status 0 on success, 77 when a tool
+# is missing, 1 on the first failed check.
 set -uo pipefail
 
-usage="usage: wayland_hung_clipboard_test.sh path/to/drevalo SOURCE_DIR path/to/wayland_clipboard_owner"
+usage="usage: wayland_hung_clipboard_test.sh path/to/drevalo path/to/drevalo-window-texts SOURCE_DIR path/to/wayland_clipboard_owner"
 app=${1:?$usage}
-source_dir=${2:?$usage}
-owner_program=${3:?$usage}
+texts=${2:?$usage}
+source_dir=${3:?$usage}
+owner_program=${4:?$usage}
 x_deadline=$((SECONDS + 100))
 x_tools="wl-paste"
-source "$source_dir/testing/wayland_display.sh"
+source "$source_dir/ui/tests/wayland_helpers.sh"
+design_read "$texts"
 
 wl_start_compositor
 
 now_ms() { date +%s%3N; }
-red='r > 180 && g < 80 && b < 80'
 light='r > 200 && g > 200 && b > 200'
 dark='r + g + b < 250'
-fat32_red() { (($(window_pixels 64 103 81 21 "$red") >= 20)); }
-fat32_plain() { (($(window_pixels 64 103 81 21 "$red") == 0)); }
-# The edit menu, opened at the size field, covers the blue backdrop right of the field box.
-edit_menu_open() { (($(window_pixels 182 75 30 30 "$light") >= 600)); }
-edit_menu_closed() { (($(window_pixels 182 75 30 30 "$light") < 100)); }
+# Where the pointer pastes and opens the edit menu in the size field.
+read -r size_x size_y <<<"$(spot 'Text1(0)' 36 10)"
+# The edit menu opens at the pointer and covers the blue backdrop right of the field box.
+edit_menu_open() { (($(window_pixels $((size_x + 82)) $((size_y + 6)) 30 30 "$light") >= 600)); }
+edit_menu_closed() { (($(window_pixels $((size_x + 82)) $((size_y + 6)) 30 30 "$light") < 100)); }
 # The edit menu's words in black: an enabled Paste adds its own to those of Undo and Select All.
-menu_words() { window_pixels 104 72 110 152 "$dark"; }
+menu_words() { window_pixels $((size_x + 4)) $((size_y + 3)) 110 152 "$dark"; }
+# The window took a key: the NTFS value no longer shows what it showed before.
+ntfs_moved() { field_differs 2 "$ntfs_before"; }
 
 start_app() {
     env -u DISPLAY "$app" >>"$work/app.log" 2>&1 &
@@ -43,10 +48,16 @@ start_app() {
     until_true 15 shown || fail "the window did not appear"
 }
 clear_and_type() {
-    click_at 139 209 # the clear button
-    click_at 100 69  # back into the size field
+    click_at $(centre iButton14)     # the clear button
+    click_at "$size_x" "$size_y" # back into the size field
     [[ -n $1 ]] && xdotool type --delay 40 "$1"
     sleep 0.2
+}
+# The size field holds TEXT, as the copy menu reads it.
+holds_size() {
+    local text
+    text=$(wl_copied_size)
+    [[ $text == "$1" ]] || fail "the size field holds '$text', not the $1 typed"
 }
 # own MODE...: an owner program takes the clipboard and the primary selection; the window is
 # given the focus back (the owner's own window had it for a moment).
@@ -57,17 +68,18 @@ own() {
     owner_pid=$!
     pids+=("$owner_pid")
     until_true 10 grep -q "owner ready" "$work/owner.out" || fail "the owner ($*) did not start"
-    click_at 100 69
+    click_at "$size_x" "$size_y"
 }
 # How often the window asked the owner for a selection since it took them.
 asked() { sed '1,/^owner ready$/d' "$work/owner.out" | grep -c "^request $1 "; }
 
 # Shift+Insert, a middle click and a right click in the size field, timed from the first: the
-# edit menu opens, is closed, and a key typed then turns the FAT32 value red (123 GB).
+# edit menu opens, is closed, and a key typed then changes the results (123 GB for 12).
 unanswered_pastes() {
-    point 100 69
+    point "$size_x" "$size_y"
     sleep 0.2
     local start menu_ms answer_ms
+    ntfs_before=$(field_shot 2)
     start=$(now_ms)
     xdotool key shift+Insert click 2 click 3
     until_true 20 edit_menu_open || fail "the edit menu did not open"
@@ -76,7 +88,7 @@ unanswered_pastes() {
     xdotool key Escape
     until_true 5 edit_menu_closed || fail "the edit menu did not close"
     xdotool type --delay 40 3
-    until_true 20 fat32_red || fail "the window took no key after the pastes"
+    until_true 20 ntfs_moved || fail "the window took no key after the pastes: the NTFS value still shows 12's"
     answer_ms=$(($(now_ms) - start))
     echo "  edit menu open after $menu_ms ms; a key typed after it shown $answer_ms ms after" \
         "the first paste; the owner was asked for the clipboard $(asked clipboard) times, for" \
@@ -96,9 +108,9 @@ nothing_pasted() {
 }
 
 start_app
-click_at 100 69
+click_at "$size_x" "$size_y"
 xdotool type --delay 40 12
-until_true 5 fat32_plain || fail "the window does not show the typed size"
+holds_size 12
 
 echo "- an owner that never writes holds the clipboard and the primary selection"
 own hung
@@ -108,12 +120,14 @@ nothing_pasted
 
 echo "- Shift+Insert and a middle click beside an owner that sends a byte every 400 ms"
 clear_and_type 12
+holds_size 12
 own trickle 400 98765432
-point 100 69
+point "$size_x" "$size_y"
 sleep 0.2
+ntfs_before=$(field_shot 2)
 start=$(now_ms)
 xdotool key shift+Insert click 2 type --delay 40 3
-until_true 20 fat32_red || fail "the window took no key after the pastes"
+until_true 20 ntfs_moved || fail "the window took no key after the pastes: the NTFS value still shows 12's"
 answer_ms=$(($(now_ms) - start))
 echo "  a key typed after the pastes shown $answer_ms ms after the first; the owner was asked" \
     "for the clipboard $(asked clipboard) times, for the primary selection $(asked primary) times"
@@ -125,7 +139,7 @@ nothing_pasted
 echo "- an owner that answers: Shift+Insert, middle click and the edit menu paste"
 clear_and_type 12
 own text 3
-point 100 69
+point "$size_x" "$size_y"
 sleep 0.2
 xdotool key shift+Insert click 2 click 3
 until_true 5 edit_menu_open || fail "the edit menu did not open"
@@ -142,7 +156,7 @@ text=$(wl_copied_size)
 echo "- a 10 MB clipboard text is cut to six characters"
 clear_and_type ""
 own big 10000000
-point 100 69
+point "$size_x" "$size_y"
 sleep 0.2
 xdotool key shift+Insert
 text=$(wl_copied_size)
