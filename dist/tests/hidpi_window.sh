@@ -2,13 +2,15 @@
 # Starts the window on its own Xvfb display at a Qt scale factor and checks the window's size
 # in device pixels, and that its WM_CLASS matches the desktop entry (so that X11 desktops show
 # the entry's icon and name for it). With SHOT set, also types a size and saves a picture of
-# the window there.
-# Usage: hidpi_window.sh DREVALO DESKTOP_ENTRY SCALE WIDTH HEIGHT [SHOT]
+# the window there; drevalo-window-texts tells where the FAT32 field is and the FAT32 limit.
+# Usage: hidpi_window.sh DREVALO WINDOW_TEXTS DESKTOP_ENTRY SCALE WIDTH HEIGHT [SHOT]
 set -uo pipefail
-drevalo=$1 entry=$2 scale=$3 want_w=$4 want_h=$5 shot=${6:-}
+drevalo=$1 texts=$2 entry=$3 scale=$4 want_w=$5 want_h=$6 shot=${7:-}
 
 x_tools="xdotool xwininfo xprop${shot:+ import convert}"
 source "$(dirname "$0")/../../testing/x_display.sh"
+source "$(dirname "$0")/../../ui/tests/window_design.sh"
+design_read "$texts"
 x_start_server 1920x1080x24
 
 # Only our scale factor: no screen or desktop scaling from the calling environment.
@@ -28,17 +30,18 @@ echo "scale $scale: window $wid is ${width}x${height} device pixels"
 
 if [[ -n "$shot" ]]; then
     xdotool windowfocus --sync "$wid" 2>/dev/null || true
-    xdotool type --delay 50 64
-    # 64 GB is above the FAT32 limit: the picture is taken once the FAT32 value shows in red.
-    # The FAT32 field (64,103 81x21) in device pixels.
-    field=$(awk -v s="$scale" 'BEGIN { printf "%dx%d+%d+%d", 81 * s, 21 * s, 64 * s, 103 * s }')
+    # Twice the FAT32 limit, above it: the picture is taken once the FAT32 value shows in red.
+    size=$((size_at_limit * 2))
+    xdotool type --delay 50 "$size"
+    read -r fx fy fw fh <<<"$(scaled $(field_rect 1) "$scale")" # in device pixels
+    field=${fw}x$fh+$fx+$fy
     fat32_red() {
         import -window "$wid" "$work/shot.png" 2>/dev/null &&
             convert "$work/shot.png" -crop "$field" -depth 8 txt:- 2>/dev/null |
             awk -v FS='[(),]+' 'NR > 1 && $3 > 180 && $4 < 80 && $5 < 80 { n++ }
                 END { exit n < 20 }'
     }
-    until_true 10 fat32_red || fail "no red FAT32 value after typing 64"
+    until_true 10 fat32_red || fail "no red FAT32 value after typing $size"
     cp "$work/shot.png" "$shot"
     echo "picture saved to $shot"
 fi

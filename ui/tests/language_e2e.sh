@@ -9,7 +9,8 @@
 #
 #   language_e2e.sh path/to/drevalo path/to/drevalo-window-texts SOURCE_DIR [SCREENSHOT_DIR]
 #
-# drevalo-window-texts tells the languages, the unspoken locale and the painted words' places.
+# drevalo-window-texts tells the languages, the unspoken locale, the painted words' places and
+# where the size field is.
 # With SCREENSHOT_DIR the screenshots are saved there: screenshot.png (the fallback language's)
 # and screenshot-<code>.png for each other language. Exit status 0 on success, 77 when a tool
 # is missing, 1 on the first failed check.
@@ -23,6 +24,10 @@ keep=${4:-}
 [[ -n ${DISPLAY:-} ]] || { echo "FAIL: no DISPLAY (run inside testing/x_session.sh)"; exit 1; }
 x_tools="xdotool import convert compare"
 source "$(dirname "$0")/../../testing/x_display.sh"
+source "$(dirname "$0")/window_design.sh"
+design_read "$texts"
+read -r size_left size_top size_w size_h <<<"$(field_rect 0)"
+read -r size_x size_y <<<"$(spot 'Text1(0)' 36 10)"
 app_pid=
 stop_language_app() {
     [[ -z $app_pid ]] || x_stop "$app_pid"
@@ -43,7 +48,9 @@ same_picture() { (($(differing "$1" "$2") == 0)); }
 same_window() {
     local shot
     for shot in "$1" "$2"; do
-        convert "$shot" -fill black -draw "rectangle 64,59 144,79" "$shot.covered.png" ||
+        convert "$shot" -fill black -draw \
+            "rectangle $size_left,$size_top $((size_left + size_w - 1)),$((size_top + size_h - 1))" \
+            "$shot.covered.png" ||
             fail "cannot cover the size field of $shot"
     done
     same_picture "$1.covered.png" "$2.covered.png"
@@ -65,7 +72,7 @@ run_in() {
         fail "$name: no screenshot"
     local X Y WIDTH HEIGHT SCREEN WINDOW
     eval "$(xdotool getwindowgeometry --shell "$wid")"
-    xdotool mousemove $((X + 100)) $((Y + 69)) click 3
+    xdotool mousemove $((X + size_x)) $((Y + size_y)) click 3
     popup=
     until_true 5 find_popup || fail "$name: no edit menu after a right click in the size field"
     sleep 0.3
