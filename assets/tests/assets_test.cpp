@@ -19,8 +19,11 @@
 #include "assets/assets.h"
 #include "assets/painted_words.h"
 #include "assets/picture_conversion.h"
+#include "core/size_fields.h"
+#include "desktop/twips.h"
 #include "testing/outline.h"
 #include "translations/language.h"
+#include "ui/form1_design.h"
 
 namespace {
 
@@ -255,7 +258,8 @@ TEST(Strip, PressedGlyphIsShiftedOnePixelRightAndDown) {
 // ---- background ------------------------------------------------------------
 
 // Every language, both densities: the outline is one design pixel (s device
-// pixels) wide and the fields' places are white, in design pixels times s.
+// pixels) wide and the fields' places, where the window's design table puts
+// them, are white, in design pixels times s.
 TEST(Background, OutlineIsBlackAndTextFieldsLieOnWhite) {
     std::vector<std::pair<std::string, int>> pictures;
     for (const std::string& stem : BackgroundStems()) {
@@ -269,18 +273,24 @@ TEST(Background, OutlineIsBlackAndTextFieldsLieOnWhite) {
         drevalo::testing::ExpectDarkOutline(img, s);
         EXPECT_FALSE(drevalo::testing::Dark(img.pixel(s, 120 * s)))
             << "the edge is no wider than one design pixel";
-        // The three borderless text fields (x, y, w, h) must show white around
-        // their text: every pixel they cover is white in the picture.
-        const QRect fields[] = {{64, 59, 81, 21}, {64, 103, 81, 21}, {64, 153, 81, 21}};
-        for (const QRect& f : fields) {
+        // The borderless text fields must show white around their text: every
+        // pixel they cover is white in the picture.
+        int fields = 0;
+        for (const drevalo::design::Control& control : drevalo::design::kForm1Controls) {
+            if (control.kind != drevalo::design::Kind::Field)
+                continue;
+            ++fields;
+            const QRect f = drevalo::desktop::TwipsToPixels(control.place);
             const QRect r(f.topLeft() * s, f.size() * s);
             for (int y = r.top(); y <= r.bottom(); ++y)
                 for (int x = r.left(); x <= r.right(); ++x) {
                     const QRgb p = img.pixel(x, y);
                     ASSERT_TRUE(qRed(p) > 240 && qGreen(p) > 240 && qBlue(p) > 240)
-                        << "field pixel " << x << "," << y << " is not white";
+                        << control.name << " at " << f.x() << "," << f.y() << ": pixel " << x << ","
+                        << y << " is not white";
                 }
         }
+        EXPECT_EQ(fields, drevalo::SizeFields::kFieldCount);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "core/size_formulas.h"
 #include "translations/tests/unspoken_locale.h"
 #include "ui/form1.h"
+#include "window_facts.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ struct Texts {
     const char* menuDescriptions[drevalo::SizeFields::kFieldCount];
     const char* editMenuCopy; // Qt's own word for the edit menu's Copy
     const char* fieldNames[drevalo::SizeFields::kFieldCount];
-    const char* fat32Warning;
+    const char* fat32Warning; // %1 is the FAT32 limit in GB
 };
 
 // clang-format off
@@ -170,7 +171,7 @@ TEST(WindowLanguage, FollowsTheLocaleTheProgramStartsIn) {
             EXPECT_EQ(shown.value(QStringLiteral("Text1(%1).name").arg(i)), u(t.fieldNames[i]));
         }
         EXPECT_EQ(shown.value("Text1(1).warning"),
-                  u(t.fat32Warning).arg(QString::number(drevalo::Fat32Limit)));
+                  u(t.fat32Warning).arg(drevalo::testing::Fat32LimitText()));
         EXPECT_TRUE(shown.value("editmenu").split('|').contains(u(t.editMenuCopy)))
             << shown.value("editmenu").toStdString();
     }

@@ -4,6 +4,7 @@
 
 #include "allocation_counter.h"
 #include "shown_form1.h"
+#include "window_facts.h"
 
 #include "assets/assets.h"
 #include "core/size_formulas.h"
@@ -28,12 +29,20 @@
 
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
 
 namespace drevalo {
 namespace {
 
 constexpr auto kCtrl = Qt::ControlModifier;
 constexpr auto kShift = Qt::ShiftModifier;
+
+using testing::Fat32Text;
+using testing::SizeText;
+// The whole sizes either side of the FAT32 limit: the FAT32 value is red above it only.
+const QString kAbove = SizeText(testing::SizeAboveFat32Limit());
+const QString kAtLimit = SizeText(testing::SizeAtFat32Limit());
 
 // Runs the application's loop until `act` ends it; 1 if it had to be stopped from outside.
 int RunUntilEnded(const std::function<void()>& act) {
@@ -109,38 +118,14 @@ TEST_F(Form1Test, BorderlessFixedWindowWithCaptionIconAndBackground) {
     const QImage background = assets::Background();
     ASSERT_EQ(background.size(), QSize(320, 240));
     for (QPoint p : {QPoint(0, 0), QPoint(319, 239), QPoint(100, 10), QPoint(250, 40)}) {
+        ASSERT_EQ(form->childAt(p), nullptr) << p.x() << "," << p.y() << " is no background";
         EXPECT_EQ(shown.pixelColor(p), background.pixelColor(p)) << p.x() << "," << p.y();
     }
 }
 
-// The window's controls as the design lists them, in the order it creates them, with their
-// places in pixels (twips / 15, rounded); the timer has none.
-struct DesignedControl {
-    const char* name;
-    QRect place;
-};
-const DesignedControl kDesignedControls[] = {
-    {"Timer1", {}},
-    {"iButton13", {16, 192, 70, 35}},
-    {"iButton3", {192, 56, 35, 35}},
-    {"iButton2", {263, 1, 28, 28}},
-    {"iButton1", {291, 1, 28, 28}},
-    {"Text1(2)", {64, 153, 81, 21}},
-    {"Text1(1)", {64, 103, 81, 21}},
-    {"Text1(0)", {64, 59, 81, 21}},
-    {"iButton4", {272, 96, 35, 35}},
-    {"iButton5", {232, 96, 35, 35}},
-    {"iButton6", {192, 96, 35, 35}},
-    {"iButton7", {272, 56, 35, 35}},
-    {"iButton8", {232, 56, 35, 35}},
-    {"iButton9", {192, 136, 35, 35}},
-    {"iButton10", {232, 136, 35, 35}},
-    {"iButton11", {272, 136, 35, 35}},
-    {"iButton12", {232, 176, 35, 35}},
-    {"iButton14", {104, 192, 70, 35}},
-    {"Label1", {192, 220, 113, 17}},
-};
-
+// The window's controls in the order the design table lists them, each at its place in pixels
+// (twips / 15, rounded; form1_design_test.cpp holds those places to the layout); the timer has
+// none.
 TEST_F(Form1Test, ControlsComeInDesignOrderAtTheirPlaces) {
     QStringList created;
     for (QObject* child : form->children()) {
@@ -149,14 +134,14 @@ TEST_F(Form1Test, ControlsComeInDesignOrderAtTheirPlaces) {
         }
     }
     QStringList designed;
-    for (const DesignedControl& control : kDesignedControls) {
-        designed << QString::fromLatin1(control.name);
-        if (control.place.isNull()) {
+    for (const design::Control& control : design::kForm1Controls) {
+        designed << QString::fromLatin1(control.name.data(), qsizetype(control.name.size()));
+        if (control.kind == design::Kind::Timer) {
             continue;
         }
         auto* widget = form->findChild<QWidget*>(designed.last());
         ASSERT_NE(widget, nullptr) << control.name;
-        EXPECT_EQ(widget->geometry(), control.place) << control.name;
+        EXPECT_EQ(widget->geometry(), desktop::TwipsToPixels(control.place)) << control.name;
     }
     EXPECT_EQ(created, designed);
     EXPECT_EQ(form->Timer1()->interval(), 10);
@@ -190,6 +175,28 @@ const DesignedButton kDesignedButtons[] = {
     {12, u"0",    u"0",      9,    {175, 35}},
 };
 // clang-format on
+
+// kDesignedButtons and the design table hold the same buttons: a button added to the table
+// is told here, and a button told here is one of the table's.
+TEST_F(Form1Test, TheDesignedButtonsAreTheTablesButtons) {
+    std::set<int> listed;
+    for (const DesignedButton& designed : kDesignedButtons) {
+        EXPECT_TRUE(listed.insert(designed.number).second)
+            << "iButton" << designed.number << " comes twice in kDesignedButtons";
+    }
+    std::set<int> tabled;
+    for (const design::Control& control : design::kForm1Controls) {
+        if (control.kind == design::Kind::Button) {
+            tabled.insert(control.number);
+            EXPECT_EQ(listed.count(control.number), 1u)
+                << control.name << " is in the design table but not in kDesignedButtons";
+        }
+    }
+    for (const int number : listed) {
+        EXPECT_EQ(tabled.count(number), 1u)
+            << "iButton" << number << " is in kDesignedButtons but not in the design table";
+    }
+}
 
 TEST_F(Form1Test, ButtonsComeFromTheirSavedProperties) {
     for (const DesignedButton& designed : kDesignedButtons) {
@@ -231,16 +238,18 @@ TEST_F(Form1Test, FieldsDrawWithTheInstalledCjkFont) {
     }
 }
 
+// Tab visits the design table's stops in the order of their places, round to the size field.
 TEST_F(Form1Test, FocusStartsInTheSizeFieldAndTabFollowsTheDesign) {
     EXPECT_EQ(QApplication::focusWidget(), Field(0));
-    const char* order[] = {"Text1(1)",  "Text1(2)",  "iButton1",  "iButton2",  "iButton3",
-                           "iButton4",  "iButton5",  "iButton6",  "iButton7",  "iButton8",
-                           "iButton9",  "iButton10", "iButton11", "iButton12", "iButton13",
-                           "iButton14", "Text1(0)"};
-    for (const char* name : order) {
+    const std::vector<std::string_view> stops = testing::TabStops();
+    ASSERT_FALSE(stops.empty());
+    ASSERT_EQ(stops.front(), "Text1(0)");
+    for (std::size_t i = 1; i <= stops.size(); ++i) {
+        const std::string_view expected = stops[i % stops.size()];
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         ASSERT_NE(QApplication::focusWidget(), nullptr);
-        EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(name));
+        EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), expected)
+            << "Tab " << i << " of the Tab count " << stops.size() << " (the design table's stops)";
     }
     EXPECT_EQ(form->Label1()->focusPolicy(), Qt::NoFocus);
 }
@@ -304,7 +313,7 @@ TEST_F(Form1Test, EachButtonsPressActionDoesWhatItsClickDoes) {
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr); // the menu's loop has not begun
     const QPoint shown = WithMenu([] { QApplication::processEvents(); },
                                   [](QMenu* menu) { QTest::keyClick(menu, Qt::Key_Escape); });
-    EXPECT_EQ(shown, form->mapToGlobal(QPoint(16, 227)));
+    EXPECT_EQ(shown, form->mapToGlobal(testing::CopyMenuCorner()));
 
     press(2);
     QApplication::processEvents();
@@ -369,7 +378,7 @@ TEST_F(Form1Test, EnterOnAFocusedKeyEntersItsDigit) {
 }
 
 TEST_F(Form1Test, ClearEmptiesAllThreeFieldsAndTheNextTickFollows) {
-    Type(QStringLiteral("33"));
+    Type(kAbove);
     form->Timer1_Timer();
     EXPECT_EQ(Fat32Colour(), QColor(255, 0, 0));
     Click(14);
@@ -525,41 +534,44 @@ TEST_F(Form1Test, EveryEditOfTheSizeFieldReachesTheRules) {
 
 // ---- Poll timer ---------------------------------------------------------------------------
 
-TEST_F(Form1Test, FatFieldTurnsRedAboveThirtyTwoAfterATick) {
-    // It states the calculator's limit.
+// At the FAT32 limit (32 GB), above it, and with the size deleted (the FAT32 value stays).
+TEST_F(Form1Test, FatFieldTurnsRedAboveTheLimitAfterATick) {
     const QString kWarning =
-        QStringLiteral("超过 FAT32 的 %1 GB 上限").arg(QString::number(Fat32Limit));
+        QStringLiteral("超过 FAT32 的 %1 GB 上限").arg(testing::Fat32LimitText());
     bool shownRed = false;
     struct Case {
-        const char* size;
-        const char* fat32;
+        QString size;
+        QString fat32;
         bool red;
     };
-    for (const Case& c :
-         {Case{"32", "32892", false}, Case{"33", "33920", true}, Case{"", "33920", false}}) {
+    for (const Case& c : {Case{kAtLimit, Fat32Text(testing::SizeAtFat32Limit()), false},
+                          Case{kAbove, Fat32Text(testing::SizeAboveFat32Limit()), true},
+                          Case{{}, Fat32Text(testing::SizeAboveFat32Limit()), false}}) {
+        SCOPED_TRACE(c.size.toStdString());
+        ASSERT_FALSE(c.fat32.isEmpty());
         Field(0)->selectAll();
-        if (*c.size != '\0') {
-            Type(QString::fromLatin1(c.size));
+        if (!c.size.isEmpty()) {
+            Type(c.size);
         } else {
             QTest::keyClick(Field(0), Qt::Key_Backspace);
         }
         // The description changes with the colour, in the tick: a screen reader hears of the
         // warning while the value is red, and only then.
-        EXPECT_EQ(Field(1)->accessibleDescription() == kWarning, shownRed) << c.size;
+        EXPECT_EQ(Field(1)->accessibleDescription() == kWarning, shownRed);
         form->Timer1_Timer();
-        EXPECT_EQ(Field(1)->accessibleDescription() == kWarning, c.red) << c.size;
+        EXPECT_EQ(Field(1)->accessibleDescription() == kWarning, c.red)
+            << Field(1)->accessibleDescription().toStdString();
         shownRed = c.red;
         EXPECT_FALSE(Field(1)->accessibleDescription().isEmpty());
-        EXPECT_EQ(Text(1), QString::fromLatin1(c.fat32)) << c.size;
+        EXPECT_EQ(Text(1), c.fat32);
         EXPECT_EQ(Fat32Colour(),
-                  c.red ? QColor(255, 0, 0) : QGuiApplication::palette().color(QPalette::Text))
-            << c.size;
+                  c.red ? QColor(255, 0, 0) : QGuiApplication::palette().color(QPalette::Text));
         EXPECT_EQ(Field(0)->palette().color(QPalette::Text),
                   QGuiApplication::palette().color(QPalette::Text));
         EXPECT_EQ(Field(2)->palette().color(QPalette::Text),
                   QGuiApplication::palette().color(QPalette::Text));
         for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(form->ExistingForm2()->Item(i)->isEnabled(), *c.size != '\0') << c.size;
+            EXPECT_EQ(form->ExistingForm2()->Item(i)->isEnabled(), !c.size.isEmpty());
         }
     }
 }
@@ -576,7 +588,7 @@ public:
 };
 
 TEST_F(Form1Test, AnUnchangedTickChangesNothing) {
-    Type(QStringLiteral("40"));
+    Type(kAbove);
     form->Timer1_Timer();
     EventCounter counter;
     Field(1)->installEventFilter(&counter);
@@ -593,13 +605,14 @@ TEST_F(Form1Test, AnUnchangedTickChangesNothing) {
         EXPECT_EQ(allocations, 0u) << "an unchanged tick allocates";
     }
     Field(0)->selectAll();
-    Type(QStringLiteral("4"));
+    Type(kAtLimit); // red no more
     form->Timer1_Timer();
     EXPECT_EQ(counter.palettes, 1);
 }
 
 // Whatever palette is set from outside, the next tick shows the colour the rules give: red above
-// 32, else the application's window-text colour (the system's, whatever the window's says).
+// the FAT32 limit, else the application's window-text colour (the system's, whatever the
+// window's says).
 TEST_F(Form1Test, TickShowsTheRightColourWhicheverPaletteChanged) {
     const QPalette saved = QGuiApplication::palette();
     const QColor blue(0, 0, 200);
@@ -625,7 +638,7 @@ TEST_F(Form1Test, TickShowsTheRightColourWhicheverPaletteChanged) {
         for (const bool over : {false, true}) {
             // A fresh window each time: its field has shown no colour of its own yet.
             Form1 fresh(u'.', desktop);
-            QTest::keyClicks(fresh.Text1(0), QLatin1String(over ? "33" : "20"));
+            QTest::keyClicks(fresh.Text1(0), over ? kAbove : kAtLimit);
             fresh.Timer1_Timer();
             c.change(fresh);
             QCoreApplication::processEvents(); // Qt posts some changes; the loop delivers them
@@ -667,8 +680,8 @@ TEST_F(Form1Test, CopyMenuHostIsCreatedHiddenOnFirstNeed) {
 // ---- Copy menu ----------------------------------------------------------------------------
 
 TEST_F(Form1Test, MenuOpensAtTheCopyButtonsBottomLeftWhereverClicked) {
-    EXPECT_EQ(form->CopyMenuPoint(), QPoint(16, 227));
-    const QPoint expected = form->mapToGlobal(QPoint(16, 227));
+    EXPECT_EQ(form->CopyMenuPoint(), testing::CopyMenuCorner());
+    const QPoint expected = form->mapToGlobal(testing::CopyMenuCorner());
     for (QPoint at : {QPoint(1, 1), QPoint(35, 17), QPoint(68, 33)}) {
         const QPoint shown = WithMenu([&] { Click(13, at); },
                                       [](QMenu* menu) { QTest::keyClick(menu, Qt::Key_Escape); });
@@ -750,6 +763,7 @@ TEST_F(Form1Test, ADragOnTheBackgroundMovesTheWindowButAClickOrAControlDoesNot) 
                            Press{Qt::MiddleButton, kShift, 0}, Press{Qt::LeftButton, kCtrl, 1},
                            Press{Qt::LeftButton, Qt::AltModifier, 1}}) {
         for (QPoint at : {QPoint(100, 12), QPoint(20, 60), QPoint(5, 235)}) {
+            ASSERT_EQ(form->childAt(at), nullptr) << at.x() << "," << at.y() << " is no background";
             const QPoint start = form->pos();
             QTest::mousePress(form, p.button, p.mods, at);
             QTest::mouseRelease(form, p.button, p.mods, at);
@@ -831,12 +845,12 @@ TEST_F(Form1Test, LinkShowsTheHandAndOpensTheAddressOnALeftClick) {
 }
 
 TEST_F(Form1Test, MinimizeKeepsFieldsAndTimer) {
-    Type(QStringLiteral("33"));
+    Type(kAbove);
     Click(2);
     EXPECT_TRUE(form->isMinimized());
     EXPECT_TRUE(form->Timer1()->isActive());
     form->Timer1_Timer();
-    EXPECT_EQ(Text(1), QStringLiteral("33920"));
+    EXPECT_EQ(Text(1), Fat32Text(testing::SizeAboveFat32Limit()));
     EXPECT_EQ(Fat32Colour(), QColor(255, 0, 0));
 }
 

@@ -4,6 +4,8 @@
 // skipped anywhere else.
 #include "ui/form1.h"
 
+#include "window_facts.h"
+
 #include "desktop/testing/fake_desktop.h"
 #include "testing/x_input.h"
 #include "widgets/ibutton/ibutton.h"
@@ -22,15 +24,37 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace drevalo {
 namespace {
 
+using testing::TabCount;
 using xtest::Sync;
 using xtest::WaitUntil;
 using xtest::Xdotool;
+
+// A point of the background under the title, where drags start.
+constexpr QPoint kBackground(150, 40);
+
+// Tab, or Shift+Tab, as many times as the design table has stops from one control to another
+// (none for a control that is no stop: the focus then fails to arrive).
+QStringList Tabs(std::string_view from, std::string_view to) {
+    return QStringList(std::max(0, TabCount(from, to)), QStringLiteral("Tab"));
+}
+QStringList BackTabs(std::string_view from, std::string_view to) {
+    return QStringList(std::max(0, TabCount(to, from)), QStringLiteral("shift+Tab"));
+}
+// For a failure's message: how the focus got where it is.
+std::string Tabbed(std::string_view from, std::string_view to) {
+    return "after the Tab count " + std::to_string(TabCount(from, to)) + " from " +
+           std::string(from) + " to " + std::string(to) + " of the design table's " +
+           std::to_string(testing::TabStops().size()) + " stops";
+}
 
 class Form1X11 : public ::testing::Test {
 protected:
@@ -39,6 +63,9 @@ protected:
             GTEST_SKIP() << "needs the X session of testing/x_session.sh";
         }
         ShowForm(desktop::SystemDesktop());
+        ASSERT_EQ(form->childAt(kBackground), nullptr)
+            << kBackground.x() << "," << kBackground.y()
+            << ", where the drags start, is no background";
     }
 
     // A new window in place of the test's, asking `desktop` (which outlives it) for the desktop.
@@ -53,7 +80,7 @@ protected:
     }
 
     QPoint CentreOf(QWidget* w) const { return w->mapToGlobal(w->rect().center()); }
-    QPoint OnBackground() const { return form->mapToGlobal(QPoint(150, 40)); }
+    QPoint OnBackground() const { return form->mapToGlobal(kBackground); }
     QPoint Where() const { return xtest::WindowPosition(form->winId()); }
     QWidget* Key(int number) const { return form->Button(number)->Widget(); }
     QString Text(int i) const { return form->Text1(i)->text(); }
@@ -160,8 +187,8 @@ TEST_F(Form1X11, AClickOnAKeyLeavesTheFocusWhereTheUserWasTyping) {
     EXPECT_EQ(QApplication::focusWidget(), form->Text1(0));
     // The keyboard still reaches the keys: Tab through the fields and the window's buttons to
     // key 1, then Space enters its digit.
-    Keys({"Tab", "Tab", "Tab", "Tab", "Tab"});
-    EXPECT_EQ(QApplication::focusWidget(), Key(3));
+    Keys(Tabs("Text1(0)", "iButton3"));
+    EXPECT_EQ(QApplication::focusWidget(), Key(3)) << Tabbed("Text1(0)", "iButton3");
     Keys({"space"});
     EXPECT_EQ(Text(0), "1231");
 }
@@ -169,42 +196,50 @@ TEST_F(Form1X11, AClickOnAKeyLeavesTheFocusWhereTheUserWasTyping) {
 // ---- What the fields show --------------------------------------------------------------------
 
 TEST_F(Form1X11, ASelectionIsShownOnlyWhileItsFieldHasTheFocus) {
-    TypeText("33");
-    Keys({"Tab", "End", "shift+Left", "shift+Left"}); // the user's own selection in field 1
-    ASSERT_EQ(form->Text1(1)->selectedText(), "20");
-    Keys({"Tab", "Tab", "Tab", "Tab"}); // field 2, close, minimize, key 1
-    ASSERT_EQ(QApplication::focusWidget(), Key(3));
-    EXPECT_EQ(form->Text1(1)->selectedText(), "20"); // kept, not shown
+    // Above the FAT32 limit, so that the warning's red shows beside the selection.
+    const QString above = testing::SizeText(testing::SizeAboveFat32Limit());
+    TypeText(above);
+    // The user's own selection in field 1: its last two characters.
+    Keys(Tabs("Text1(0)", "Text1(1)") + QStringList{"End", "shift+Left", "shift+Left"});
+    const QString selected = Text(1).right(2);
+    ASSERT_EQ(form->Text1(1)->selectedText(), selected);
+    Keys(Tabs("Text1(1)", "iButton3")); // field 2, close, minimize, key 1
+    ASSERT_EQ(QApplication::focusWidget(), Key(3)) << Tabbed("Text1(1)", "iButton3");
+    EXPECT_EQ(form->Text1(1)->selectedText(), selected); // kept, not shown
     EXPECT_TRUE(WaitUntil([&] { return Highlighted(1) == 0; })) << Highlighted(1);
     EXPECT_TRUE(WaitUntil([&] { return Red(1) > 20; })) << "the FAT32 warning is hidden";
 
     // Back in a field, its selection shows again; in the size field the keypad still replaces
     // it while the focus is elsewhere.
-    Keys({"shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab"});
-    ASSERT_EQ(QApplication::focusWidget(), form->Text1(1));
-    EXPECT_EQ(form->Text1(1)->selectedText(), "20");
+    Keys(BackTabs("iButton3", "Text1(1)"));
+    ASSERT_EQ(QApplication::focusWidget(), form->Text1(1))
+        << "after Shift+Tab as often as " << Tabbed("Text1(1)", "iButton3");
+    EXPECT_EQ(form->Text1(1)->selectedText(), selected);
     EXPECT_TRUE(WaitUntil([&] { return Highlighted(1) > 10; })) << Highlighted(1);
-    Keys({"shift+Tab", "Home", "shift+Right"}); // the first "3" of the size
+    // The size's first digit.
+    Keys(BackTabs("Text1(1)", "Text1(0)") + QStringList{"Home", "shift+Right"});
     ASSERT_EQ(QApplication::focusWidget(), form->Text1(0));
-    ASSERT_EQ(form->Text1(0)->selectedText(), "3");
+    ASSERT_EQ(form->Text1(0)->selectedText(), above.left(1));
     EXPECT_TRUE(WaitUntil([&] { return Highlighted(0) > 10; })) << Highlighted(0);
-    Keys({"Tab"});
+    Keys(Tabs("Text1(0)", "Text1(1)"));
     EXPECT_TRUE(WaitUntil([&] { return Highlighted(0) == 0; })) << Highlighted(0);
-    ClickOn(Key(5)); // "5" replaces the first "3"
-    EXPECT_TRUE(WaitUntil([&] { return Text(0) == "53"; })) << Text(0).toStdString();
+    ClickOn(Key(5)); // "5" replaces the first digit
+    EXPECT_TRUE(WaitUntil([&] { return Text(0) == "5" + above.mid(1); })) << Text(0).toStdString();
 }
 
 TEST_F(Form1X11, TabAndShiftTabLeaveEveryFieldsCaretAndSelectionAsTheyWere) {
-    // By the keyboard: Tab to key 3, Space; once round the window (17 stops, the three fields
-    // among them) back to key 3, Space again: each digit goes at the end.
-    const QStringList toKey3(9, QStringLiteral("Tab"));
-    const QStringList round(17, QStringLiteral("Tab"));
+    // By the keyboard: Tab to key 3, Space; once round the window (every stop of the design
+    // table, the three fields among them) back to key 3, Space again: each digit goes at the
+    // end.
+    const auto stops = static_cast<qsizetype>(testing::TabStops().size());
+    const QStringList round(stops, QStringLiteral("Tab"));
     TypeText("12");
-    Keys(toKey3 + QStringList{"space"});
-    ASSERT_EQ(QApplication::focusWidget(), Key(7));
+    Keys(Tabs("Text1(0)", "iButton7") + QStringList{"space"});
+    ASSERT_EQ(QApplication::focusWidget(), Key(7)) << Tabbed("Text1(0)", "iButton7");
     EXPECT_EQ(Text(0), "123");
     Keys(round + QStringList{"space"});
-    ASSERT_EQ(QApplication::focusWidget(), Key(7));
+    ASSERT_EQ(QApplication::focusWidget(), Key(7))
+        << "after " << stops << " Tabs, the Tab count of the design table's stops, from iButton7";
     EXPECT_EQ(Text(0), "1233");
     for (int field : {0, 1, 2}) {
         EXPECT_FALSE(form->Text1(field)->hasSelectedText()) << field;
@@ -212,7 +247,7 @@ TEST_F(Form1X11, TabAndShiftTabLeaveEveryFieldsCaretAndSelectionAsTheyWere) {
 
     // With the mouse: into field 1 and back, then a click on key 4.
     ClickOn(form->Text1(0));
-    Keys({"Tab", "shift+Tab"});
+    Keys(Tabs("Text1(0)", "Text1(1)") + BackTabs("Text1(1)", "Text1(0)"));
     ASSERT_EQ(QApplication::focusWidget(), form->Text1(0));
     EXPECT_FALSE(form->Text1(0)->hasSelectedText());
     ClickOn(Key(6));
