@@ -17,6 +17,7 @@ import os
 import subprocess
 import sys
 import time
+from collections import Counter
 
 from gi.repository import Gio, GLib
 
@@ -251,14 +252,17 @@ def events_of(kind, source=None, detail1=None):
 def check_window():
     step("the window's controls: %d push buttons, %d text fields, a link"
          % (len(BUTTON_NAMES), len(FIELD_NAMES)))
-    # The list written out here and the design table, each against the other.
+    # The list written out here and the design table, each against the other, a name as often
+    # as it comes.
     table = designed_buttons()
-    unlisted = [n for n in table if n not in BUTTON_NAMES]
+    unlisted = list((Counter(table) - Counter(BUTTON_NAMES)).elements())
     if unlisted:
-        fail("the design table's buttons %s are not in BUTTON_NAMES" % unlisted)
-    untabled = [n for n in BUTTON_NAMES if n not in table]
+        fail("the design table's buttons %s are not in BUTTON_NAMES (the table has %d buttons,"
+             " the list %d)" % (unlisted, len(table), len(BUTTON_NAMES)))
+    untabled = list((Counter(BUTTON_NAMES) - Counter(table)).elements())
     if untabled:
-        fail("BUTTON_NAMES lists %s, which the design table has not" % untabled)
+        fail("BUTTON_NAMES lists %s, which the design table has not (the table has %d buttons,"
+             " the list %d)" % (untabled, len(table), len(BUTTON_NAMES)))
     app = find_app("Drevalo")
     windows = [w for w in app if w is not None and w.name == "Drevalo 2.0"]
     if not windows:
