@@ -88,3 +88,17 @@ void PrintTo(QChar character, std::ostream* out) {
     }
     *out << '\'';
 }
+
+void PrintTo(QPoint point, std::ostream* out) {
+    *out << point.x() << ',' << point.y();
+}
+
+void PrintTo(QSize size, std::ostream* out) {
+    *out << size.width() << 'x' << size.height();
+}
+
+void PrintTo(const QRect& rect, std::ostream* out) {
+    PrintTo(rect.topLeft(), out);
+    *out << ' ';
+    PrintTo(rect.size(), out);
+}

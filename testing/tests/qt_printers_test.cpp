@@ -1,4 +1,5 @@
-// Qt's strings in GoogleTest's failure messages: the text, with what would not show escaped.
+// Qt's strings in GoogleTest's failure messages: the text, with what would not show escaped;
+// places as their numbers.
 #include <QStringList>
 
 #include <gtest/gtest-spi.h>
@@ -34,6 +35,13 @@ TEST(QtPrinters, StringsPrintAsTheirText) {
     EXPECT_EQ(testing::PrintToString(QChar(u'\u00A0')), R"('\u00A0')");
     EXPECT_EQ(testing::PrintToString(QStringList{QStringLiteral("a"), QStringLiteral("б")}),
               R"({ "a", "б" })");
+}
+
+TEST(QtPrinters, PlacesPrintAsTheirNumbers) {
+    EXPECT_EQ(testing::PrintToString(QPoint(16, -227)), "16,-227");
+    EXPECT_EQ(testing::PrintToString(QSize(81, 21)), "81x21");
+    EXPECT_EQ(testing::PrintToString(QRect(64, 59, 81, 21)), "64,59 81x21");
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(QRect(68, 63, 81, 21), QRect(64, 59, 81, 21)), "64,59 81x21");
 }
 
 TEST(QtPrinters, FailedComparisonsShowBothTexts) {
