@@ -31,8 +31,10 @@ TEST(DesignTable, PlacesInPixelsMatchTheLayout) {
             continue;
         }
         const auto it = expected.find(std::string(control.name));
-        ASSERT_NE(it, expected.end()) << control.name;
-        EXPECT_EQ(TwipsToPixels(control.place), it->second) << control.name;
+        ASSERT_TRUE(it != expected.end())
+            << control.name << " is in the design table but has no place in this test's layout";
+        EXPECT_EQ(TwipsToPixels(control.place), it->second)
+            << control.name << " is not at its place in the layout";
         ++seen;
     }
     EXPECT_EQ(seen, expected.size());

@@ -160,7 +160,9 @@ TEST(WindowLanguage, FollowsTheLocaleTheProgramStartsIn) {
         }
         known.sort();
         buttons.sort();
-        EXPECT_EQ(buttons.join(' ').toStdString(), known.join(' ').toStdString());
+        EXPECT_EQ(buttons.join(' ').toStdString(), known.join(' ').toStdString())
+            << "the buttons the window shows (the design table's) against those this test "
+               "knows the texts of";
         const QString link = u(t.linkTooltip).arg(drevalo::Form1::LinkAddress());
         EXPECT_EQ(shown.value("Label1.tooltip"), link);
         EXPECT_EQ(shown.value("Label1.name"), u(t.linkLine));
