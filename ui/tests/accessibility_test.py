@@ -390,8 +390,8 @@ def check_keypad_and_warning(buttons, fields, above_fat32):
              % (text_of(fat32), above, above_fat32))
     if text_of(fields[2]) == "":
         fail("the NTFS field stayed empty for %s" % above)
-    wait_for(lambda: fat32.description == WARNING, "FAT32 description %r above the limit"
-             % fat32.description)
+    wait_for(lambda: fat32.description == WARNING, lambda: "FAT32 description %r above the"
+             " limit, not %r" % (fat32.description, WARNING))
     wait_for(lambda: changes() >= 1, "no description-changed event when FAT32 turned red")
     # Heard wherever the focus is: a notification is shown, which a screen reader speaks.
     wait_for(lambda: shown_notices(), "no notification shown when FAT32 turned red")

@@ -534,7 +534,7 @@ TEST_F(Form1Test, EveryEditOfTheSizeFieldReachesTheRules) {
 
 // ---- Poll timer ---------------------------------------------------------------------------
 
-// At the FAT32 limit (32 GB), above it, and with the size deleted (the FAT32 value stays).
+// At the FAT32 limit, above it, and with the size deleted (the FAT32 value stays).
 TEST_F(Form1Test, FatFieldTurnsRedAboveTheLimitAfterATick) {
     const QString kWarning =
         QStringLiteral("超过 FAT32 的 %1 GB 上限").arg(testing::Fat32LimitText());
@@ -557,10 +557,13 @@ TEST_F(Form1Test, FatFieldTurnsRedAboveTheLimitAfterATick) {
         }
         // The description changes with the colour, in the tick: a screen reader hears of the
         // warning while the value is red, and only then.
-        EXPECT_EQ(Field(1)->accessibleDescription() == kWarning, shownRed);
+        const auto described = [&] {
+            return "described as " + ::testing::PrintToString(Field(1)->accessibleDescription()) +
+                   ", the warning " + ::testing::PrintToString(kWarning);
+        };
+        EXPECT_EQ(Field(1)->accessibleDescription() == kWarning, shownRed) << described();
         form->Timer1_Timer();
-        EXPECT_EQ(Field(1)->accessibleDescription() == kWarning, c.red)
-            << Field(1)->accessibleDescription().toStdString();
+        EXPECT_EQ(Field(1)->accessibleDescription() == kWarning, c.red) << described();
         shownRed = c.red;
         EXPECT_FALSE(Field(1)->accessibleDescription().isEmpty());
         EXPECT_EQ(Text(1), c.fat32);
