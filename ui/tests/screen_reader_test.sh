@@ -89,10 +89,9 @@ keys() { xdotool key --delay 150 "$@"; }
 # tab_to FROM TO: presses Tab as often as the design table has stops from one control to the
 # other, and says so in $tabbed for wait_heard.
 tab_to() {
-    local n
-    n=$(tabs_from "$1" "$2")
-    ((n > 0)) && keys $(tab_keys "$n")
-    tabbed="after $n Tabs (the Tab count from $1 to $2 of the design table's ${#tab_stops[@]} stops)"
+    tabs_from "$1" "$2"
+    ((tab_count == 0)) || keys $(tab_keys "$tab_count")
+    tabbed="after $tab_count Tabs (the Tab count from $1 to $2 of the design table's ${#tab_stops[@]} stops)"
 }
 
 until_true 30 test -s "$spoken" || fail "Orca wrote no debug log"

@@ -19,7 +19,8 @@
 #   control_at X Y                  the control at a point of the window; nothing on the
 #                                   background
 #   results_of SIZE                 "FAT32 NTFS", the texts the calculator gives the size
-#   tabs_from A B                   the Tab count from stop A to stop B, round past the last
+#   tabs_from A B                   sets tab_count to the Tab count from stop A to stop B,
+#                                   round past the last
 #   tab_keys N                      "Tab" N times, for xdotool key
 #   scaled X... SCALE               each number times a Qt scale factor, cut to a whole pixel
 #   field_shot I [SCALE]            a checksum of field I's pixels on the screen now (wx, wy:
@@ -27,6 +28,8 @@
 #                                   $wl_scale or 1 unless given)
 #   field_differs I SUM [SCALE]     whether field I no longer shows what SUM was taken of
 #   field_blank I [SCALE]           whether field I shows nothing but its white: drawn, and empty
+#
+# A name the table does not have ends the test, saying so (from inside $(...) too).
 #
 # Field 2, the NTFS value, is the sign that the window took a key: it changes with every size
 # typed and has no colour of its own, unlike the FAT32 value, whose red follows the limit.
@@ -62,26 +65,36 @@ design_read() {
     [[ -z $covered ]] || fail "the background point $background_spot the drags start from lies on $covered"
 }
 
-field_rect() { echo "${rect[Text1($1)]}"; }
-button_rect() { echo "${rect[iButton$1]}"; }
+# design_unknown NAME: the test ends, at once, even from a subshell.
+design_unknown() {
+    echo "FAIL: the design table has no control $1 (it has: ${!rect[*]})" >&2
+    kill -TERM $$
+    exit 1
+}
+place_of() {
+    [[ -n ${rect[$1]+set} ]] || design_unknown "$1"
+    echo "${rect[$1]}"
+}
+field_rect() { place_of "Text1($1)"; }
+button_rect() { place_of "iButton$1"; }
 centre() {
     local x y w h
-    read -r x y w h <<<"${rect[$1]}"
+    read -r x y w h <<<"$(place_of "$1")"
     echo "$((x + w / 2)) $((y + h / 2))"
 }
 spot() {
     local x y w h
-    read -r x y w h <<<"${rect[$1]}"
+    read -r x y w h <<<"$(place_of "$1")"
     echo "$((x + $2)) $((y + $3))"
 }
 below() {
     local x y w h
-    read -r x y w h <<<"${rect[$1]}"
+    read -r x y w h <<<"$(place_of "$1")"
     echo "$((x + $2)) $((y + h + $3))"
 }
 inset() {
     local x y w h
-    read -r x y w h <<<"${rect[$1]}"
+    read -r x y w h <<<"$(place_of "$1")"
     echo "$((x + $2)) $((y + $2)) $((w - 2 * $2)) $((h - 2 * $2))"
 }
 control_at() {
@@ -108,7 +121,7 @@ tabs_from() {
         [[ ${tab_stops[i]} == "$2" ]] && to=$i
     done
     ((from >= 0 && to >= 0)) || fail "$1 or $2 is no Tab stop of the design table: ${tab_stops[*]}"
-    echo $(((to - from + n) % n))
+    tab_count=$(((to - from + n) % n))
 }
 tab_keys() {
     local i
