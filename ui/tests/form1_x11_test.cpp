@@ -38,9 +38,6 @@ using xtest::Sync;
 using xtest::WaitUntil;
 using xtest::Xdotool;
 
-// A point of the background under the title, where drags start.
-constexpr QPoint kBackground(150, 40);
-
 // Tab, or Shift+Tab, as many times as the design table has stops from one control to another
 // (none for a control that is no stop: the focus then fails to arrive).
 QStringList Tabs(std::string_view from, std::string_view to) {
@@ -63,8 +60,8 @@ protected:
             GTEST_SKIP() << "needs the X session of testing/x_session.sh";
         }
         ShowForm(desktop::SystemDesktop());
-        ASSERT_EQ(form->childAt(kBackground), nullptr)
-            << kBackground.x() << "," << kBackground.y()
+        ASSERT_EQ(form->childAt(testing::kBackgroundSpot), nullptr)
+            << ::testing::PrintToString(testing::kBackgroundSpot)
             << ", where the drags start, is no background";
     }
 
@@ -80,7 +77,7 @@ protected:
     }
 
     QPoint CentreOf(QWidget* w) const { return w->mapToGlobal(w->rect().center()); }
-    QPoint OnBackground() const { return form->mapToGlobal(kBackground); }
+    QPoint OnBackground() const { return form->mapToGlobal(testing::kBackgroundSpot); }
     QPoint Where() const { return xtest::WindowPosition(form->winId()); }
     QWidget* Key(int number) const { return form->Button(number)->Widget(); }
     QString Text(int i) const { return form->Text1(i)->text(); }

@@ -8,6 +8,8 @@
 #       rect[NAME]      "x y w h", the control's place in window pixels (Text1(0), iButton13,
 #                       Label1 ...); kind[NAME], role[NAME], number[NAME], tab[NAME] beside it
 #       tab_stops       the controls that take the focus (buttons and fields), in Tab order
+#       background_spot "x y", a point of the background under the title, where drags start
+#                       (on no control: checked)
 #       fat32_limit     the limit in GB; size_at_limit and size_above_limit, the largest whole
 #                       size not above it and the smallest above it
 #   field_rect I, button_rect N     the place of Text1(I), of iButtonN
@@ -36,9 +38,7 @@
 
 declare -A rect kind role number tab
 tab_stops=()
-fat32_limit= size_at_limit= size_above_limit=
-# A point of the background, under the title, where drags start: on no control.
-background_spot="150 40"
+fat32_limit= size_at_limit= size_above_limit= background_spot=
 
 design_read() {
     local tool=$1 record name k r n x y w h t
@@ -50,10 +50,12 @@ design_read() {
         control)
             rect[$name]="$x $y $w $h" kind[$name]=$k role[$name]=$r number[$name]=$n tab[$name]=$t
             ;;
+        background-spot) background_spot="$name $k" ;;
         fat32-limit) fat32_limit=$name size_at_limit=$k size_above_limit=$r ;;
         esac
     done <<<"$lines"
-    [[ -n $fat32_limit && -n ${rect[Text1(0)]:-} ]] || fail "$tool --controls printed no design"
+    [[ -n $fat32_limit && -n $background_spot && -n ${rect[Text1(0)]:-} ]] ||
+        fail "$tool --controls printed no design"
     local ordered
     ordered=$(for name in "${!rect[@]}"; do
         [[ ${kind[$name]} == button || ${kind[$name]} == field ]] && ((tab[$name] >= 0)) &&

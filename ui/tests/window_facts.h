@@ -38,6 +38,10 @@ inline QRect PlaceOf(std::string_view name) {
     return control != nullptr ? desktop::TwipsToPixels(control->place) : QRect();
 }
 
+// A point of the background, under the title, where the tests' drags start: on no control
+// (the tests check that against the window).
+inline constexpr QPoint kBackgroundSpot(150, 40);
+
 // Where the copy button's menu opens: at the button's bottom-left corner, just below it.
 inline QPoint CopyMenuCorner() {
     const QRect copy = PlaceOf("iButton13");

@@ -19,8 +19,9 @@
 // prints the design table for the shell and Python tests, one
 // "control<TAB>name<TAB>kind<TAB>role<TAB>number<TAB>x<TAB>y<TAB>w<TAB>h<TAB>tab" line a
 // control in the table's order (kind and role in lower case, the place in window pixels, tab
-// -1 for no place in the focus order), then "fat32-limit<TAB>limit<TAB>at<TAB>above": the
-// limit in GB, the largest whole size not above it and the smallest above it;
+// -1 for no place in the focus order), then "background-spot<TAB>x<TAB>y", where the tests'
+// drags start, and "fat32-limit<TAB>limit<TAB>at<TAB>above": the limit in GB, the largest
+// whole size not above it and the smallest above it;
 //   drevalo-window-texts --results SIZE...
 // prints "size<TAB>FAT32 text<TAB>NTFS text" for each size, as the calculator gives them.
 
@@ -122,6 +123,8 @@ int PrintControls() {
                     KindName(control.kind), RoleName(control.role), control.number, r.x(), r.y(),
                     r.width(), r.height(), control.tab);
     }
+    std::printf("background-spot\t%d\t%d\n", drevalo::testing::kBackgroundSpot.x(),
+                drevalo::testing::kBackgroundSpot.y());
     using drevalo::testing::SizeAboveFat32Limit;
     using drevalo::testing::SizeAtFat32Limit;
     // The two sizes must fall either side of the limit as the poll tick sees them.
