@@ -4,23 +4,28 @@
 # open: by then the first frame is painted and the menu's host made. The log must name the
 # platform plugin as loaded (so the log works) and no plugin from imageformats/.
 #
-#   image_plugins_test.sh path/to/drevalo
+#   image_plugins_test.sh path/to/drevalo path/to/drevalo-window-texts
 # Exit status 0 on success, 77 when a tool is missing, 1 on failure.
 set -uo pipefail
-app=${1:?usage: image_plugins_test.sh path/to/drevalo}
+usage="usage: image_plugins_test.sh path/to/drevalo path/to/drevalo-window-texts"
+app=${1:?$usage}
+texts=${2:?$usage}
 
 x_tools="xdotool"
 source "$(dirname "$0")/../../testing/x_display.sh"
+source "$(dirname "$0")/../../ui/tests/window_design.sh"
 x_start_server 1024x768x24
+design_read "$texts"
 
 QT_DEBUG_PLUGINS=1 "$app" 2>"$work/plugins.log" &
 app_pid=$!
 pids+=("$app_pid")
 until_true 30 find_window || fail "the window did not appear"
 
-# A click on the copy button (16,192 70x35); the menu is a second visible window of the program.
+# A click on the copy button; the menu is a second visible window of the program.
 eval "$(xdotool getwindowgeometry --shell "$wid")"
-xdotool mousemove $((X + 51)) $((Y + 209)) click 1
+read -r cx cy <<<"$(centre iButton13)"
+xdotool mousemove $((X + cx)) $((Y + cy)) click 1
 menu_open() { (($(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | wc -l) >= 2)); }
 until_true 30 menu_open || fail "the copy menu did not open"
 
