@@ -1,5 +1,6 @@
-# A fontconfig set-up that offers exactly the fonts of the font packages ./run.sh installs
-# (the "fonts-" lines of scripts/packages-run.txt), under Debian's usual rules, and nothing of
+# A fontconfig set-up that offers exactly the fonts of the font packages the project installs
+# (the "fonts-" lines of scripts/packages-run.txt and packages-test.txt, which ./test.sh
+# installs; fonts-dejavu-core also comes with fontconfig itself), under Debian's rules, and none of
 # the machine's other fonts or of the user's own configuration. Pictures compared byte for byte
 # are drawn under it, so that a machine with more fonts (fonts-noto-cjk, fonts-arphic-uming)
 # draws what every other machine draws. Usable in script mode (cmake -P).
@@ -10,6 +11,8 @@
 #       named in a warning, and its fonts are then missing from the pictures.
 function(drevalo_package_fonts_environment source_dir scratch out)
     file(STRINGS "${source_dir}/scripts/packages-run.txt" lines)
+    file(STRINGS "${source_dir}/scripts/packages-test.txt" test_lines)
+    list(APPEND lines ${test_lines})
     set(packages)
     foreach(line IN LISTS lines)
         if(line MATCHES "^(fonts-[^ #]+)")
@@ -40,7 +43,7 @@ function(drevalo_package_fonts_environment source_dir scratch out)
     file(WRITE "${scratch}/fonts.conf"
 "<?xml version=\"1.0\"?>
 <!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">
-<!-- Written by cmake/DrevaloPackageFonts.cmake: the fonts of packages-run.txt alone. -->
+<!-- Written by cmake/DrevaloPackageFonts.cmake: the fonts of the package lists alone. -->
 <fontconfig>
 ${dirs}  <cachedir>${scratch}/fontconfig-cache</cachedir>
   <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>

@@ -1,5 +1,5 @@
 # Runs a painting program (drevalo-assetgen or drevalo-preview) into a tree on Qt's offscreen
-# platform, with the fonts of the project's run packages alone (cmake/DrevaloPackageFonts.cmake).
+# platform, with the fonts of the project's package lists alone (cmake/DrevaloPackageFonts.cmake).
 #   cmake -DGENERATOR=<program> -DSOURCE_DIR=<repo> -DOUTPUT=<tree> -DSCRATCH=<dir>
 #         [-DQUIET=ON] -P paint.cmake
 # Included by tests/reproduce.cmake with the same variables set.

@@ -1,6 +1,6 @@
 # Paints every picture into a scratch tree and checks each against the committed file, byte for
 # byte: the committed pictures are exactly what the generator makes, with the fonts of the
-# project's run packages alone, whatever other fonts the machine has (../paint.cmake).
+# project's package lists alone, whatever other fonts the machine has (../paint.cmake).
 #   cmake -DGENERATOR=<drevalo-assetgen or drevalo-preview> -DSOURCE_DIR=<repo> -DSCRATCH=<dir>
 #         -DLEAST=<how many pictures it paints at least> -DTARGET=<the target that rewrites them>
 #         -P reproduce.cmake
@@ -27,9 +27,9 @@ if(differing)
     list(JOIN differing ", " differing)
     message(FATAL_ERROR "not what the generator paints: ${differing} (this run's pictures are in "
         "${OUTPUT}). After a change to what is painted, run the ${TARGET} target and commit "
-        "the pictures. Without such a change do not: the pictures are drawn with the run "
-        "packages' fonts alone, so the difference is this machine's (another Qt, or a font "
-        "package of scripts/packages-run.txt missing or of another version), and regenerating "
+        "the pictures. Without such a change do not: the pictures are drawn with the fonts of "
+        "the package lists alone, so the difference is this machine's (another Qt, or a font "
+        "package of scripts/packages-*.txt missing or of another version), and regenerating "
         "would commit what other machines do not draw.")
 endif()
 file(REMOVE_RECURSE "${SCRATCH}")
