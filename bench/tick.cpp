@@ -4,11 +4,13 @@
 // one idle tick can be read off; the program itself prints how many heap allocations and
 // paint events the ticks caused.
 //
-//   drevalo-tick [--baseline] [--ticks N] [--size TEXT]
-//     --size TEXT   typed into field 0 first (e.g. 33, to tick with a red FAT32 field)
+//   drevalo-tick [--baseline] [--ticks N] [--size TEXT | --above-fat32-limit]
+//     --size TEXT   typed into field 0 first
+//     --above-fat32-limit   the whole size just above Fat32Limit typed in: a red FAT32 field
 //
 // A first callgrind dump, "startup", covers everything up to the window's first exposure.
 
+#include "core/size_formulas.h"
 #include "desktop/fonts.h"
 #include "desktop/testing/fake_desktop.h"
 #include "translations/language.h"
@@ -22,6 +24,7 @@
 #include <valgrind/callgrind.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -95,8 +98,12 @@ int main(int argc, char** argv) {
             ticks = std::atol(argv[++i]);
         else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc)
             size = QString::fromLocal8Bit(argv[++i]);
+        else if (std::strcmp(argv[i], "--above-fat32-limit") == 0)
+            size = QString::number(static_cast<qlonglong>(std::floor(drevalo::Fat32Limit)) + 1);
         else {
-            std::fprintf(stderr, "usage: %s [--baseline] [--ticks N] [--size TEXT]\n", argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s [--baseline] [--ticks N] [--size TEXT | --above-fat32-limit]\n",
+                         argv[0]);
             return 2;
         }
     }

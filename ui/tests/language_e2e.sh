@@ -5,7 +5,7 @@
 # (label and link line as in that language's committed picture), the fields' edit menu, opened
 # with a right click, is Qt's in the same language, and the desktop in the unspoken language
 # gets exactly the fallback language's (English) window and menu. Takes a screenshot of each
-# window with 33 typed in.
+# window with the whole size just above the FAT32 limit typed in (its FAT32 value red).
 #
 #   language_e2e.sh path/to/drevalo path/to/drevalo-window-texts SOURCE_DIR [SCREENSHOT_DIR]
 #
@@ -56,8 +56,9 @@ same_window() {
     same_picture "$1.covered.png" "$2.covered.png"
 }
 
-# Starts the program with only the given locale settings, types 33, saves the window as
-# $work/<name>.png and the fields' edit menu as $work/<name>-menu.png, and ends it.
+# Starts the program with only the given locale settings, types the whole size just above the
+# FAT32 limit, saves the window as $work/<name>.png and the fields' edit menu as
+# $work/<name>-menu.png, and ends it.
 run_in() {
     local name=$1
     shift
@@ -66,7 +67,7 @@ run_in() {
     wid=
     until_true 10 find_window || fail "$name: the window did not appear"
     xdotool windowactivate --sync "$wid" 2>/dev/null
-    xdotool type --delay 40 33
+    xdotool type --delay 40 "$size_above_limit"
     sleep 0.3
     import -window "$wid" "$work/$name.raw.png" && convert "$work/$name.raw.png" -strip "$work/$name.png" ||
         fail "$name: no screenshot"
