@@ -68,7 +68,8 @@ public:
             } else {
                 std::memmove(buffer.data(), p, have);
             }
-            handler_.EndBlock();
+            if (!handler_.EndBlock())
+                return;
         }
         if (inLongLine_)
             EndLongLine();

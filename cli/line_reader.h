@@ -21,8 +21,9 @@ public:
     virtual void BeginLongLine(std::size_t number) = 0;
     virtual void TakeLongLineBytes(std::string_view bytes) = 0;
     virtual void EndLongLine() = 0;
-    // After each block: what was handed over so far may be passed on.
-    virtual void EndBlock() = 0;
+    // After each block: what was handed over so far may be passed on. False stops the reading
+    // there (the output is gone: reading on would only burn an input that may have no end).
+    virtual bool EndBlock() = 0;
     // Reading failed with this errno; the lines before it have been handed over, and what is
     // left of an unfinished line comes after.
     virtual void FailRead(int error) = 0;
@@ -31,7 +32,8 @@ protected:
     ~LineHandler() = default;
 };
 
-// Reads `fd` to its end (or a read error) and hands every line to `handler`.
+// Reads `fd` to its end (or a read error, or until the handler stops it) and hands every line
+// to `handler`.
 void ReadLines(int fd, LineHandler& handler);
 
 } // namespace drevalo::cli

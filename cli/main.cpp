@@ -111,8 +111,11 @@ int main(int argc, char** argv) {
     } else if (sizes.empty()) {
         drevalo::cli::ReadLines(0, writer);
     } else {
-        for (std::string_view size : sizes)
+        for (std::string_view size : sizes) {
+            if (!out.Ok())
+                break; // the output is gone
             writer.WriteSize(size, 0);
+        }
     }
     return Finish(out, err, writer.Failed());
 }

@@ -68,11 +68,12 @@ void SizeWriter::EndLongLine() {
     longLine_.Release();
 }
 
-void SizeWriter::EndBlock() {
+bool SizeWriter::EndBlock() {
     // Flushing per block keeps an interactive session answering line by line and costs one
     // write per block on bulk input.
     out_.Flush();
     err_.Flush();
+    return out_.Ok();
 }
 
 void SizeWriter::FailRead(int error) {

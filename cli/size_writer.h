@@ -30,7 +30,7 @@ public:
     void BeginLongLine(std::size_t number) override;
     void TakeLongLineBytes(std::string_view bytes) override;
     void EndLongLine() override;
-    void EndBlock() override;
+    bool EndBlock() override;
     void FailRead(int error) override;
 
 private:

@@ -11,6 +11,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -22,11 +23,19 @@ struct Outcome {
     std::string out;
     std::string err;
     int status = -1;
+    std::size_t inputTaken = 0; // bytes of standard input written before its reader closed it
 };
 
 struct Options {
     std::vector<std::string> env;     // LC_ALL=C unless set here
     const char* stdoutPath = nullptr; // instead of a pipe
+    bool stdoutClosed = false;        // a pipe whose reader is gone before the child starts
+    bool ignoreSigpipe = false;       // as under systemd: a write to a closed pipe fails instead
+    // The input written again and again up to this many bytes: an input without end, as far
+    // as the child can tell, that still ends the test.
+    std::size_t repeatInputTo = 0;
+    std::string inputEnd;       // after the repeated input
+    std::size_t addressMax = 0; // RLIMIT_AS of the child, when set
 };
 
 Outcome Calc(const std::vector<std::string>& args, const std::string& input = {},
@@ -51,6 +60,12 @@ Outcome Calc(const std::vector<std::string>& args, const std::string& input = {}
 
     const pid_t pid = fork();
     if (pid == 0) {
+        if (options.ignoreSigpipe)
+            signal(SIGPIPE, SIG_IGN); // kept across execve
+        if (options.addressMax != 0) {
+            const rlimit limit{options.addressMax, options.addressMax};
+            setrlimit(RLIMIT_AS, &limit);
+        }
         dup2(in[0], 0);
         if (options.stdoutPath) {
             const int fd = open(options.stdoutPath, O_WRONLY);
@@ -67,21 +82,40 @@ Outcome Calc(const std::vector<std::string>& args, const std::string& input = {}
     close(in[0]);
     close(out[1]);
     close(err[1]);
-    std::thread writer([fd = in[1], &input] {
+    Outcome run;
+    std::thread writer([fd = in[1], &input, &options, &run] {
         signal(SIGPIPE, SIG_IGN);
-        std::size_t done = 0;
-        while (done < input.size()) {
-            const ssize_t n = write(fd, input.data() + done, input.size() - done);
-            if (n <= 0)
-                break;
-            done += static_cast<std::size_t>(n);
+        const auto writeAll = [&](const std::string& bytes) {
+            std::size_t done = 0;
+            while (done < bytes.size()) {
+                const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+                if (n <= 0)
+                    return false;
+                done += static_cast<std::size_t>(n);
+                run.inputTaken += static_cast<std::size_t>(n);
+            }
+            return true;
+        };
+        bool open = writeAll(input);
+        if (open && !input.empty() && options.repeatInputTo > 0) {
+            std::string block; // a few system calls, not one per copy
+            while (block.size() < (64 << 10))
+                block += input;
+            while (open && run.inputTaken < options.repeatInputTo)
+                open = writeAll(block);
         }
+        if (open)
+            writeAll(options.inputEnd);
         close(fd);
     });
-    Outcome run;
     pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
     std::string* sinks[2] = {&run.out, &run.err};
     int open = 2;
+    if (options.stdoutClosed) {
+        close(out[0]);
+        fds[0].fd = -1;
+        open = 1;
+    }
     char buf[65536];
     while (open > 0) {
         if (poll(fds, 2, -1) < 0 && errno != EINTR)
@@ -376,6 +410,34 @@ TEST(DrevaloCalc, WriteFailureIsAnError) {
     EXPECT_NE(run.err.find("cannot write output"), std::string::npos) << run.err;
 }
 
+// With SIGPIPE ignored nothing but drevalo-calc itself ends it when its output is gone: it
+// must stop at the first failed write, not read an input without end.
+TEST(DrevaloCalc, StopsAtTheFirstFailedWrite) {
+    struct WriteCase {
+        const char* name;
+        Options options;
+        std::string err;
+    };
+    constexpr std::size_t kEndless = 64 << 20; // far more than drevalo-calc reads before a write
+    Options closed;
+    closed.stdoutClosed = true;
+    Options full;
+    full.stdoutPath = "/dev/full";
+    const WriteCase cases[] = {
+        {"a closed reader", closed, "drevalo-calc: cannot write output: Broken pipe\n"},
+        {"a full disk", full, "drevalo-calc: cannot write output: No space left on device\n"},
+    };
+    for (WriteCase c : cases) {
+        SCOPED_TRACE(c.name);
+        c.options.ignoreSigpipe = true;
+        c.options.repeatInputTo = kEndless;
+        const Outcome run = Calc({}, "7\n", c.options);
+        EXPECT_LT(run.inputTaken, kEndless) << "read on after the write failed";
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.status, 1);
+    }
+}
+
 // A comma locale, compiled into a private directory where localedef is available.
 TEST(DrevaloCalc, UsesTheLocaleSeparator) {
     char dir[] = "/tmp/drevalo-calc-locale-XXXXXX";
@@ -386,9 +448,9 @@ TEST(DrevaloCalc, UsesTheLocaleSeparator) {
         std::filesystem::remove_all(dir);
         GTEST_SKIP() << "localedef cannot build de_DE.UTF-8 here";
     }
-    const Outcome run =
-        Calc({"1,5", "1.5", "0,001", "-,5", "1e15"}, "",
-             Options{{"LOCPATH=" + std::string(dir), "LC_ALL=de_DE.UTF-8"}, nullptr});
+    Options options;
+    options.env = {"LOCPATH=" + std::string(dir), "LC_ALL=de_DE.UTF-8"};
+    const Outcome run = Calc({"1,5", "1.5", "0,001", "-,5", "1e15"}, "", options);
     std::filesystem::remove_all(dir);
     EXPECT_EQ(run.out, "1,5\t1538\t1538\n1.5\t\t\n0,001\t-2\t8\n-,5\t-518\t-501\n1e15\t1\t1\n");
     EXPECT_EQ(run.err, "drevalo-calc: \"1.5\": not a number\n");
