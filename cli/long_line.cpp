@@ -55,13 +55,14 @@ void WideText::Release() {
 
 void LongLine::Begin() {
     utf8_ = true;
+    noMemory_ = false;
     tail_.clear();
     head_.clear();
 }
 
 void LongLine::AddBytes(std::string_view bytes) {
     head_.append(bytes.substr(0, kQuotedBytes - head_.size()));
-    if (!utf8_)
+    if (!utf8_ || noMemory_)
         return;
     if (!tail_.empty()) {
         // Finish the sequence the last piece began.
@@ -78,7 +79,7 @@ void LongLine::AddBytes(std::string_view bytes) {
     tail_.assign(bytes.substr(bytes.size() - unfinished));
     bytes.remove_suffix(unfinished);
     // In block-sized parts, so the scratch units grow no larger than a short line's.
-    while (utf8_ && !bytes.empty()) {
+    while (utf8_ && !noMemory_ && !bytes.empty()) {
         std::string_view part = bytes.substr(0, kBlockSize);
         const std::size_t split = part.size() < bytes.size() ? UnfinishedTail(part) : 0;
         part.remove_suffix(split);
@@ -89,16 +90,21 @@ void LongLine::AddBytes(std::string_view bytes) {
 
 void LongLine::Decode(std::string_view bytes) {
     std::u16string_view units;
-    if (!Utf8ToUtf16(bytes, units_, units) || !text_.Append(units)) {
+    if (!Utf8ToUtf16(bytes, units_, units)) {
         utf8_ = false;
+        text_.Release();
+    } else if (!text_.Append(units)) {
+        noMemory_ = true; // not the input's fault: say so, not that it is no UTF-8
         text_.Release();
     }
 }
 
-bool LongLine::Finish() {
+LongLineText LongLine::Finish() {
+    if (noMemory_)
+        return LongLineText::NoMemory;
     if (!tail_.empty())
         utf8_ = false; // the line ended inside a sequence
-    return utf8_;
+    return utf8_ ? LongLineText::Ok : LongLineText::NotUtf8;
 }
 
 } // namespace drevalo::cli

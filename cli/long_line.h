@@ -30,6 +30,9 @@ private:
     std::size_t capacity_ = 0;
 };
 
+// What a long line turned out to be once its last piece came.
+enum class LongLineText { Ok, NotUtf8, NoMemory };
+
 class LongLine {
 public:
     // `units` is scratch room for decoding, shared with the short lines.
@@ -37,8 +40,8 @@ public:
 
     void Begin();
     void AddBytes(std::string_view bytes);
-    // After the last piece: false when the line is not UTF-8 (or its text found no memory).
-    bool Finish();
+    // After the last piece: whether Text() holds the line.
+    LongLineText Finish();
     std::u16string_view Text() const { return text_.View(); }
     // The first kQuotedBytes of the line, for a message.
     std::string_view Head() const { return head_; }
@@ -48,8 +51,9 @@ private:
     void Decode(std::string_view bytes);
 
     std::vector<char16_t>& units_;
-    bool utf8_ = true; // every piece so far was UTF-8
-    std::string tail_; // the start of a UTF-8 sequence the next piece finishes
+    bool utf8_ = true;      // every piece so far was UTF-8
+    bool noMemory_ = false; // the text found no memory: decoding stopped there
+    std::string tail_;      // the start of a UTF-8 sequence the next piece finishes
     std::string head_;
     WideText text_;
 };

@@ -8,9 +8,12 @@
 #include "core/locale_separator.h"
 
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <unistd.h>
 
 #ifndef DREVALO_VERSION
 #error "DREVALO_VERSION must be defined by the build"
@@ -72,9 +75,7 @@ int Finish(Output& out, Output& err, bool failed) {
     return failed ? 1 : 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     const char16_t separator = drevalo::UserDecimalSeparator();
     Output out(1);
     Output err(2);
@@ -118,4 +119,18 @@ int main(int argc, char** argv) {
         }
     }
     return Finish(out, err, writer.Failed());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // Memory the sizes' own paths do not reach (the buffers, the arguments): written
+        // without a buffer, which could not be had either.
+        static constexpr std::string_view kMessage = "drevalo-calc: out of memory\n";
+        [[maybe_unused]] const ssize_t n = ::write(2, kMessage.data(), kMessage.size());
+        return 1;
+    }
 }

@@ -5,27 +5,49 @@
 #include "core/utf8.h"
 
 #include <cstring>
+#include <new>
 
 namespace drevalo::cli {
+
+namespace {
+
+constexpr const char* kNotUtf8 = "not valid UTF-8";
+constexpr const char* kNoMemory = "out of memory";
+
+} // namespace
 
 void SizeWriter::WriteSize(std::string_view size, std::size_t line) {
     out_.Append(size);
     std::u16string_view text;
-    const bool utf8 = Utf8ToUtf16(size, units_, text);
-    WriteResults(utf8 ? &text : nullptr, size, line);
+    bool utf8 = false;
+    const char* noText = kNotUtf8;
+    try {
+        utf8 = Utf8ToUtf16(size, units_, text);
+    } catch (const std::bad_alloc&) {
+        noText = kNoMemory;
+    }
+    WriteResults(utf8 ? &text : nullptr, size, line, noText);
 }
 
 void SizeWriter::WriteResults(const std::u16string_view* text, std::string_view shown,
-                              std::size_t line) {
+                              std::size_t line, const char* noText) {
     const auto fail = [&](const char* why) { ReportFailure(Quoted(shown), line, why); };
+    if (text != nullptr) {
+        try {
+            // A long number is copied once more to be read.
+            SizeTextsInto(*text, separator_, results_);
+        } catch (const std::bad_alloc&) {
+            text = nullptr;
+            noText = kNoMemory;
+        }
+    }
     out_.Append('\t');
     if (text == nullptr) {
         out_.Append('\t');
         out_.Append('\n');
-        fail("not valid UTF-8");
+        fail(noText);
         return;
     }
-    SizeTextsInto(*text, separator_, results_);
     const SizeStatus fat = results_.fat32Status;
     const SizeStatus ntfs = results_.ntfsStatus;
     if (fat == SizeStatus::Ok)
@@ -62,9 +84,10 @@ void SizeWriter::TakeLongLineBytes(std::string_view bytes) {
 }
 
 void SizeWriter::EndLongLine() {
-    const bool utf8 = longLine_.Finish();
+    const LongLineText outcome = longLine_.Finish();
     const std::u16string_view text = longLine_.Text();
-    WriteResults(utf8 ? &text : nullptr, longLine_.Head(), longLineNumber_);
+    WriteResults(outcome == LongLineText::Ok ? &text : nullptr, longLine_.Head(), longLineNumber_,
+                 outcome == LongLineText::NoMemory ? kNoMemory : kNotUtf8);
     longLine_.Release();
 }
 

@@ -35,9 +35,10 @@ public:
 
 private:
     // The rest of a size's line, after the size itself: its two results, and a message when
-    // one fails, quoting `shown` (the size or its start). `text` is null when the size is
-    // not UTF-8.
-    void WriteResults(const std::u16string_view* text, std::string_view shown, std::size_t line);
+    // one fails, quoting `shown` (the size or its start). `text` is null when the size has
+    // none, for the reason `noText`.
+    void WriteResults(const std::u16string_view* text, std::string_view shown, std::size_t line,
+                      const char* noText);
     void ReportFailure(const std::string& quoted, std::size_t line, const char* why);
 
     char16_t separator_;

@@ -438,6 +438,45 @@ TEST(DrevaloCalc, StopsAtTheFirstFailedWrite) {
     }
 }
 
+// Memory that runs out is said to be memory, never a fault of the input; the lines after it
+// are answered. AddressSanitizer cannot run under an address-space limit.
+TEST(DrevaloCalc, OutOfMemoryIsNamed) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
+#endif
+#endif
+    struct MemoryCase {
+        const char* name;
+        std::string piece;        // repeated to lineSize, then a line feed and one more size
+        std::size_t lineSize;     // a multiple of the piece's size
+        std::size_t addressSpace; // RLIMIT_AS
+    };
+    const std::string sevens(1000000, '7');
+    const MemoryCase cases[] = {
+        // Room to start, not for the line's text (128 MiB at two bytes a character).
+        {"the text of a long number", sevens, 64000000, 128 << 20},
+        {"the text of a long line", std::string(1000000, 'x'), 64000000, 128 << 20},
+        // Its text fits (64 MiB, with about 15 MB to spare), the copy the number reader makes
+        // of its 33 MB does not.
+        {"a long number read", sevens, 33000000, 92 << 20},
+    };
+    for (const MemoryCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Options options;
+        options.addressMax = c.addressSpace;
+        options.repeatInputTo = c.lineSize;
+        options.inputEnd = "\n5\n";
+        const Outcome run = Calc({}, c.piece, options);
+        EXPECT_EQ(run.err,
+                  "drevalo-calc: line 1: \"" + c.piece.substr(0, 40) + "\u2026\": out of memory\n");
+        EXPECT_TRUE(run.out.ends_with("\t\t\n5\t5136\t5123\n")) << run.out.substr(0, 100);
+        EXPECT_EQ(run.status, 1);
+    }
+}
+
 // A comma locale, compiled into a private directory where localedef is available.
 TEST(DrevaloCalc, UsesTheLocaleSeparator) {
     char dir[] = "/tmp/drevalo-calc-locale-XXXXXX";
