@@ -15,8 +15,13 @@ constexpr std::size_t kQuotedCharacters = 40;
 constexpr std::size_t kQuotedBytes = kQuotedCharacters * 4 + 1;
 
 // The size in double quotes, with control characters and bytes that are not UTF-8 escaped;
-// past its first 40 characters (an escaped byte counts as one) it is cut, and "…" says so.
-// The first kQuotedBytes of a longer size are enough: they hold more than 40 characters.
-std::string Quoted(std::string_view bytes);
+// past its first `characters` (an escaped byte counts as one) it is cut, and "…" says so.
+// The first kQuotedBytes of a longer size are enough for a message's 40 characters.
+std::string Quoted(std::string_view bytes, std::size_t characters = kQuotedCharacters);
+
+// Whether the output's size column must quote the size: a control character (a tab above
+// all) would break the columns or the line, and one that starts with a double quote would
+// look quoted.
+bool EchoesQuoted(std::string_view bytes);
 
 } // namespace drevalo::cli

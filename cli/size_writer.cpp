@@ -17,7 +17,10 @@ constexpr const char* kNoMemory = "out of memory";
 } // namespace
 
 void SizeWriter::WriteSize(std::string_view size, std::size_t line) {
-    out_.Append(size);
+    if (EchoesQuoted(size))
+        out_.Append(Quoted(size, size.size()));
+    else
+        out_.Append(size);
     std::u16string_view text;
     bool utf8 = false;
     const char* noText = kNotUtf8;

@@ -199,7 +199,7 @@ TEST(DrevaloCalc, AnswersAsDocumented) {
         {"escaped in messages",
          {"a\"b\\c\td\x01", "x\xff", "\xc3\xa9"},
          "",
-         "a\"b\\c\td\x01\t\t\nx\xff\t\t\n\xc3\xa9\t\t\n",
+         "\"a\\\"b\\\\c\\td\\x01\"\t\t\nx\xff\t\t\n\xc3\xa9\t\t\n",
          "drevalo-calc: \"a\\\"b\\\\c\\td\\x01\": not a number\n"
          "drevalo-calc: \"x\\xFF\": not valid UTF-8\n"
          "drevalo-calc: \"\xc3\xa9\": not a number\n",
@@ -210,15 +210,24 @@ TEST(DrevaloCalc, AnswersAsDocumented) {
          "1\t1024\t1028\n32\t32892\t32774\n\t\t\n5\t5136\t5123\n",
          "drevalo-calc: line 3: \"\": not a number\n",
          1},
+        {"sizes with control characters are echoed quoted, as messages quote them",
+         {"\t10", "10\t", "1\t0", "5\n6", "\x7f", "\xc2\x85", "\"5\"", "\xEF\xBB\xBF\t"},
+         "",
+         "\"\\t10\"\t10276\t10245\n\"10\\t\"\t10276\t10245\n\"1\\t0\"\t\t\n\"5\\x0A6\"\t\t\n"
+         "\"\\x7F\"\t\t\n\"\\xC2\\x85\"\t\t\n\"\\\"5\\\"\"\t\t\n\"\xEF\xBB\xBF\\t\"\t\t\n",
+         "drevalo-calc: \"1\\t0\": not a number\ndrevalo-calc: \"5\\x0A6\": not a number\n"
+         "drevalo-calc: \"\\x7F\": not a number\ndrevalo-calc: \"\\xC2\\x85\": not a number\n"
+         "drevalo-calc: \"\\\"5\\\"\": not a number\n"
+         "drevalo-calc: \"\xEF\xBB\xBF\\t\": not a number\n",
+         1},
+        {"a tab on standard input", {}, "\t10\n", "\"\\t10\"\t10276\t10245\n", "", 0},
         {"standard input after --", {"--"}, "7\n", "7\t7192\t7170\n", "", 0},
         {"bytes that are not text",
          {},
          std::string("x\xff\n\0"
                      "5\n1\r\r\n",
                      10),
-         std::string("x\xff\t\t\n\0"
-                     "5\t\t\n1\r\t\t\n",
-                     15),
+         "x\xff\t\t\n\"\\x005\"\t\t\n\"1\\r\"\t\t\n",
          "drevalo-calc: line 1: \"x\\xFF\": not valid UTF-8\n"
          "drevalo-calc: line 2: \"\\x005\": not a number\n"
          "drevalo-calc: line 3: \"1\\r\": not a number\n",
@@ -226,8 +235,8 @@ TEST(DrevaloCalc, AnswersAsDocumented) {
         {"messages quote 40 characters at most",
          {x40, y41, z38 + "\x01\x02\x03", Repeat("\xc3\xa9", 45)},
          "",
-         x40 + "\t\t\n" + y41 + "\t\t\n" + z38 + "\x01\x02\x03\t\t\n" + Repeat("\xc3\xa9", 45) +
-             "\t\t\n",
+         x40 + "\t\t\n" + y41 + "\t\t\n" + "\"" + z38 + "\\x01\\x02\\x03\"\t\t\n" +
+             Repeat("\xc3\xa9", 45) + "\t\t\n",
          "drevalo-calc: \"" + x40 + "\": not a number\n" + "drevalo-calc: \"" + y41.substr(0, 40) +
              "\u2026\": not a number\n" + "drevalo-calc: \"" + z38 +
              "\\x01\\x02\u2026\": not a number\n" + "drevalo-calc: \"" + Repeat("\xc3\xa9", 40) +
