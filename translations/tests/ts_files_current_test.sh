@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The shipped .ts files are what lupdate makes of the sources, and every entry is finished:
 # lupdate runs over the sources into scratch copies, which must come out byte for byte as
-# shipped, with no entry unfinished, obsolete or vanished.
+# shipped, with no entry unfinished, obsolete or vanished; and each translation keeps the %1,
+# %2... of its source, where the code puts its numbers and the address.
 #
 #   ts_files_current_test.sh LUPDATE SCRATCH 'OPTION;...' 'SHIPPED.ts;...' SOURCE...
 set -euo pipefail
@@ -41,5 +42,24 @@ for ts in "${shipped[@]}"; do
         fi
     done
 done
+# A number the code holds reaches a text as %1, %2...: each translation keeps its source's.
+python3 - "${shipped[@]}" <<'CHECK' || status=1
+import re
+import sys
+import xml.etree.ElementTree as ET
+
+bad = 0
+for path in sys.argv[1:]:
+    for message in ET.parse(path).iter("message"):
+        source = message.findtext("source") or ""
+        translation = message.findtext("translation") or ""
+        want = sorted(set(re.findall(r"%\d+", source)))
+        got = sorted(set(re.findall(r"%\d+", translation)))
+        if translation and want != got:
+            print("FAIL: %s: %r translated as %r: it holds %s where the source holds %s"
+                  % (path.rsplit("/", 1)[-1], source, translation, got or "no %N", want or "none"))
+            bad += 1
+sys.exit(1 if bad else 0)
+CHECK
 ((status == 0)) && echo "PASS: ${#shipped[@]} .ts files current and finished"
 exit $status
