@@ -107,7 +107,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         const int length = fields.SelectionLength();
         Check(start >= 0 && length >= 0 && start + length <= int(size.size()),
               "the selection lies inside field 0");
-        Check(depth.Deepest() <= 3, "a recalculation nests at most three runs deep");
+        // Each field's Change starts one run inside the one before it, and no more.
+        Check(depth.Deepest() <= drevalo::SizeFields::kFieldCount,
+              "a recalculation nests no deeper than there are fields");
 
         if (cleared) {
             expected1.clear();

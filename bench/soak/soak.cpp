@@ -357,7 +357,7 @@ private:
         if (fields.Text(0).size() > 6)
             return "field 0 holds more than 6 characters: \"" + Field(0)->text().toStdString() +
                    "\"";
-        if (depth_.Deepest() > 3)
+        if (depth_.Deepest() > drevalo::SizeFields::kFieldCount)
             return "a recalculation nested " + std::to_string(depth_.Deepest()) + " runs deep";
         // After the next poll tick the FAT32 colour follows field 0.
         if (actions_ % 50 == 0) {

@@ -303,14 +303,16 @@ def check_window():
 
     texts = by_role(window, pyatspi.ROLE_TEXT)
     if sorted(texts) != sorted(FIELD_NAMES):
-        fail("text fields named %s" % sorted(texts))
+        designed = sum(1 for c in design.values() if c["kind"] == "field")
+        fail("text fields named %s; FIELD_NAMES has %s, the design table %d fields"
+             % (sorted(texts), sorted(FIELD_NAMES), designed))
     fields = [texts[n] for n in FIELD_NAMES]
     if not has(fields[0], pyatspi.STATE_EDITABLE) or has(fields[0], pyatspi.STATE_READ_ONLY):
         fail("the size field is not editable")
     for field in fields[1:]:
         if not has(field, pyatspi.STATE_READ_ONLY):
             fail("%s is not read-only" % field.name)
-    if [text_of(f) for f in fields] != ["", "", ""]:
+    if [text_of(f) for f in fields] != [""] * len(fields):
         fail("the fields start with %s" % [text_of(f) for f in fields])
 
     links = by_role(window, pyatspi.ROLE_LINK)
@@ -359,7 +361,7 @@ def check_edits(buttons, fields):
     if [text_of(f) for f in fields] != shown:
         fail("edits of the locked fields left %s, not %s" % ([text_of(f) for f in fields], shown))
     press(buttons[role_name("clear")], "clear")
-    wait_for(lambda: [text_of(f) for f in fields] == ["", "", ""], "clear left %s"
+    wait_for(lambda: [text_of(f) for f in fields] == [""] * len(fields), "clear left %s"
              % [text_of(f) for f in fields])
     # The warning's events of these edits are theirs, not the next check's.
     settle()
@@ -404,7 +406,7 @@ def check_keypad_and_warning(buttons, fields, above_fat32):
         fail("notifications shown for one change to red: %s" % shown_notices())
 
     press(buttons[role_name("clear")], "clear")
-    wait_for(lambda: [text_of(f) for f in fields] == ["", "", ""], "clear left %s"
+    wait_for(lambda: [text_of(f) for f in fields] == [""] * len(fields), "clear left %s"
              % [text_of(f) for f in fields])
     wait_for(lambda: fat32.description == calm, "FAT32 description %r after clear"
              % fat32.description)

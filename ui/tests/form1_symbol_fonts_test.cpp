@@ -34,7 +34,7 @@ TEST(Form1SymbolFonts, DigitsAreDrawnInTheDesktopsSansSerif) {
     testing::ShownForm1 window;
     ASSERT_TRUE(window.Show());
     Form1& form = window.form;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < SizeFields::kFieldCount; ++i) {
         SCOPED_TRACE(i);
         form.Text1(i)->setText(QStringLiteral("33"));
         const QString drawnWith = QFontInfo(form.Text1(i)->font()).family();

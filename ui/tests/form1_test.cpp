@@ -219,7 +219,7 @@ TEST_F(Form1Test, ButtonsComeFromTheirSavedProperties) {
 
 TEST_F(Form1Test, FieldsHaveTheirLimitsLocksAndFont) {
     const int limits[] = {6, 10, 10};
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < SizeFields::kFieldCount; ++i) {
         EXPECT_EQ(Field(i)->DesignMaxLength(), limits[i]);
         EXPECT_EQ(Field(i)->isReadOnly(), i != 0);
         EXPECT_FALSE(Field(i)->hasFrame());
@@ -233,7 +233,7 @@ TEST_F(Form1Test, FieldsDrawWithTheInstalledCjkFont) {
     if (cjk.isEmpty()) {
         GTEST_SKIP() << "no CJK font installed (fonts-wqy-microhei)";
     }
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < SizeFields::kFieldCount; ++i) {
         EXPECT_EQ(QFontInfo(Field(i)->font()).family(), cjk) << i;
     }
 }
@@ -256,7 +256,7 @@ TEST_F(Form1Test, FocusStartsInTheSizeFieldAndTabFollowsTheDesign) {
 
 TEST_F(Form1Test, EveryControlHasAnAccessibleNameAndDescription) {
     const char16_t* fieldNames[] = {u"分区大小（GB）", u"FAT32 大小（MB）", u"NTFS 大小（MB）"};
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < SizeFields::kFieldCount; ++i) {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(Field(i));
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(a->role(), QAccessible::EditableText);
@@ -382,12 +382,12 @@ TEST_F(Form1Test, ClearEmptiesAllThreeFieldsAndTheNextTickFollows) {
     form->Timer1_Timer();
     EXPECT_EQ(Fat32Colour(), QColor(255, 0, 0));
     Click(14);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < SizeFields::kFieldCount; ++i) {
         EXPECT_TRUE(Text(i).isEmpty()) << i;
     }
     form->Timer1_Timer();
     EXPECT_EQ(Fat32Colour(), QGuiApplication::palette().color(QPalette::Text));
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < SizeFields::kFieldCount; ++i) {
         EXPECT_FALSE(form->ExistingForm2()->Item(i)->isEnabled());
     }
 }
@@ -573,7 +573,7 @@ TEST_F(Form1Test, FatFieldTurnsRedAboveTheLimitAfterATick) {
                   QGuiApplication::palette().color(QPalette::Text));
         EXPECT_EQ(Field(2)->palette().color(QPalette::Text),
                   QGuiApplication::palette().color(QPalette::Text));
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < SizeFields::kFieldCount; ++i) {
             EXPECT_EQ(form->ExistingForm2()->Item(i)->isEnabled(), !c.size.isEmpty());
         }
     }

@@ -1,6 +1,8 @@
 // Form2, the copy menu's hidden host, and what its items put on the clipboard.
 #include "ui/form2.h"
 
+#include "core/size_fields.h"
+
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -8,6 +10,9 @@
 #include <QMimeData>
 
 #include <gtest/gtest.h>
+
+#include <cstddef>
+#include <iterator>
 
 namespace drevalo {
 namespace {
@@ -19,10 +24,12 @@ TEST(Form2, HiddenHostOfTheCopyMenu) {
     EXPECT_FALSE(form.testAttribute(Qt::WA_QuitOnClose));
     EXPECT_EQ(form.s()->title(), QStringLiteral("s"));
     const QList<QAction*> actions = form.s()->actions();
-    ASSERT_EQ(actions.size(), 3);
+    ASSERT_EQ(actions.size(), SizeFields::kFieldCount);
     const char16_t* captions[] = {u"数据一", u"数据二", u"数据三"};
     const char* names[] = {"a", "b", "c"};
-    for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(std::size(captions), std::size_t(SizeFields::kFieldCount))
+        << "the copy items' captions written out here lack a field";
+    for (int i = 0; i < SizeFields::kFieldCount; ++i) {
         EXPECT_EQ(actions[i], form.Item(i));
         EXPECT_EQ(actions[i]->text(), QString::fromUtf16(captions[i]));
         EXPECT_EQ(actions[i]->objectName(), QString::fromLatin1(names[i]));
@@ -38,7 +45,7 @@ TEST(Form2, EachItemReplacesTheClipboardWithItsFieldAsPlainText) {
     const QString texts[] = {QStringLiteral("10"), QStringLiteral("10276"),
                              QStringLiteral("10245")};
     Form2 form([&](int index) { return texts[index]; }, desktop::SystemDesktop());
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < SizeFields::kFieldCount; ++i) {
         auto* rich = new QMimeData;
         rich->setHtml(QStringLiteral("<i>before</i>"));
         rich->setText(QStringLiteral("before"));
