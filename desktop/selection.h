@@ -23,8 +23,9 @@ inline constexpr std::chrono::milliseconds kPasteDeadline{500};
 // The deadline given to an owner that did not answer last time.
 inline constexpr std::chrono::milliseconds kUnansweredOwnerDeadline{100};
 
-// The text of what an owner sent: Latin-1 (X11's STRING), else UTF-8, a character the byte
-// limit cut into left out whole.
+// The text of what an owner sent: Latin-1 (X11's STRING), else UTF-8. It ends before the first
+// NUL or bytes that are not UTF-8, as before a character the byte limit cut into: what follows
+// is no text the owner meant.
 QString SelectionText(const std::string& bytes, bool latin1);
 
 } // namespace drevalo::desktop

@@ -13,6 +13,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -98,10 +99,12 @@ private:
         Clock::time_point answerBy;
         Clock::time_point allBy;
     };
-    // The property as read: whether there is one, its type, at most the bytes asked for.
+    // The property as read: whether there is one, its type and format (bits a unit), at most
+    // the bytes asked for.
     struct Property {
         bool present = false;
         xcb_atom_t type = XCB_NONE;
+        std::uint8_t format = 0;
         std::string bytes;
     };
 
@@ -271,14 +274,18 @@ private:
         }
         property.present = true;
         property.type = reply->type;
+        property.format = reply->format;
         const auto length = static_cast<std::size_t>(xcb_get_property_value_length(reply.get()));
         property.bytes.assign(static_cast<const char*>(xcb_get_property_value(reply.get())),
                               std::min(length, most));
         return property;
     }
 
-    bool IsText(xcb_atom_t type) const {
-        return type == utf8String_ || type == plainUtf8_ || type == XCB_ATOM_STRING;
+    // Text comes in bytes: a text type in units of 16 or 32 bits is numbers, not characters.
+    bool IsText(const Property& property) const {
+        const xcb_atom_t type = property.type;
+        return property.format == 8 &&
+               (type == utf8String_ || type == plainUtf8_ || type == XCB_ATOM_STRING);
     }
 
     Outcome Convert(xcb_atom_t selection, xcb_atom_t target, const Limits& limits) {
@@ -308,7 +315,7 @@ private:
             if (property.present && property.type == incr_) {
                 return Incremental(selection, limits);
             }
-            if (!property.present || !IsText(property.type)) {
+            if (!property.present || !IsText(property)) {
                 return {Outcome::Refused, {}};
             }
             return {Outcome::Text, SelectionText(property.bytes, property.type == XCB_ATOM_STRING)};
@@ -351,7 +358,7 @@ private:
                 continue;
             }
             Property part = ReadProperty(kSelectionByteLimit - all.size(), true);
-            if (!part.present || (!part.bytes.empty() && !IsText(part.type))) {
+            if (!part.present || (!part.bytes.empty() && !IsText(part))) {
                 NewWindow(true);
                 return {Outcome::Refused, {}};
             }

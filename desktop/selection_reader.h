@@ -29,9 +29,10 @@ public:
     // The plain text the owner of the selection gives, asked on the X server the program's
     // windows are on (Qt's -display, else DISPLAY), with a connection of its own, made again at
     // the next read when it failed or broke. Empty (no value) when there is no owner, the owner
-    // gives no text type (UTF8_STRING, text/plain;charset=utf-8, STRING) or does not answer in
-    // time, goes away meanwhile, or there is no X server. At most the first kSelectionByteLimit
-    // bytes are read, cut before a character they would split; a transfer in parts ends there.
+    // gives no text type (UTF8_STRING, text/plain;charset=utf-8, STRING) in bytes (format 8) or
+    // does not answer in time, goes away meanwhile, or there is no X server. At most the first
+    // kSelectionByteLimit bytes are read, cut before a character they would split, a NUL or
+    // bytes that are not UTF-8 (SelectionText); a transfer in parts ends at the limit.
     // An owner that let a deadline pass is given a short one on its next requests, until an
     // answer of it arrives, however late, or the selection is taken anew, so repeated pastes do
     // not add up. Each part of a long text has the deadline of an answer, and all of them

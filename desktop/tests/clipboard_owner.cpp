@@ -4,7 +4,8 @@
 //
 //   clipboard_owner hung                   no answer ever; notes each request ("request
 //                                          CLIPBOARD UTF8_STRING"), ends once it has lost both
-//   clipboard_owner text TYPE DATA         DATA as a property of type TYPE
+//   clipboard_owner text TYPE DATA [FORMAT] DATA as a property of type TYPE, in units of FORMAT
+//                                          bits (8, 16 or 32; 8 unless told)
 //   clipboard_owner incr COUNT SIZE END    in parts: COUNT parts of SIZE sevens (0: forever),
 //                                          then END: "end" (the empty part), "late" (the empty
 //                                          part, 1.5 s later) or "exit" (the owner ends)
@@ -20,7 +21,8 @@
 //                                          refuses one ("server full"), keeps them until
 //                                          standard input ends
 //
-// It notes "answered" after each answer.
+// It notes "answered" after each answer. In DATA, \xHH stands for the byte HH, for the bytes an
+// argument cannot hold (NUL) and those that are not UTF-8.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -28,8 +30,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -54,6 +58,37 @@ struct Pending {
     Clock::time_point due;
     XSelectionRequestEvent request;
 };
+
+// DATA with each \xHH made the byte it stands for.
+std::string Unescape(const std::string& data) {
+    std::string bytes;
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        if (data.compare(i, 2, "\\x") == 0 && i + 4 <= data.size()) {
+            bytes += static_cast<char>(std::stoi(data.substr(i + 2, 2), nullptr, 16));
+            i += 3;
+        } else {
+            bytes += data[i];
+        }
+    }
+    return bytes;
+}
+
+// Puts `bytes` in the property in units of `format` bits; Xlib takes 32-bit units as longs.
+void PutProperty(Display* display, Window window, Atom property, Atom type, int format,
+                 const std::string& bytes) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const int units = static_cast<int>(bytes.size()) / (format / 8);
+    std::vector<long> longs;
+    if (format == 32) {
+        for (int i = 0; i < units; ++i) {
+            std::uint32_t unit = 0;
+            std::memcpy(&unit, data + i * 4, 4);
+            longs.push_back(static_cast<long>(unit));
+        }
+        data = reinterpret_cast<const unsigned char*>(longs.data());
+    }
+    XChangeProperty(display, window, property, type, format, PropModeReplace, data, units);
+}
 
 int IgnoreErrors(Display*, XErrorEvent*) {
     return 0;
@@ -205,7 +240,8 @@ int main(int argc, char** argv) {
     if (mode == "crowd") {
         return Crowd();
     }
-    const bool valid = (mode == "hung" && argc == 2) || (mode == "text" && argc == 4) ||
+    const bool valid = (mode == "hung" && argc == 2) ||
+                       (mode == "text" && (argc == 4 || argc == 5)) ||
                        (mode == "incr" && argc == 5) || (mode == "late" && argc == 5) ||
                        (mode == "retake" && argc == 3) || (mode == "manager" && argc == 3);
     if (!valid) {
@@ -238,13 +274,19 @@ int main(int argc, char** argv) {
     const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
     std::string data;
     Atom type = utf8;
+    int format = 8;
     long count = 0;
     std::string end;
     std::chrono::milliseconds first{0};
     std::chrono::milliseconds later{0};
     if (mode == "text") {
         type = XInternAtom(display, argv[2], False);
-        data = argv[3];
+        data = Unescape(argv[3]);
+        format = argc == 5 ? std::atoi(argv[4]) : 8;
+        if (format != 8 && format != 16 && format != 32) {
+            std::fprintf(stderr, "clipboard_owner: the format is 8, 16 or 32\n");
+            return 2;
+        }
     } else if (mode == "incr") {
         count = std::atol(argv[2]);
         data.assign(static_cast<std::size_t>(std::atol(argv[3])), '7');
@@ -278,9 +320,7 @@ int main(int argc, char** argv) {
             XChangeProperty(display, request.requestor, property, incr, 32, PropModeReplace,
                             reinterpret_cast<const unsigned char*>(&length), 1);
         } else {
-            XChangeProperty(display, request.requestor, property, type, 8, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(data.data()),
-                            static_cast<int>(data.size()));
+            PutProperty(display, request.requestor, property, type, format, data);
         }
         Notify(display, request, property);
         XSync(display, False); // the answer is at the server before it is said

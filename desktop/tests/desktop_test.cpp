@@ -1,5 +1,6 @@
 // The real desktop on Qt's offscreen platform.
 #include "desktop/desktop.h"
+#include "desktop/selection.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -8,6 +9,8 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace drevalo::desktop {
 namespace {
@@ -20,6 +23,32 @@ TEST(Desktop, ClipboardTakesPlainTextOnly) {
     const QMimeData* now = QGuiApplication::clipboard()->mimeData();
     EXPECT_EQ(now->text(), QStringLiteral("10276"));
     EXPECT_FALSE(now->hasHtml());
+}
+
+// An owner's bytes as text, on X11 and Wayland alike: what is no text ends it, as a character
+// cut at the end does.
+TEST(Desktop, SelectionTextEndsWhereTheBytesStopBeingText) {
+    const struct {
+        std::string bytes;
+        bool latin1;
+        QString text;
+    } cases[] = {
+        {"12345\xf0\x9f\x98\x80", false, QStringLiteral("12345\U0001F600")},
+        {"12\xf0\x9f\x98", false, QStringLiteral("12")}, // cut inside a character
+        {std::string("12\0zz", 5), false, QStringLiteral("12")},
+        {"56\xffzz", false, QStringLiteral("56")},
+        {"56\xe2zz", false, QStringLiteral("56")},             // a character begun, never ended
+        {"90\xc0\xb1", false, QStringLiteral("90")},           // overlong '1'
+        {"90\xed\xa0\x80", false, QStringLiteral("90")},       // a surrogate
+        {"\xef\xbf\xbdzz", false, QStringLiteral("\uFFFDzz")}, // U+FFFD itself is text
+        {"37\xe9", true, QStringLiteral("37\u00e9")},
+        {std::string("34\0zz", 5), true, QStringLiteral("34")},
+        {"", false, QString()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SelectionText(c.bytes, c.latin1), c.text)
+            << QByteArray::fromStdString(c.bytes).toHex().toStdString();
+    }
 }
 
 TEST(Desktop, RefusesAddressesThatAreNotAbsolute) {

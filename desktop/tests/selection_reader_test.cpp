@@ -75,21 +75,29 @@ TEST(SelectionReader, ReadsOnTheDisplayOfTheWindows) {
 
 TEST(SelectionReader, TakesOnlyText) {
     const struct {
-        const char* type;
-        QString data;
+        QStringList owner;
         std::optional<QString> read;
     } cases[] = {
-        {"UTF8_STRING", QStringLiteral("12345\U0001F600"), QStringLiteral("12345\U0001F600")},
-        {"text/plain;charset=utf-8", QStringLiteral("43"), QStringLiteral("43")},
-        {"STRING", QStringLiteral("37"), QStringLiteral("37")},
-        {"INTEGER", QStringLiteral("123456"), std::nullopt},
-        {"image/png", QStringLiteral("\u0089PNG"), std::nullopt},
-        {"TEXT", QStringLiteral("44"), std::nullopt}, // a request for text, not a text type
+        {{"text", "UTF8_STRING", "12345\U0001F600"}, QStringLiteral("12345\U0001F600")},
+        {{"text", "text/plain;charset=utf-8", "43"}, QStringLiteral("43")},
+        {{"text", "STRING", "37\\xe9"}, QStringLiteral("37\u00e9")}, // Latin-1
+        {{"text", "INTEGER", "123456"}, std::nullopt},
+        {{"text", "image/png", "\u0089PNG"}, std::nullopt},
+        {{"text", "TEXT", "44"}, std::nullopt}, // a request for text, not a text type
+        // A text type, but not in bytes.
+        {{"text", "UTF8_STRING", "123456", "16"}, std::nullopt},
+        {{"text", "STRING", "12345678", "32"}, std::nullopt},
+        // What is no text ends it: NUL, bytes that are not UTF-8 (a surrogate's among them).
+        {{"text", "UTF8_STRING", "12\\x0034"}, QStringLiteral("12")},
+        {{"text", "UTF8_STRING", "56\\xff78"}, QStringLiteral("56")},
+        {{"text", "UTF8_STRING", "90\\xed\\xa0\\x8012"}, QStringLiteral("90")},
+        {{"text", "STRING", "34\\x0056"}, QStringLiteral("34")},
     };
     for (const auto& c : cases) {
-        Owner owner({QStringLiteral("text"), QString::fromLatin1(c.type), c.data});
-        ASSERT_TRUE(owner.Said("owner ready")) << c.type;
-        EXPECT_EQ(Read(), c.read) << c.type;
+        const std::string name = c.owner.join(QLatin1Char(' ')).toStdString();
+        Owner owner(c.owner);
+        ASSERT_TRUE(owner.Said("owner ready")) << name;
+        EXPECT_EQ(Read(), c.read) << name;
     }
 }
 

@@ -7,7 +7,9 @@
 // answers it as the mode says:
 //
 //   wayland_clipboard_owner hung                  never writes, keeps the pipe open
-//   wayland_clipboard_owner text DATA             writes DATA and closes the pipe
+//   wayland_clipboard_owner text DATA             writes DATA and closes the pipe; in DATA, \xHH
+//                                                 stands for the byte HH (NUL, bytes that are
+//                                                 not UTF-8)
 //   wayland_clipboard_owner trickle MS DATA       DATA one byte every MS ms, then closes
 //   wayland_clipboard_owner big SIZE              SIZE sevens
 //   wayland_clipboard_owner late FIRST LATER DATA DATA, the first answer FIRST ms late, the
@@ -481,6 +483,20 @@ void ClearSelections() {
     CloseWindow();
 }
 
+// DATA with each \xHH made the byte it stands for.
+std::string Unescape(const std::string& data) {
+    std::string bytes;
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        if (data.compare(i, 2, "\\x") == 0 && i + 4 <= data.size()) {
+            bytes += static_cast<char>(std::stoi(data.substr(i + 2, 2), nullptr, 16));
+            i += 3;
+        } else {
+            bytes += data[i];
+        }
+    }
+    return bytes;
+}
+
 bool ParseArguments(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     owner.types = {"text/plain;charset=utf-8", "UTF8_STRING", "text/plain"};
@@ -497,7 +513,7 @@ bool ParseArguments(int argc, char** argv) {
         return count == 1;
     }
     if (owner.mode == "text" && count == 2) {
-        owner.data = arguments[1];
+        owner.data = Unescape(arguments[1]);
         return true;
     }
     if (owner.mode == "trickle" && count == 3) {

@@ -104,6 +104,9 @@ TEST_F(WaylandSelectionReader, TakesOnlyText) {
         {{"--offer", "image/png", "text", "\u0089PNG"}, std::nullopt},
         {{"--offer", "TEXT", "text", "44"}, std::nullopt}, // an X11 request, not a type
         {{"text", ""}, QString()},                         // empty, and still a value
+        // What is no text ends it: NUL, bytes that are not UTF-8.
+        {{"text", "12\\x0034"}, QStringLiteral("12")},
+        {{"text", "56\\xff78"}, QStringLiteral("56")},
     };
     for (const auto& c : cases) {
         const std::string name = c.owner.join(QLatin1Char(' ')).toStdString();
