@@ -37,6 +37,19 @@
 namespace drevalo::desktop {
 namespace {
 
+QtMessageHandler handlerBeforeAddresses = nullptr;
+
+// Qt's warning where no handler for addresses is found (no xdg-open, no browser), at every
+// click of the link, says nothing the window's user sees; the others go on as before.
+void DropNoBrowserWarning(QtMsgType type, const QMessageLogContext& context,
+                          const QString& message) {
+    if (type == QtWarningMsg &&
+        message.startsWith(QLatin1String("Unable to detect a web browser to launch"))) {
+        return;
+    }
+    handlerBeforeAddresses(type, context, message);
+}
+
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
     const xcb_intern_atom_cookie_t cookie =
         xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
@@ -317,6 +330,13 @@ public:
         if (!url.isValid() || url.isRelative()) {
             return false;
         }
+        // Kept from the first address on, not only for the call: on Wayland, Qt from 6.5 looks
+        // for the handler once the compositor has given it an activation token, after the call.
+        static const bool filtered = [] {
+            handlerBeforeAddresses = qInstallMessageHandler(DropNoBrowserWarning);
+            return true;
+        }();
+        (void)filtered;
 #if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
         // Qt asks the compositor for an activation token itself from 6.5, and hands it to the
         // handler it starts (xdg-open, in our environment) as XDG_ACTIVATION_TOKEN; before, the
