@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (const std::string& problem :
-         {drevalo::ScaleFactorProblem(), drevalo::AddressSpaceProblem()}) {
+         {drevalo::ScaleFactorProblem(), drevalo::DpiProblem(drevalo::desktop::XftDpi(argc, argv)),
+          drevalo::AddressSpaceProblem()}) {
         if (!problem.empty()) {
             std::fprintf(stderr, "%s\n", problem.c_str());
             return 1;

@@ -71,6 +71,33 @@ std::string ScaleFactorProblem() {
     return line;
 }
 
+std::string DpiProblem(const std::string& xftDpi) {
+    const auto outside = [](double dpi) {
+        return !std::isfinite(dpi) || dpi < kMinDpi || dpi > kMaxDpi;
+    };
+    char line[300];
+    // Qt reads QT_FONT_DPI as a whole number, 0 (or none) leaving the desktop's dpi.
+    const QByteArray font = qgetenv("QT_FONT_DPI");
+    bool fontNumber = false;
+    const int fontDpi = font.toInt(&fontNumber);
+    if (fontNumber && fontDpi != 0 && outside(fontDpi)) {
+        std::snprintf(line, sizeof line,
+                      "drevalo: QT_FONT_DPI=%s cannot be drawn; it must be between %g and %g",
+                      font.constData(), kMinDpi, kMaxDpi);
+        return line;
+    }
+    bool number = false;
+    const double dpi = QByteArray::fromStdString(xftDpi).toDouble(&number);
+    if (!number || !outside(dpi)) {
+        return {};
+    }
+    std::snprintf(line, sizeof line,
+                  "drevalo: Xft.dpi %.40s in the X resources (xrdb) cannot be drawn; it must be "
+                  "between %g and %g",
+                  xftDpi.c_str(), kMinDpi, kMaxDpi);
+    return line;
+}
+
 std::string AddressSpaceProblem() {
     rlimit limit{};
     if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||

@@ -15,6 +15,17 @@ std::string ScaleFactorProblem();
 inline constexpr double kMinScaleFactor = 0.1;
 inline constexpr double kMaxScaleFactor = 10;
 
+// One line when the dots per inch Qt takes its scale from, Xft.dpi in the X resources (given
+// as `xftDpi`, desktop::XftDpi) or QT_FONT_DPI, is a number outside kDpiRange: Qt waits forever
+// at 1e5, opens a window far larger than the screen at 1000, and below kMinDpi draws the
+// digits and captions too small to read inside a window of the same size. Asked before Qt is
+// started.
+std::string DpiProblem(const std::string& xftDpi);
+
+// The dots per inch the window is drawn at: 96 is scale 1, so kMaxDpi is kMaxScaleFactor.
+inline constexpr double kMinDpi = 48;
+inline constexpr double kMaxDpi = 960;
+
 // One line when an address-space limit (ulimit -v) is below kMinAddressSpace: Qt's start then
 // waits for good on a thread that could not start (D-Bus, the accessibility bus) or on memory
 // it did not get, how much depending on the session. Asked before Qt is started.

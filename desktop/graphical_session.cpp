@@ -11,6 +11,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -71,7 +72,68 @@ bool XReachable(const char* display) {
     return connected;
 }
 
+// The display Qt's X platform opens: -display, else DISPLAY; null for none.
+const char* XDisplayName(int argc, char** argv) {
+    const char* x = QtOption(argc, argv, "display");
+    return x != nullptr ? x : NonEmptyEnv("DISPLAY");
+}
+
+// Whether Qt is to take one of its Wayland platforms: named, or found first.
+bool QtTakesWayland(int argc, char** argv) {
+    const char* named = NonEmptyEnv("QT_QPA_PLATFORM");
+    if (const char* option = QtOption(argc, argv, "platform")) {
+        named = option;
+    }
+    if (named != nullptr) {
+        return std::string_view(named).starts_with("wayland");
+    }
+    const char* wayland = NonEmptyEnv("WAYLAND_DISPLAY");
+    return wayland != nullptr && WaylandReachable(wayland);
+}
+
 } // namespace
+
+std::string XftDpi(int argc, char** argv) {
+    const char* x = XDisplayName(argc, argv);
+    if (x == nullptr || QtTakesWayland(argc, argv)) {
+        return {};
+    }
+    xcb_connection_t* connection = xcb_connect(x, nullptr);
+    std::string resources;
+    if (xcb_connection_has_error(connection) == 0) {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        // A megabyte, far more than any desktop's resources.
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            connection,
+            xcb_get_property(connection, 0, screen->root, XCB_ATOM_RESOURCE_MANAGER,
+                             XCB_ATOM_STRING, 0, 1 << 18),
+            nullptr);
+        if (reply != nullptr && reply->format == 8) {
+            resources.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                             static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+        }
+        std::free(reply);
+    }
+    xcb_disconnect(connection);
+    // Lines of "name:\tvalue"; the last Xft.dpi counts, as in Xlib's resource database.
+    std::string value;
+    std::string_view rest = resources;
+    constexpr std::string_view kName = "Xft.dpi:";
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        if (line.starts_with(kName)) {
+            line.remove_prefix(kName.size());
+            const std::size_t first = line.find_first_not_of(" \t");
+            const std::size_t last = line.find_last_not_of(" \t");
+            value = first == std::string_view::npos
+                        ? std::string()
+                        : std::string(line.substr(first, last - first + 1));
+        }
+    }
+    return value;
+}
 
 std::string GraphicalSessionProblem(int argc, char** argv) {
     if (NonEmptyEnv("QT_QPA_PLATFORM") != nullptr || QtOption(argc, argv, "platform") != nullptr) {

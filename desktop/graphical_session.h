@@ -19,6 +19,12 @@ std::string GraphicalSessionProblem(int argc, char** argv);
 // prints two lines before it falls back to X). Null otherwise, and whenever a platform is named.
 const char* FallbackPlatform(int argc, char** argv);
 
+// The value of Xft.dpi in the X resources (the root window's RESOURCE_MANAGER, as xrdb sets
+// it) of the display Qt's X platform is to show the windows on, from which Qt takes its scale
+// there; empty when it is not set, or Qt is to take Wayland or no display can be reached. Asked
+// before Qt is started.
+std::string XftDpi(int argc, char** argv);
+
 // Whether Qt shows the windows through one of its Wayland platforms (wayland, wayland-egl);
 // asked once the application exists, the answer is kept.
 bool QtOnWayland();

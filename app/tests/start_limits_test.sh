@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts that cannot give a usable window, on real X servers: a scale factor Qt cannot lay out
-# at, an 8-bit colour screen, an address-space limit too tight for Qt's threads. Each must end
+# at, an Xft.dpi in the X resources (or QT_FONT_DPI) too small to read or too large to draw, an
+# 8-bit colour screen, an address-space limit too tight for Qt's threads. Each must end
 # at once (not wait for ever) with one line on standard error and exit status 1; a limit loose
 # enough shows the window.
 #
@@ -8,7 +9,7 @@
 set -uo pipefail
 app=${1:?usage: start_limits_test.sh path/to/drevalo [sanitized]}
 sanitized=${2:-0}
-x_tools="xdotool"
+x_tools="xdotool xrdb"
 source "$(dirname "$0")/../../testing/x_display.sh"
 
 x_start_server 320x240x8
@@ -38,6 +39,30 @@ for scale in 0 nan 1e-9 1e9 -2 inf; do
         env QT_SCALE_FACTOR="$scale" "$app"
 done
 run "8-bit colour" "8-bit colour" env DISPLAY="$eight_bit" "$app"
+
+# The scale Qt takes from the X resources' dots per inch: too small to read, too large to draw
+# (at 1e5 Qt waited for good), refused; 96 and 192 show the window at scale 1 and 2.
+for dpi in 1 10 1e5 1e9; do
+    echo "Xft.dpi: $dpi" | xrdb -override -
+    run "Xft.dpi $dpi" "Xft.dpi $dpi in the X resources (xrdb) cannot be drawn" "$app"
+done
+for shown in "96 320x240" "192 640x480"; do
+    read -r dpi size <<<"$shown"
+    echo "Xft.dpi: $dpi" | xrdb -override -
+    "$app" >"$work/out" 2>"$work/err" &
+    pid=$!
+    pids+=("$pid")
+    wid=
+    if until_true 20 find_window; then
+        eval "$(xdotool getwindowgeometry --shell "$wid")"
+        [[ ${WIDTH}x$HEIGHT == "$size" ]] || check "Xft.dpi $dpi: a window of ${WIDTH}x$HEIGHT, not $size"
+    else
+        check "Xft.dpi $dpi: no window"
+    fi
+    x_stop "$pid"
+done
+xrdb -remove
+run "QT_FONT_DPI=10000" "QT_FONT_DPI=10000 cannot be drawn" env QT_FONT_DPI=10000 "$app"
 
 # Address-space limits too tight for a start: one line before Qt is started (within it, Qt
 # waited for good on a thread it could not start, or on the accessibility bus). A loose one
