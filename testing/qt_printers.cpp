@@ -60,8 +60,12 @@ void PrintCharacter(char32_t code, std::ostream& out) {
 } // namespace
 
 void PrintTo(QStringView text, std::ostream* out) {
+    // A long text (a paste of kilobytes) shows by its head and its length.
+    constexpr qsizetype kLongText = 200;
+    constexpr qsizetype kHead = 100;
+    const qsizetype shown = text.size() > kLongText ? kHead : text.size();
     *out << '"';
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    for (qsizetype i = 0; i < shown; ++i) {
         const QChar unit = text[i];
         if (unit.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
             PrintCharacter(QChar::surrogateToUcs4(unit, text[i + 1]), *out);
@@ -71,6 +75,9 @@ void PrintTo(QStringView text, std::ostream* out) {
         }
     }
     *out << '"';
+    if (shown < text.size()) {
+        *out << "... (" << text.size() << " UTF-16 units)";
+    }
 }
 
 void PrintTo(const QString& text, std::ostream* out) {

@@ -1,7 +1,8 @@
 // How GoogleTest prints Qt's strings when a test fails: as the text itself, quoted, rather
 // than as the bytes of the object ("2-byte object <69-00>"). Characters that would not show
 // for what they are (controls, spaces other than the plain one, format marks, a lone
-// surrogate) are written as \uXXXX, so that a no-break space in a number is seen. Points,
+// surrogate) are written as \uXXXX, so that a no-break space in a number is seen. A text of
+// over 200 UTF-16 units shows its first 100 and its length. Points,
 // sizes and rectangles print as "x,y", "WxH" and "x,y WxH", so that a control's place reads
 // as the design table's.
 //

@@ -23,6 +23,8 @@
 //
 // It notes "answered" after each answer. In DATA, \xHH stands for the byte HH, for the bytes an
 // argument cannot hold (NUL) and those that are not UTF-8.
+#include "owner_bytes.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -58,20 +60,6 @@ struct Pending {
     Clock::time_point due;
     XSelectionRequestEvent request;
 };
-
-// DATA with each \xHH made the byte it stands for.
-std::string Unescape(const std::string& data) {
-    std::string bytes;
-    for (std::size_t i = 0; i < data.size(); ++i) {
-        if (data.compare(i, 2, "\\x") == 0 && i + 4 <= data.size()) {
-            bytes += static_cast<char>(std::stoi(data.substr(i + 2, 2), nullptr, 16));
-            i += 3;
-        } else {
-            bytes += data[i];
-        }
-    }
-    return bytes;
-}
 
 // Puts `bytes` in the property in units of `format` bits; Xlib takes 32-bit units as longs.
 void PutProperty(Display* display, Window window, Atom property, Atom type, int format,
@@ -281,7 +269,7 @@ int main(int argc, char** argv) {
     std::chrono::milliseconds later{0};
     if (mode == "text") {
         type = XInternAtom(display, argv[2], False);
-        data = Unescape(argv[3]);
+        data = drevalo::testing::Unescape(argv[3]);
         format = argc == 5 ? std::atoi(argv[4]) : 8;
         if (format != 8 && format != 16 && format != 32) {
             std::fprintf(stderr, "clipboard_owner: the format is 8, 16 or 32\n");

@@ -1,23 +1,14 @@
 #pragma once
 
 // What the X11 and the Wayland selection reader's tests share: the owner program they start
-// (clipboard_owner, wayland_clipboard_owner), and how a long text shows in a failure.
+// (clipboard_owner, wayland_clipboard_owner). A long text shows in a failure by its head and
+// length, as every Qt text does (testing/qt_printers.h).
 
 #include <QByteArray>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
-
-#include <ostream>
-
-// Long texts shown by their head and length.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.left(20).toStdString() << (text.size() > 20 ? "..." : "") << "\" ("
-         << text.size() << " UTF-16 units)";
-}
-QT_END_NAMESPACE
 
 namespace drevalo::testing {
 

@@ -25,6 +25,8 @@
 // the compositor's own (mutter keeps a copy of each new clipboard text). It notes "answered"
 // after each answer it has written whole, and "lost clipboard" or "lost primary" when another
 // client takes a selection; it ends once it has lost both.
+#include "owner_bytes.h"
+
 #include <primary-selection-unstable-v1-client-protocol.h>
 #include <wayland-client.h>
 #include <xdg-shell-client-protocol.h>
@@ -483,20 +485,6 @@ void ClearSelections() {
     CloseWindow();
 }
 
-// DATA with each \xHH made the byte it stands for.
-std::string Unescape(const std::string& data) {
-    std::string bytes;
-    for (std::size_t i = 0; i < data.size(); ++i) {
-        if (data.compare(i, 2, "\\x") == 0 && i + 4 <= data.size()) {
-            bytes += static_cast<char>(std::stoi(data.substr(i + 2, 2), nullptr, 16));
-            i += 3;
-        } else {
-            bytes += data[i];
-        }
-    }
-    return bytes;
-}
-
 bool ParseArguments(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     owner.types = {"text/plain;charset=utf-8", "UTF8_STRING", "text/plain"};
@@ -513,7 +501,7 @@ bool ParseArguments(int argc, char** argv) {
         return count == 1;
     }
     if (owner.mode == "text" && count == 2) {
-        owner.data = Unescape(arguments[1]);
+        owner.data = drevalo::testing::Unescape(arguments[1]);
         return true;
     }
     if (owner.mode == "trickle" && count == 3) {

@@ -30,6 +30,10 @@ TEST(QtPrinters, StringsPrintAsTheirText) {
         EXPECT_EQ(testing::PrintToString(text), c.printed);
         EXPECT_EQ(testing::PrintToString(QStringView(text)), c.printed);
     }
+    const QString paste(300, u'7');
+    EXPECT_EQ(testing::PrintToString(paste),
+              "\"" + std::string(100, '7') + "\"... (300 UTF-16 units)");
+    EXPECT_EQ(testing::PrintToString(QString(200, u'7')), "\"" + std::string(200, '7') + "\"");
     EXPECT_EQ(testing::PrintToString(QChar(u'5')), "'5'");
     EXPECT_EQ(testing::PrintToString(QChar(u'\'')), R"('\'')");
     EXPECT_EQ(testing::PrintToString(QChar(u'\u00A0')), R"('\u00A0')");
