@@ -3,7 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 #include <unistd.h>
 
@@ -18,12 +18,13 @@ public:
     explicit LineReader(LineHandler& handler) : handler_(handler) {}
 
     void Read(int fd) {
-        std::vector<char> buffer(kBlockSize);
+        // Not zeroed: read() fills what is used, and a short input touches few pages.
+        const auto buffer = std::make_unique_for_overwrite<char[]>(kBlockSize);
         std::size_t have = 0; // bytes of an unfinished line kept at the front
         std::size_t line = 0;
         bool atStart = true;
         for (;;) {
-            const ssize_t n = ::read(fd, buffer.data() + have, buffer.size() - have);
+            const ssize_t n = ::read(fd, buffer.get() + have, kBlockSize - have);
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
@@ -32,7 +33,7 @@ public:
             }
             if (n == 0)
                 break;
-            const char* begin = buffer.data();
+            const char* begin = buffer.get();
             const char* end = begin + have + static_cast<std::size_t>(n);
             if (atStart) {
                 const std::string_view head(begin, static_cast<std::size_t>(end - begin));
@@ -59,14 +60,14 @@ public:
                 p = nl + 1;
             }
             have = static_cast<std::size_t>(end - p);
-            if (have == buffer.size() || (inLongLine_ && have > 0)) {
+            if (have == kBlockSize || (inLongLine_ && have > 0)) {
                 // No line end in a whole block: the line goes on in pieces.
                 if (!inLongLine_)
                     BeginLongLine(++line);
                 PassLongPiece(std::string_view(p, have));
                 have = 0;
             } else {
-                std::memmove(buffer.data(), p, have);
+                std::memmove(buffer.get(), p, have);
             }
             if (!handler_.EndBlock())
                 return;
@@ -74,7 +75,7 @@ public:
         if (inLongLine_)
             EndLongLine();
         else if (have > 0)
-            PassLine(std::string_view(buffer.data(), have), ++line);
+            PassLine(std::string_view(buffer.get(), have), ++line);
     }
 
 private:

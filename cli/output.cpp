@@ -8,9 +8,9 @@
 namespace drevalo::cli {
 
 void Output::AppendLong(std::string_view s) {
-    while (s.size() > buffer_.size() - used_ && s.size() > buffer_.size()) {
-        const std::size_t room = buffer_.size() - used_;
-        std::memcpy(buffer_.data() + used_, s.data(), room);
+    while (s.size() > size_ - used_ && s.size() > size_) {
+        const std::size_t room = size_ - used_;
+        std::memcpy(buffer_.get() + used_, s.data(), room);
         used_ += room;
         s.remove_prefix(room);
         Flush();
@@ -19,8 +19,13 @@ void Output::AppendLong(std::string_view s) {
     used_ += s.size();
 }
 
+void Output::Grow(std::size_t n) {
+    buffer_ = std::make_unique_for_overwrite<char[]>(n);
+    size_ = n;
+}
+
 bool Output::Flush() {
-    const char* p = buffer_.data();
+    const char* p = buffer_.get();
     std::size_t left = used_;
     while (left > 0 && ok_) {
         const ssize_t n = ::write(fd_, p, left);

@@ -2,13 +2,15 @@
 
 // drevalo-calc's output: a file descriptor written through one large buffer, with as few
 // system calls as possible. The appends are inline: they run several times for every size.
+// The buffer is not zeroed: a page never written is never touched, and a one-size run writes
+// one page of it.
 
 #include "core/utf8.h"
 
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 namespace drevalo::cli {
 
@@ -16,13 +18,14 @@ class Output {
 public:
     static constexpr std::size_t kBufferSize = 1 << 20;
 
-    explicit Output(int fd) : fd_(fd), buffer_(kBufferSize) {}
+    explicit Output(int fd)
+        : fd_(fd), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
     ~Output() { Flush(); }
     Output(const Output&) = delete;
     Output& operator=(const Output&) = delete;
 
     void Append(std::string_view s) {
-        if (s.size() > buffer_.size()) {
+        if (s.size() > size_) {
             AppendLong(s);
             return;
         }
@@ -36,7 +39,7 @@ public:
     // A result text: ASCII except perhaps the separator.
     void AppendText(std::u16string_view text) {
         char* p = Utf16ToUtf8(text, Reserve(MaxUtf8Size(text.size())));
-        used_ = static_cast<std::size_t>(p - buffer_.data());
+        used_ = static_cast<std::size_t>(p - buffer_.get());
     }
     // Writes out what the buffer holds; false once a write has failed.
     bool Flush();
@@ -48,18 +51,21 @@ private:
     // A text longer than the buffer (a huge input line echoed) goes out in buffer-sized
     // pieces, so the buffer never grows to its size.
     void AppendLong(std::string_view s);
+    // An empty buffer of n bytes in place of the current one.
+    void Grow(std::size_t n);
     // Room for n more bytes at the end of the buffer.
     char* Reserve(std::size_t n) {
-        if (buffer_.size() - used_ < n) {
+        if (size_ - used_ < n) {
             Flush();
-            if (buffer_.size() < n)
-                buffer_.resize(n);
+            if (size_ < n)
+                Grow(n);
         }
-        return buffer_.data() + used_;
+        return buffer_.get() + used_;
     }
 
     int fd_;
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t size_ = kBufferSize;
     std::size_t used_ = 0;
     bool ok_ = true;
     int error_ = 0;
