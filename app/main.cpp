@@ -71,8 +71,11 @@ int main(int argc, char** argv) {
     drevalo::Form1 form(drevalo::UserDecimalSeparator());
     form.show();
     drevalo::desktop::EndWhenDestroyed(form);
+    drevalo::desktop::CloseOnSignals();
     const int status = QApplication::exec();
     drevalo::desktop::HandOverClipboard(drevalo::desktop::kClipboardManagerDeadline);
+    // Before the teardown, as the signal alone would have ended it.
+    drevalo::desktop::EndAsClosingSignal();
     if (drevalo::desktop::QtOnWayland()) {
         teardown.Arm(drevalo::kTeardownLimit, status);
     }

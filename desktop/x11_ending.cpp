@@ -1,5 +1,5 @@
-// The program's end on X11 when its window is destroyed from outside, and the clipboard's hand-over
-// at a close.
+// The program's end on X11 when its window is destroyed from outside, the clipboard's hand-over
+// at a close, and the close at a signal.
 #include "desktop/x11_ending.h"
 
 #include <QAbstractNativeEventFilter>
@@ -8,15 +8,25 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QObject>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
 
 #include <xcb/xcb.h>
 
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <utility>
 
 namespace drevalo::desktop {
@@ -76,6 +86,40 @@ private:
     std::function<void(const xcb_generic_event_t&)> seen_;
 };
 
+// The signals that close the program; which of them got a handler; the pipe from the handler to
+// the event loop; the first signal read from it.
+constexpr int kClosingSignals[] = {SIGTERM, SIGHUP, SIGINT};
+bool handled[std::size(kClosingSignals)] = {};
+int signalPipe[2] = {-1, -1};
+int closingSignal = 0;
+
+void NoteSignal(int signal) {
+    const int saved = errno;
+    const auto byte = static_cast<unsigned char>(signal);
+    [[maybe_unused]] const ssize_t written = write(signalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+// Reads what the handler wrote, keeping the first signal.
+void TakeSignals() {
+    unsigned char bytes[16];
+    ssize_t count = 0;
+    while (signalPipe[0] >= 0 && (count = read(signalPipe[0], bytes, sizeof bytes)) > 0) {
+        if (closingSignal == 0) {
+            closingSignal = bytes[0];
+        }
+    }
+}
+
+void DefaultDispositions() {
+    for (std::size_t i = 0; i < std::size(kClosingSignals); ++i) {
+        if (handled[i]) {
+            std::signal(kClosingSignals[i], SIG_DFL);
+            handled[i] = false;
+        }
+    }
+}
+
 } // namespace
 
 void EndWhenDestroyed(QWidget& window) {
@@ -83,7 +127,7 @@ void EndWhenDestroyed(QWidget& window) {
         return;
     }
     const auto id = static_cast<xcb_window_t>(window.winId());
-    new EventWatch(
+    auto* watch = new EventWatch(
         [id](const xcb_generic_event_t& event) {
             if ((event.response_type & 0x7F) == XCB_DESTROY_NOTIFY &&
                 reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window == id) {
@@ -91,6 +135,54 @@ void EndWhenDestroyed(QWidget& window) {
             }
         },
         &window);
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, watch,
+                     [watch] { delete watch; });
+}
+
+void CloseOnSignals() {
+    if (signalPipe[0] >= 0 || pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        return;
+    }
+    auto* notifier =
+        new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+        TakeSignals();
+        if (closingSignal != 0) {
+            DefaultDispositions();
+            QCoreApplication::exit(0);
+        }
+    });
+    // Once the event loop is over the program is ending already: a signal then must not end the
+    // hand-over's own loop, and is taken by EndAsClosingSignal.
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, notifier,
+                     [notifier] { notifier->setEnabled(false); });
+    for (std::size_t i = 0; i < std::size(kClosingSignals); ++i) {
+        struct sigaction old{};
+        if (sigaction(kClosingSignals[i], nullptr, &old) != 0 || old.sa_handler == SIG_IGN) {
+            continue;
+        }
+        struct sigaction action{};
+        action.sa_handler = NoteSignal;
+        sigemptyset(&action.sa_mask);
+        // The kernel gives the signal its default back as it is delivered.
+        action.sa_flags = SA_RESTART | SA_RESETHAND;
+        handled[i] = sigaction(kClosingSignals[i], &action, nullptr) == 0;
+    }
+}
+
+void EndAsClosingSignal() {
+    TakeSignals();
+    if (closingSignal == 0) {
+        return;
+    }
+    DefaultDispositions();
+    std::signal(closingSignal, SIG_DFL);
+    std::fflush(nullptr);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, closingSignal);
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    std::raise(closingSignal);
 }
 
 void HandOverClipboard(std::chrono::milliseconds deadline) {
