@@ -7,14 +7,17 @@
 # WM_DELETE_WINDOW), SIGTERM, SIGHUP or SIGINT (after which it still dies of that signal); a
 # signal ignored at its start stays ignored.
 #
-#   ending_test.sh path/to/drevalo path/to/clipboard_owner
+#   ending_test.sh path/to/drevalo path/to/clipboard_owner path/to/drevalo-window-texts
 set -uo pipefail
-app=${1:?usage: ending_test.sh path/to/drevalo path/to/clipboard_owner}
-owner=${2:?}
+usage="usage: ending_test.sh path/to/drevalo path/to/clipboard_owner path/to/drevalo-window-texts"
+app=${1:?$usage}
+owner=${2:?$usage}
+texts=${3:?$usage}
 x_tools="xclip"
 x_screen=640x480x24
 source "$(dirname "$0")/../../ui/tests/window_helpers.sh"
 x_start_openbox
+design_read "$texts"
 
 at() { xdotool mousemove $((wx + $1)) $((wy + $2)); }
 ended() { ! kill -0 "$app_pid" 2>/dev/null; }
@@ -35,10 +38,10 @@ start_with_copy() {
     read_geometry
     xdotool windowfocus --sync "$wid" 2>/dev/null || true
     xdotool type --delay 30 12
-    at 60 200
+    at $(centre iButton13)
     xdotool click 1
     until_true 5 menu_open || fail "the copy menu did not open"
-    at 40 237
+    at $(below iButton13 24 10) # the first item
     xdotool click 1
     until_true 5 clipboard_is 12 || fail "the copy menu did not put 12 on the clipboard"
 }
@@ -63,7 +66,7 @@ manager_pid=$!
 pids+=("$manager_pid")
 until_true 5 grep -q "manager ready" "$work/manager.out" || fail "the manager did not start"
 start_with_copy
-at 305 15
+at $(centre iButton1)
 xdotool click 1 # the close button
 expect_clean_end "close beside a hung manager"
 grep -q "asked to save" "$work/manager.out" || fail "the manager was never asked to save"
@@ -74,7 +77,7 @@ x_stop "$manager_pid"
 # for env before the program: a background job of a script starts with SIGINT ignored, which
 # the program keeps.
 closes=(
-    "close button|at 305 15; xdotool click 1|0|"
+    "close button|at \$(centre iButton1); xdotool click 1|0|"
     "window manager's close|xdotool key alt+F4|0|"
     "SIGTERM|kill -TERM \$app_pid|143|"
     "SIGHUP|kill -HUP \$app_pid|129|"
