@@ -64,12 +64,47 @@ bool WaylandReachable(const char* display) {
     return connected;
 }
 
-// The same connection Qt's X platform opens: it covers a missing server and a refused one.
-bool XReachable(const char* display) {
+// What the start asks of an X display before Qt opens it: whether it can be reached (the same
+// connection Qt's X platform opens covers a missing server and a refused one) and its
+// resources (the root window's RESOURCE_MANAGER, as xrdb sets it). One connection answers
+// both, and the start asks of one display only, so the answer is kept.
+struct XDisplayProbe {
+    bool reachable = false;
+    std::string resources;
+};
+
+const XDisplayProbe& ProbeX(const char* display) {
+    static std::string probed;
+    static XDisplayProbe probe;
+    static bool done = false;
+    if (done && probed == display) {
+        return probe;
+    }
+    done = true;
+    probed = display;
+    probe = {};
     xcb_connection_t* connection = xcb_connect(display, nullptr);
-    const bool connected = xcb_connection_has_error(connection) == 0;
+    probe.reachable = xcb_connection_has_error(connection) == 0;
+    if (probe.reachable) {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        // A megabyte, far more than any desktop's resources.
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            connection,
+            xcb_get_property(connection, 0, screen->root, XCB_ATOM_RESOURCE_MANAGER,
+                             XCB_ATOM_STRING, 0, 1 << 18),
+            nullptr);
+        if (reply != nullptr && reply->format == 8) {
+            probe.resources.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                                   static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+        }
+        std::free(reply);
+    }
     xcb_disconnect(connection);
-    return connected;
+    return probe;
+}
+
+bool XReachable(const char* display) {
+    return ProbeX(display).reachable;
 }
 
 // The display Qt's X platform opens: -display, else DISPLAY; null for none.
@@ -98,26 +133,9 @@ std::string XftDpi(int argc, char** argv) {
     if (x == nullptr || QtTakesWayland(argc, argv)) {
         return {};
     }
-    xcb_connection_t* connection = xcb_connect(x, nullptr);
-    std::string resources;
-    if (xcb_connection_has_error(connection) == 0) {
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-        // A megabyte, far more than any desktop's resources.
-        xcb_get_property_reply_t* reply = xcb_get_property_reply(
-            connection,
-            xcb_get_property(connection, 0, screen->root, XCB_ATOM_RESOURCE_MANAGER,
-                             XCB_ATOM_STRING, 0, 1 << 18),
-            nullptr);
-        if (reply != nullptr && reply->format == 8) {
-            resources.assign(static_cast<const char*>(xcb_get_property_value(reply)),
-                             static_cast<std::size_t>(xcb_get_property_value_length(reply)));
-        }
-        std::free(reply);
-    }
-    xcb_disconnect(connection);
     // Lines of "name:\tvalue"; the last Xft.dpi counts, as in Xlib's resource database.
     std::string value;
-    std::string_view rest = resources;
+    std::string_view rest = ProbeX(x).resources;
     constexpr std::string_view kName = "Xft.dpi:";
     while (!rest.empty()) {
         const std::size_t end = std::min(rest.find('\n'), rest.size());
@@ -140,10 +158,7 @@ std::string GraphicalSessionProblem(int argc, char** argv) {
         return {};
     }
     const char* wayland = NonEmptyEnv("WAYLAND_DISPLAY");
-    const char* x = QtOption(argc, argv, "display");
-    if (x == nullptr) {
-        x = NonEmptyEnv("DISPLAY");
-    }
+    const char* x = XDisplayName(argc, argv);
     const std::string prefix = "drevalo: a graphical session is needed to show the window, but ";
     const std::string advice =
         "; start Drevalo from the desktop (drevalo-calc works in a terminal)";
@@ -170,10 +185,7 @@ const char* FallbackPlatform(int argc, char** argv) {
         return nullptr;
     }
     const char* wayland = NonEmptyEnv("WAYLAND_DISPLAY");
-    const char* x = QtOption(argc, argv, "display");
-    if (x == nullptr) {
-        x = NonEmptyEnv("DISPLAY");
-    }
+    const char* x = XDisplayName(argc, argv);
     if (wayland == nullptr || x == nullptr || WaylandReachable(wayland) || !XReachable(x)) {
         return nullptr;
     }

@@ -11,7 +11,7 @@ namespace drevalo::desktop {
 // go ahead. Qt ends the process (abort, core) inside QApplication's constructor when its
 // platform finds no display, so the start asks first. A platform named explicitly
 // (QT_QPA_PLATFORM, -platform) is left to Qt. Costs one local connect for Wayland, or one X
-// connection set-up (a fraction of a millisecond) when only X is there.
+// connection set-up and a round trip (a fraction of a millisecond) when only X is there.
 std::string GraphicalSessionProblem(int argc, char** argv);
 
 // The platform Qt is to take where its own choice would be noisy: "xcb" when WAYLAND_DISPLAY
@@ -22,7 +22,7 @@ const char* FallbackPlatform(int argc, char** argv);
 // The value of Xft.dpi in the X resources (the root window's RESOURCE_MANAGER, as xrdb sets
 // it) of the display Qt's X platform is to show the windows on, from which Qt takes its scale
 // there; empty when it is not set, or Qt is to take Wayland or no display can be reached. Asked
-// before Qt is started.
+// before Qt is started, on the connection GraphicalSessionProblem opened to that display.
 std::string XftDpi(int argc, char** argv);
 
 // Whether Qt shows the windows through one of its Wayland platforms (wayland, wayland-egl);
