@@ -10,6 +10,7 @@
 #include "desktop/wayland_connection.h"
 #include "desktop/wayland_keyboard.h"
 #include "desktop/wayland_selection_reader.h"
+#include "desktop/x11_connection.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -50,15 +51,6 @@ void DropNoBrowserWarning(QtMsgType type, const QMessageLogContext& context,
     handlerBeforeAddresses(type, context, message);
 }
 
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-    const xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
-}
-
 // Whether the window manager announces on the root window that it moves windows on request.
 bool MovesOnRequest(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t moveResize) {
     static const xcb_atom_t supported = Atom(connection, "_NET_SUPPORTED");
@@ -73,15 +65,6 @@ bool MovesOnRequest(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t 
     }
     std::free(reply);
     return found;
-}
-
-// The X11 connection Qt works on, or null on any other platform.
-xcb_connection_t* X11Connection() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        return nullptr;
-    }
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 != nullptr ? x11->connection() : nullptr;
 }
 
 // The EWMH move request, made here rather than by Qt: Qt names the pointer where it is now, so

@@ -2,6 +2,8 @@
 // at a close, and the close at a signal.
 #include "desktop/x11_ending.h"
 
+#include "desktop/x11_connection.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QClipboard>
 #include <QCoreApplication>
@@ -31,24 +33,6 @@
 
 namespace drevalo::desktop {
 namespace {
-
-xcb_connection_t* QtConnection() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        return nullptr;
-    }
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
-
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection,
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-        nullptr);
-    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
-}
 
 xcb_window_t Owner(xcb_connection_t* connection, xcb_atom_t selection) {
     xcb_get_selection_owner_reply_t* reply = xcb_get_selection_owner_reply(
@@ -123,7 +107,7 @@ void DefaultDispositions() {
 } // namespace
 
 void EndWhenDestroyed(QWidget& window) {
-    if (QtConnection() == nullptr) {
+    if (X11Connection() == nullptr) {
         return;
     }
     const auto id = static_cast<xcb_window_t>(window.winId());
@@ -186,7 +170,7 @@ void EndAsClosingSignal() {
 }
 
 void HandOverClipboard(std::chrono::milliseconds deadline) {
-    xcb_connection_t* connection = QtConnection();
+    xcb_connection_t* connection = X11Connection();
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (connection == nullptr || clipboard == nullptr ||
         (!clipboard->ownsClipboard() && !clipboard->ownsSelection())) {
