@@ -16,7 +16,7 @@
     <name>drevalo::Form1</name>
     <message>
         <source>访问%1？</source>
-        <translation>%1 besuchen?</translation>
+        <translation>%1 besuchen</translation>
     </message>
     <message>
         <source>复制</source>

@@ -16,7 +16,7 @@
     <name>drevalo::Form1</name>
     <message>
         <source>访问%1？</source>
-        <translation>Visit %1?</translation>
+        <translation>Visit %1</translation>
     </message>
     <message>
         <source>复制</source>

@@ -45,14 +45,14 @@ constexpr Texts kChinese{"zh_CN", "复制", "清空", "清空所有数值", "关
                          {"复制分区大小（GB）", "复制 FAT32 大小（MB）", "复制 NTFS 大小（MB）"}, "复制(&C)",
                          {"分区大小（GB）", "FAT32 大小（MB）", "NTFS 大小（MB）"},
                          "超过 FAT32 的 %1 GB 上限"};
-constexpr Texts kEnglish{"en", "Copy", "Clear", "Empties all fields", "Close", "Minimize", "Visit %1?",
+constexpr Texts kEnglish{"en", "Copy", "Clear", "Empties all fields", "Close", "Minimize", "Visit %1",
                          "Visit the author's blog",
                          {"Size in GB", "FAT32 size in MB", "NTFS size in MB"},
                          {"Copies the size in GB", "Copies the FAT32 size in MB",
                           "Copies the NTFS size in MB"}, "&Copy",
                          {"Size in GB", "FAT32 size in MB", "NTFS size in MB"},
                          "Above the %1 GB limit of FAT32"};
-constexpr Texts kGerman{"de", "Kopieren", "Leeren", "Leert alle Felder", "Schließen", "Minimieren", "%1 besuchen?",
+constexpr Texts kGerman{"de", "Kopieren", "Leeren", "Leert alle Felder", "Schließen", "Minimieren", "%1 besuchen",
                         "Zum Blog des Autors",
                         {"Größe in GB", "FAT32-Größe in MB", "NTFS-Größe in MB"},
                         {"Kopiert die Größe in GB", "Kopiert die FAT32-Größe in MB",
@@ -165,6 +165,17 @@ TEST(WindowLanguage, FollowsTheLocaleTheProgramStartsIn) {
                "knows the texts of";
         const QString link = u(t.linkTooltip).arg(drevalo::Form1::LinkAddress());
         EXPECT_EQ(shown.value("Label1.tooltip"), link);
+        // Beyond the design's own Chinese, which keeps its full-width question mark after the
+        // address, the address stands apart: no punctuation is read as part of it.
+        if (&t != &kChinese) {
+            const QString tooltip = shown.value("Label1.tooltip");
+            const qsizetype at = tooltip.indexOf(drevalo::Form1::LinkAddress());
+            const qsizetype after = at + drevalo::Form1::LinkAddress().size();
+            ASSERT_GE(at, 0) << tooltip.toStdString();
+            EXPECT_TRUE(at == 0 || tooltip[at - 1].isSpace()) << tooltip.toStdString();
+            EXPECT_TRUE(after == tooltip.size() || tooltip[after].isSpace())
+                << tooltip.toStdString();
+        }
         EXPECT_EQ(shown.value("Label1.name"), u(t.linkLine));
         for (int i = 0; i < drevalo::SizeFields::kFieldCount; ++i) {
             const QString item = QStringLiteral("menu.%1").arg(QChar(u'a' + i));
