@@ -87,6 +87,15 @@
         <source>清空所有数值</source>
         <translation>Empties all fields</translation>
     </message>
+    <message>
+        <source>分区大小：%1 GB</source>
+        <extracomment>%1 is the size field&apos;s text, digits.</extracomment>
+        <translation>Size: %1 GB</translation>
+    </message>
+    <message>
+        <source>分区大小：空</source>
+        <translation>Size: empty</translation>
+    </message>
 </context>
 <context>
     <name>drevalo::Form2</name>

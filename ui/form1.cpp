@@ -16,6 +16,7 @@
 #include "widgets/ibutton/property_store.h"
 #include "widgets/ibutton/qt_button_surface.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
@@ -96,6 +97,11 @@ void ShowEnabled(QAction* action, bool enabled) {
 
 QString Form1::LinkAddress() {
     return QStringLiteral(DREVALO_LINK_ADDRESS);
+}
+
+QString Form1::SizeAnnouncement(const QString& sizeText) {
+    return sizeText.isEmpty() ? Translated(design::kEmptySizeAnnouncement)
+                              : Translated(design::kSizeAnnouncement).arg(sizeText);
 }
 
 Form1::Form1(char16_t decimalSeparator, desktop::Desktop& desktop)
@@ -292,11 +298,13 @@ void Form1::OnButtonClick(int number) {
             const QString digit = ToQString(control.caption);
             sizeFields_.PressKeypadDigit(ToView(digit));
             ShowFields();
+            AnnounceSize();
             break;
         }
         case design::Role::Clear:
             sizeFields_.Clear();
             ShowFields();
+            AnnounceSize();
             break;
         case design::Role::Copy:
             iButton13_Click();
@@ -407,6 +415,21 @@ void Form1::ShowFields() {
         ShowField(i);
     }
     text1_[0]->ShowSelection(sizeFields_.SelectionStart(), sizeFields_.SelectionLength());
+}
+
+void Form1::AnnounceSize() {
+    if (!QAccessible::isActive()) {
+        return; // nobody listens: no widget to make
+    }
+    const QString words = SizeAnnouncement(text1_[0]->text());
+    if (sizeNotice_ == nullptr) {
+        // Over the size field, under it, so a screen reader's review finds it there.
+        sizeNotice_ = new AccessibleNotice(this);
+        sizeNotice_->setGeometry(text1_[0]->geometry());
+        sizeNotice_->stackUnder(text1_[0]);
+    }
+    // Every press is heard, also one that left the size as it was (a seventh digit, 0 first).
+    sizeNotice_->AnnounceAgain(words);
 }
 
 void Form1::paintEvent(QPaintEvent* event) {

@@ -40,6 +40,8 @@ public:
 
     // The web page the link opens, fixed when the program was built.
     static QString LinkAddress();
+    // What a screen reader hears of the size field holding `sizeText`, in the window's language.
+    static QString SizeAnnouncement(const QString& sizeText);
 
     SizeFields& Fields() { return sizeFields_; }
     TextField* Text1(int index) const { return text1_[static_cast<std::size_t>(index)]; }
@@ -84,6 +86,9 @@ private:
     // Makes the fields show what SizeFields holds; writes only what differs.
     void ShowFields();
     void ShowField(int index);
+    // Tells a screen reader the size field's text after a keypad key or Clear, whose focus is
+    // on the button: typing in the field is echoed by the screen reader itself.
+    void AnnounceSize();
 
     SizeFields sizeFields_;
     desktop::Desktop& desktop_;
@@ -96,6 +101,7 @@ private:
     std::unique_ptr<Form2> form2_;
     QString fat32Description_; // the FAT32 field's accessible description while not red
     AccessibleNotice* fat32Notice_ = nullptr; // announces the red value
+    AccessibleNotice* sizeNotice_ = nullptr;  // announces the size after a keypad key or Clear
     bool centred_ = false;
 
     // A move of the window by a press on its background, from the press to the release of the

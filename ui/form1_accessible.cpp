@@ -62,6 +62,11 @@ void AccessibleNotice::Announce(const QString& text) {
     show(); // the notification's showing is what the screen reader speaks
 }
 
+void AccessibleNotice::AnnounceAgain(const QString& text) {
+    hide();
+    Announce(text);
+}
+
 void AccessibleNotice::Withdraw() {
     hide();
 }

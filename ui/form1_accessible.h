@@ -17,6 +17,8 @@ public:
 
     // Shows the notice with `text`; a notice already shown stays silent.
     void Announce(const QString& text);
+    // Says `text` now, even when it is what the notice said last.
+    void AnnounceAgain(const QString& text);
     void Withdraw();
 };
 

@@ -75,6 +75,14 @@ inline constexpr std::string_view kFat32WarningDescription =
     //: %1 is the FAT32 limit in GB, a whole number.
     QT_TRANSLATE_NOOP("drevalo::Form1", "超过 FAT32 的 %1 GB 上限");
 
+// What a screen reader hears after a keypad key or Clear: the size field's text for %1, or the
+// words for an empty field.
+inline constexpr std::string_view kSizeAnnouncement =
+    //: %1 is the size field's text, digits.
+    QT_TRANSLATE_NOOP("drevalo::Form1", "分区大小：%1 GB");
+inline constexpr std::string_view kEmptySizeAnnouncement =
+    QT_TRANSLATE_NOOP("drevalo::Form1", "分区大小：空");
+
 // clang-format off
 inline constexpr auto kForm1Controls = std::to_array<Control>({
     {"Timer1",    Kind::Timer,  Role::Poll,     0, {0, 0, 0, 0},           -1, "",     "",       kNoFont,   Strip::None,

@@ -36,7 +36,9 @@ struct Texts {
     const char* menuDescriptions[drevalo::SizeFields::kFieldCount];
     const char* editMenuCopy; // Qt's own word for the edit menu's Copy
     const char* fieldNames[drevalo::SizeFields::kFieldCount];
-    const char* fat32Warning; // %1 is the FAT32 limit in GB
+    const char* fat32Warning;     // %1 is the FAT32 limit in GB
+    const char* sizeAnnouncement; // %1 is the size field's text
+    const char* emptySizeAnnouncement;
 };
 
 // clang-format off
@@ -44,21 +46,21 @@ constexpr Texts kChinese{"zh_CN", "复制", "清空", "清空所有数值", "关
                          {"数据一", "数据二", "数据三"},
                          {"复制分区大小（GB）", "复制 FAT32 大小（MB）", "复制 NTFS 大小（MB）"}, "复制(&C)",
                          {"分区大小（GB）", "FAT32 大小（MB）", "NTFS 大小（MB）"},
-                         "超过 FAT32 的 %1 GB 上限"};
+                         "超过 FAT32 的 %1 GB 上限", "分区大小：%1 GB", "分区大小：空"};
 constexpr Texts kEnglish{"en", "Copy", "Clear", "Empties all fields", "Close", "Minimize", "Visit %1",
                          "Visit the author's blog",
                          {"Size in GB", "FAT32 size in MB", "NTFS size in MB"},
                          {"Copies the size in GB", "Copies the FAT32 size in MB",
                           "Copies the NTFS size in MB"}, "&Copy",
                          {"Size in GB", "FAT32 size in MB", "NTFS size in MB"},
-                         "Above the %1 GB limit of FAT32"};
+                         "Above the %1 GB limit of FAT32", "Size: %1 GB", "Size: empty"};
 constexpr Texts kGerman{"de", "Kopieren", "Leeren", "Leert alle Felder", "Schließen", "Minimieren", "%1 besuchen",
                         "Zum Blog des Autors",
                         {"Größe in GB", "FAT32-Größe in MB", "NTFS-Größe in MB"},
                         {"Kopiert die Größe in GB", "Kopiert die FAT32-Größe in MB",
                          "Kopiert die NTFS-Größe in MB"}, "&Kopieren",
                         {"Größe in GB", "FAT32-Größe in MB", "NTFS-Größe in MB"},
-                        "Über der %1-GB-Grenze von FAT32"};
+                        "Über der %1-GB-Grenze von FAT32", "Größe: %1 GB", "Größe: leer"};
 // clang-format on
 
 struct Case {
@@ -183,6 +185,8 @@ TEST(WindowLanguage, FollowsTheLocaleTheProgramStartsIn) {
             EXPECT_EQ(shown.value(item + ".description"), u(t.menuDescriptions[i]));
             EXPECT_EQ(shown.value(QStringLiteral("Text1(%1).name").arg(i)), u(t.fieldNames[i]));
         }
+        EXPECT_EQ(shown.value("Text1(0).announcement"), u(t.sizeAnnouncement));
+        EXPECT_EQ(shown.value("Text1(0).announcement-empty"), u(t.emptySizeAnnouncement));
         EXPECT_EQ(shown.value("Text1(1).warning"),
                   u(t.fat32Warning).arg(drevalo::testing::Fat32LimitText()));
         EXPECT_TRUE(shown.value("editmenu").split('|').contains(u(t.editMenuCopy)))

@@ -143,4 +143,64 @@ wait_heard "^Copy (push )?button" "$tabbed"
 keys space Down
 wait_heard "Copies the size in GB"
 keys Escape
+stop_app
+
+# The same window in each language it speaks, Orca's own words still English: what the window
+# makes Orca say comes from its translations.
+# How often Orca said the words as an utterance since the mark (an announcement may come with
+# Orca's word for a notification, in front or as an utterance of its own, and a full stop).
+said_count() { said | grep -cxE -- "([[:alpha:]]+ )?$(regex_quote "$1")\.? ?"; }
+regex_quote() { sed 's/[][\.^$*+?(){}|/]/\\&/g' <<<"$1"; }
+# heard_once WORDS WHAT: Orca says WORDS once for WHAT.
+heard_once() {
+    wait_heard "$(regex_quote "$1")" "$2"
+    sleep 0.5
+    local n
+    n=$(said_count "$1")
+    ((n == 1)) || fail "Orca said '$1' $n times $2:"$'\n'"$(said)"
+}
+while IFS=$'\t' read -r code locale _; do
+    echo "- $locale: the keypad and Clear are heard, typing is not said twice, no stray selection"
+    words=$(LANGUAGE=$code QT_QPA_PLATFORM=offscreen "$texts" 2>/dev/null) ||
+        fail "$texts failed in $locale"
+    text_of() { awk -F '\t' -v key="$1" '$1 == key { print $2 }' <<<"$words"; }
+    size_name=$(text_of 'Text1(0).name')
+    size_words=$(text_of 'Text1(0).announcement')
+    empty_words=$(text_of 'Text1(0).announcement-empty')
+    [[ -n $size_name && $size_words == *%1* && -n $empty_words ]] ||
+        fail "$texts printed no size field name or announcement in $locale"
+    set_mark
+    start_app LANGUAGE="$code" "$app"
+    xdotool windowactivate --sync "$wid" >/dev/null 2>&1
+    wait_heard "$(regex_quote "$size_name")" "at the start in $locale"
+
+    set_mark
+    tab_to 'Text1(0)' iButton3 # key 1
+    wait_heard "^1 (push )?button" "$tabbed"
+    for size in 1 11; do
+        set_mark
+        keys space
+        heard_once "${size_words//%1/$size}" "for Space on key 1 in $locale"
+    done
+    # Clear twice: the same words again, heard again.
+    tab_to iButton3 iButton14
+    for time in first second; do
+        set_mark
+        keys Return
+        heard_once "$empty_words" "for Enter on Clear, the $time time, in $locale"
+    done
+
+    # Typed into the field, a digit is Orca's own echo, with no announcement after it.
+    set_mark
+    tab_to iButton14 'Text1(0)'
+    wait_heard "$(regex_quote "$size_name")" "$tabbed"
+    set_mark
+    xdotool type --delay 150 7
+    wait_heard "^7 ?$" "after typing 7 in $locale"
+    sleep 1
+    ! heard "$(regex_quote "${size_words//%1/7}")" ||
+        fail "typing 7 was announced besides Orca's echo in $locale:"$'\n'"$(said)"
+
+    stop_app
+done < <("$texts" --languages)
 echo PASS

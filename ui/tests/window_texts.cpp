@@ -1,10 +1,10 @@
 // drevalo-window-texts: starts the window as the program does, in the language the system's
 // settings choose, and prints what a person reads on it, one "key<TAB>text" line each: every
 // button's caption, tooltip, accessible name and description, the fields' names and
-// descriptions, the link's tooltip and name, the copy menu's items, the fields' edit menu (Qt's
-// words), which language's background it paints, and the FAT32 field's description once the
-// size is above the FAT32 limit.
-// The language test runs it under each locale of its table.
+// descriptions, what a screen reader hears of the size after a keypad key, the link's tooltip and
+// name, the copy menu's items, the fields' edit menu (Qt's words), which language's background it
+// paints, and the FAT32 field's description once the size is above the FAT32 limit. The language
+// test runs it under each locale of its table.
 //
 //   drevalo-window-texts --painted-words
 // prints the places of the words a translation paints, one "name<TAB>WxH+X+Y" line each, in
@@ -210,6 +210,10 @@ int main(int argc, char** argv) {
         Print(key + QStringLiteral(".name"), form->Text1(i)->accessibleName());
         Print(key + QStringLiteral(".description"), form->Text1(i)->accessibleDescription());
     }
+    // What a screen reader hears after a keypad key or Clear, %1 for the size.
+    Print(QStringLiteral("Text1(0).announcement"),
+          drevalo::Form1::SizeAnnouncement(QStringLiteral("%1")));
+    Print(QStringLiteral("Text1(0).announcement-empty"), drevalo::Form1::SizeAnnouncement({}));
     Print(QStringLiteral("Label1.tooltip"), form->Label1()->toolTip());
     Print(QStringLiteral("Label1.name"), form->Label1()->accessibleName());
     drevalo::Form2* host = form->EnsureForm2();
