@@ -77,13 +77,23 @@ void TextField::ShowText(const QString& text) {
     if (limit > maxLength()) {
         setMaxLength(limit);
     }
-    setText(text);
-    // A result is shown from its start, caret first, as an edit control shows a text it is
-    // given: scrolled to its end, a long one would read as another number. An editable field's
-    // caret is placed by whoever shows its selection next (its six characters fit), and is not
-    // moved twice for nothing.
-    if (isReadOnly()) {
-        setCursorPosition(0);
+    const auto show = [&] {
+        setText(text);
+        // A result is shown from its start, caret first, as an edit control shows a text it is
+        // given: scrolled to its end, a long one would read as another number. An editable
+        // field's caret is placed by whoever shows its selection next (its six characters fit),
+        // and is not moved twice for nothing.
+        if (isReadOnly()) {
+            setCursorPosition(0);
+        }
+    };
+    // A selection kept while the focus is elsewhere goes with the old text, as an edit
+    // control's does. Told of it, a screen reader would say "unselected" of a field the user is
+    // not in, of a selection the field does not show while it lacks the focus.
+    if (!focused_ && hasSelectedText()) {
+        WithoutSelectionNotice(show);
+    } else {
+        show();
     }
     if (limit < maxLength()) {
         setMaxLength(limit);

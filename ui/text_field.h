@@ -122,6 +122,8 @@ private:
     // text_field_accessible.cpp: edits through assistive technology take the user's paths
     // (PasteText, Delete) and keep a locked field as it is.
     static void InstallAccessibleInterface();
+    // Runs `change` telling assistive technology nothing of this field's selection.
+    void WithoutSelectionNotice(const std::function<void()>& change);
 
     // text_field_caret.cpp: the caret of a read-only field, which QLineEdit does not draw.
     void ConnectCaret();

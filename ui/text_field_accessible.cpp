@@ -1,8 +1,8 @@
-// TextField as assistive technology (AT-SPI) sees it. Qt's own interface for a line edit writes
-// any text straight in, past read-only, the length limit and the field's reports. Here a locked
-// field offers no editing at all, and the size field's edits go the user's way: a text goes in
-// as a paste does (in place of the selection, cut to whole characters that fit, one undo
-// step), a deletion as Delete on a selection.
+// TextField as assistive technology (AT-SPI) sees it and hears of it. Qt's own interface for a
+// line edit writes any text straight in, past read-only, the length limit and the field's
+// reports. Here a locked field offers no editing at all, and the size field's edits go the
+// user's way: a text goes in as a paste does (in place of the selection, cut to whole characters
+// that fit, one undo step), a deletion as Delete on a selection.
 
 #include "ui/text_field.h"
 
@@ -149,7 +149,40 @@ QAccessibleInterface* FieldInterface(const QString& className, QObject* object) 
     return nullptr;
 }
 
+// The field whose selection is changed without a word to assistive technology, and the update
+// handler that was there before; Qt knows no handler in the usual case.
+QObject* unnoticedSelection = nullptr;
+QAccessible::UpdateHandler previousHandler = nullptr;
+
+void PassOnUnlessUnnoticed(QAccessibleEvent* event) {
+    if (event->type() == QAccessible::TextSelectionChanged &&
+        event->object() == unnoticedSelection) {
+        return;
+    }
+    if (previousHandler != nullptr) {
+        previousHandler(event);
+        return;
+    }
+    // Qt hands an event to the platform's bridge (AT-SPI) while no handler is installed.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(&PassOnUnlessUnnoticed);
+}
+
 } // namespace
+
+void TextField::WithoutSelectionNotice(const std::function<void()>& change) {
+    if (!QAccessible::isActive() || unnoticedSelection != nullptr) {
+        change();
+        return;
+    }
+    unnoticedSelection = this;
+    previousHandler = QAccessible::installUpdateHandler(&PassOnUnlessUnnoticed);
+    change();
+    QAccessible::installUpdateHandler(previousHandler);
+    previousHandler = nullptr;
+    unnoticedSelection = nullptr;
+}
 
 void TextField::InstallAccessibleInterface() {
     static const bool installed = (QAccessible::installFactory(&FieldInterface), true);

@@ -201,6 +201,21 @@ while IFS=$'\t' read -r code locale _; do
     ! heard "$(regex_quote "${size_words//%1/7}")" ||
         fail "typing 7 was announced besides Orca's echo in $locale:"$'\n'"$(said)"
 
+    # A result field's selection, dropped when the recalculation rewrites the field while the
+    # focus is elsewhere, goes unsaid.
+    keys BackSpace
+    xdotool type --delay 150 40
+    tab_to 'Text1(0)' 'Text1(2)'
+    set_mark
+    keys shift+End
+    until_true 10 heard "selected" || fail "Shift+End selected nothing in the NTFS field:"$'\n'"$(said)"
+    keys shift+Tab shift+Tab
+    set_mark
+    xdotool type --delay 150 5
+    wait_heard "^5 ?$" "after typing 5 in $locale"
+    sleep 1
+    ! said | grep -iF "unselected" ||
+        fail "the NTFS field's dropped selection was announced in $locale:"$'\n'"$(said)"
     stop_app
 done < <("$texts" --languages)
 echo PASS
