@@ -22,6 +22,8 @@ from collections import Counter
 from gi.repository import Gio, GLib
 
 WARNING_WORDS = "超过 FAT32 的 %s GB 上限"  # with the limit
+SIZE_WORDS = "分区大小：%s GB"  # what a keypad key or Clear has said, with the size
+EMPTY_SIZE_WORDS = "分区大小：空"
 FIELD_NAMES = ["分区大小（GB）", "FAT32 大小（MB）", "NTFS 大小（MB）"]
 KEYPAD = ["1", "2", "3", "4", "5", "6", "7", "8", "9", "0"]
 # The window's buttons by the names a screen reader finds, written out here, not read from
@@ -374,6 +376,25 @@ def shown_notices():
             if e[1] is not None and e[1].getRole() == pyatspi.ROLE_NOTIFICATION]
 
 
+def notices_since(mark):
+    """The notifications shown since events[mark], as objects (whose name is their latest)."""
+    return [e[1] for e in events[mark:] if e[0] == "object:state-changed:showing" and e[2] == 1
+            and e[1] is not None and e[1].getRole() == pyatspi.ROLE_NOTIFICATION]
+
+
+def press_announced(button, what, words):
+    """Presses a button through its action: one notification shows, saying words."""
+    mark = len(events)
+    press(button, what)
+    wait_for(lambda: any(n.name == words for n in notices_since(mark)),
+             lambda: "%s showed no notification %r (%s)"
+             % (what, words, [n.name for n in notices_since(mark)]))
+    settle()
+    said = [n.name for n in notices_since(mark) if n.name != WARNING]
+    if said != [words]:
+        fail("%s showed the notifications %s, not %r once" % (what, said, words))
+
+
 def check_keypad_and_warning(buttons, fields, above_fat32):
     above = str(limit["above"])
     step("keypad and clear through their actions; the FAT32 warning once per change (%s, above"
@@ -384,8 +405,8 @@ def check_keypad_and_warning(buttons, fields, above_fat32):
     if WARNING in calm:
         fail("the FAT32 field warns before anything is entered: %r" % calm)
     changes = lambda: len(events_of("object:property-change:accessible-description", fat32))
-    for digit in above:
-        press(buttons[digit], "key " + digit)
+    for i, digit in enumerate(above):
+        press_announced(buttons[digit], "key " + digit, SIZE_WORDS % above[:i + 1])
     wait_for(lambda: text_of(fields[0]) == above, lambda: "the keypad's actions did not enter %s"
              " (%r)" % (above, text_of(fields[0])))
     wait_for(lambda: text_of(fat32) == above_fat32, lambda: "FAT32 shows %r for %s, not %s"
@@ -397,15 +418,17 @@ def check_keypad_and_warning(buttons, fields, above_fat32):
     wait_for(lambda: changes() >= 1, "no description-changed event when FAT32 turned red")
     # Heard wherever the focus is: a notification is shown, which a screen reader speaks.
     wait_for(lambda: shown_notices(), "no notification shown when FAT32 turned red")
-    press(buttons["4"], "key 4")
+    press_announced(buttons["4"], "key 4", SIZE_WORDS % (above + "4"))
     wait_for(lambda: text_of(fields[0]) == above + "4", "key 4 did not enter its digit")
     settle()
     if changes() != 1:
         fail("%d description-changed events for one change to red" % changes())
-    if shown_notices() != [WARNING]:
+    warnings = lambda: [n for n in shown_notices() if n == WARNING]
+    if warnings() != [WARNING]:
         fail("notifications shown for one change to red: %s" % shown_notices())
 
-    press(buttons[role_name("clear")], "clear")
+    # Clear says so each time, also when the fields were empty already.
+    press_announced(buttons[role_name("clear")], "clear", EMPTY_SIZE_WORDS)
     wait_for(lambda: [text_of(f) for f in fields] == [""] * len(fields), "clear left %s"
              % [text_of(f) for f in fields])
     wait_for(lambda: fat32.description == calm, "FAT32 description %r after clear"
@@ -413,12 +436,45 @@ def check_keypad_and_warning(buttons, fields, above_fat32):
     settle()
     if changes() != 2:
         fail("%d description-changed events after red and back" % changes())
-    if shown_notices() != [WARNING]:
+    if warnings() != [WARNING]:
         fail("notifications shown after red and back: %s" % shown_notices())
+    press_announced(buttons[role_name("clear")], "clear again", EMPTY_SIZE_WORDS)
     notices = [o for o in descendants(find_app("Drevalo"))
-               if o.getRole() == pyatspi.ROLE_NOTIFICATION and has(o, pyatspi.STATE_SHOWING)]
+               if o.getRole() == pyatspi.ROLE_NOTIFICATION and has(o, pyatspi.STATE_SHOWING)
+               and o.name == WARNING]
     if notices:
-        fail("a notification still shows within the limit: %s" % [o.name for o in notices])
+        fail("the FAT32 warning still shows within the limit")
+
+
+def check_hidden_selection(fields):
+    step("a result's selection, kept while the focus is elsewhere, goes with its old text unsaid")
+    size, _, ntfs = fields
+    xdotool("search", "--name", r"^Drevalo 2\.0$", "windowactivate", "--sync")
+    size.queryComponent().grabFocus()
+    wait_for(lambda: has(size, pyatspi.STATE_FOCUSED), "the size field did not take the focus")
+    xdotool("type", "40")
+    wait_for(lambda: text_of(ntfs) != "", "typing 40 left the NTFS field empty")
+    old = text_of(ntfs)
+    ntfs.queryComponent().grabFocus()
+    wait_for(lambda: has(ntfs, pyatspi.STATE_FOCUSED), "the NTFS field did not take the focus")
+    xdotool("key", "Home", "shift+End")
+    wait_for(lambda: ntfs.queryText().getNSelections() == 1, "Shift+End selected nothing")
+    size.queryComponent().grabFocus()
+    wait_for(lambda: has(size, pyatspi.STATE_FOCUSED), "the size field did not take the focus")
+    settle()
+    mark = len(events)
+    xdotool("type", "5")
+    wait_for(lambda: text_of(ntfs) not in ("", old), "typing 5 left the NTFS field at %r" % old)
+    settle()
+    told = [e[0] for e in events[mark:] if e[1] == ntfs]
+    if "object:text-selection-changed" in told:
+        fail("the NTFS field's dropped selection was told: %s" % told)
+    if not any(kind.startswith("object:text-changed") for kind in told):
+        fail("the NTFS field's new text was not told: %s" % told)
+    if ntfs.queryText().getNSelections() != 0:
+        fail("the NTFS field kept a selection in its new text %r" % text_of(ntfs))
+    xdotool("key", "End", *["BackSpace"] * len(text_of(size)))
+    wait_for(lambda: text_of(size) == "", "the size field kept %r" % text_of(size))
 
 
 def check_pressed_state(buttons, fields):
@@ -599,12 +655,14 @@ def main():
     pyatspi = module
     pyatspi.Registry.registerEventListener(
         on_event, "object:property-change:accessible-description", "object:state-changed:focused",
-        "object:state-changed:showing", "object:state-changed:checked")
+        "object:state-changed:showing", "object:state-changed:checked",
+        "object:text-selection-changed", "object:text-changed")
     try:
         app_process = start([drevalo], "app.log")
         window, buttons, fields, link = check_window()
         check_edits(buttons, fields)
         check_keypad_and_warning(buttons, fields, above_fat32)
+        check_hidden_selection(fields)
         check_pressed_state(buttons, fields)
         check_focus(buttons, fields)
         check_copy_menu(buttons, fields)
