@@ -422,6 +422,12 @@ void Form1::AnnounceSize() {
         return; // nobody listens: no widget to make
     }
     const QString words = SizeAnnouncement(text1_[0]->text());
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // An announcement, which a screen reader says as it is, where a notification is named
+    // as one first and kept in the screen reader's list of notifications.
+    QAccessibleAnnouncementEvent announcement(text1_[0], words);
+    QAccessible::updateAccessibility(&announcement);
+#else
     if (sizeNotice_ == nullptr) {
         // Over the size field, under it, so a screen reader's review finds it there.
         sizeNotice_ = new AccessibleNotice(this);
@@ -430,6 +436,7 @@ void Form1::AnnounceSize() {
     }
     // Every press is heard, also one that left the size as it was (a seventh digit, 0 first).
     sizeNotice_->AnnounceAgain(words);
+#endif
 }
 
 void Form1::paintEvent(QPaintEvent* event) {

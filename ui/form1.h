@@ -101,7 +101,7 @@ private:
     std::unique_ptr<Form2> form2_;
     QString fat32Description_; // the FAT32 field's accessible description while not red
     AccessibleNotice* fat32Notice_ = nullptr; // announces the red value
-    AccessibleNotice* sizeNotice_ = nullptr;  // announces the size after a keypad key or Clear
+    AccessibleNotice* sizeNotice_ = nullptr;  // the size after a keypad key or Clear, Qt < 6.8
     bool centred_ = false;
 
     // A move of the window by a press on its background, from the press to the release of the

@@ -38,6 +38,7 @@ work = os.environ["DREVALO_A11Y_WORK"]
 pyatspi = None  # imported once the accessibility bus is up
 children = []
 events = []
+announced = []  # the messages of announcements (Qt 6.8 on), in order
 # Read from drevalo-window-texts before the accessibility bus is up (read_design).
 design = {}  # control name -> {"kind", "role", "number", "tab"}
 tab_stops = []  # the buttons and fields in Tab order
@@ -169,6 +170,8 @@ def screen_reader_on():
 
 def on_event(event):
     events.append((event.type, event.source, event.detail1))
+    if event.type == "object:announcement":
+        announced.append(event.any_data)
 
 
 def find_app(name):
@@ -383,16 +386,15 @@ def notices_since(mark):
 
 
 def press_announced(button, what, words):
-    """Presses a button through its action: one notification shows, saying words."""
-    mark = len(events)
+    """Presses a button through its action: words are said once, by an announcement (Qt 6.8
+    on) or by a notification shown."""
+    mark, first = len(events), len(announced)
     press(button, what)
-    wait_for(lambda: any(n.name == words for n in notices_since(mark)),
-             lambda: "%s showed no notification %r (%s)"
-             % (what, words, [n.name for n in notices_since(mark)]))
+    said = lambda: announced[first:] + [n.name for n in notices_since(mark) if n.name != WARNING]
+    wait_for(lambda: words in said(), lambda: "%s said no %r (%s)" % (what, words, said()))
     settle()
-    said = [n.name for n in notices_since(mark) if n.name != WARNING]
-    if said != [words]:
-        fail("%s showed the notifications %s, not %r once" % (what, said, words))
+    if said() != [words]:
+        fail("%s said %s, not %r once" % (what, said(), words))
 
 
 def check_keypad_and_warning(buttons, fields, above_fat32):
@@ -656,7 +658,7 @@ def main():
     pyatspi.Registry.registerEventListener(
         on_event, "object:property-change:accessible-description", "object:state-changed:focused",
         "object:state-changed:showing", "object:state-changed:checked",
-        "object:text-selection-changed", "object:text-changed")
+        "object:text-selection-changed", "object:text-changed", "object:announcement")
     try:
         app_process = start([drevalo], "app.log")
         window, buttons, fields, link = check_window()

@@ -171,7 +171,11 @@ while IFS=$'\t' read -r code locale _; do
         fail "$texts printed no size field name or announcement in $locale"
     set_mark
     start_app LANGUAGE="$code" "$app"
+    wait_mapped
     xdotool windowactivate --sync "$wid" >/dev/null 2>&1
+    # Orca may speak the focus before X hands the window the keyboard.
+    until_true 10 sh -c "[ \"\$(xdotool getwindowfocus 2>/dev/null)\" = $wid ]" ||
+        fail "the window did not get the keyboard in $locale"
     wait_heard "$(regex_quote "$size_name")" "at the start in $locale"
 
     set_mark
