@@ -37,6 +37,34 @@ std::optional<double> PlainDigitsValue(std::u16string_view digits) {
     return static_cast<double>(value);
 }
 
+// Powers of ten up to 10^15: each an exact double.
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// The strict reader's fast path for a fraction: digits with one separator among them, at most
+// 15 digits in all, and nothing else. They make a whole number N below 10^15 and a count k of
+// digits after the separator; N and 10^k are exact doubles, so the one correctly rounded
+// division N / 10^k is the double nearest the text's value, the one std::from_chars gives.
+// No value for any other text.
+std::optional<double> PlainFractionValue(std::u16string_view text, char16_t sep) {
+    if (text.size() < 2 || text.size() > static_cast<std::size_t>(kMaxFastDigits) + 1)
+        return std::nullopt;
+    std::uint64_t value = 0;
+    std::size_t separatorAt = text.size();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (IsDigit(c))
+            value = value * 10 + (c - u'0');
+        else if (c == sep && separatorAt == text.size())
+            separatorAt = i;
+        else
+            return std::nullopt;
+    }
+    if (separatorAt == text.size())
+        return std::nullopt;
+    return static_cast<double>(value) / kPowersOfTen[text.size() - 1 - separatorAt];
+}
+
 // The ASCII form of a number for std::from_chars: on the stack for anything a
 // field can hold, on the heap only for long pasted or scripted text. The heap room is
 // not filled in advance, so a long text that fails early costs no memory for it.
@@ -117,6 +145,8 @@ StrictResult ParseStrict(std::u16string_view text, char16_t sep) {
     }
 
     if (const std::optional<double> plain = PlainDigitsValue({text.data() + i, end - i}))
+        return {StrictStatus::Number, negative ? -*plain : *plain};
+    if (const std::optional<double> plain = PlainFractionValue({text.data() + i, end - i}, sep))
         return {StrictStatus::Number, negative ? -*plain : *plain};
 
     NumberChars chars(end - i + 1);

@@ -14,6 +14,17 @@ namespace {
 // rounding them to 15 significant digits changes nothing.
 constexpr double kPlainIntegerBound = 1e15;
 
+// Between these bounds the read-back of a number's text changes nothing, so DisplayTextInto
+// with "." need not do it. NumberText(v) is d, the decimal of 15 significant digits nearest v,
+// on a grid of spacing s = 10^(E-14) for 10^E <= |d| < 10^(E+1). The bounds keep d normal and
+// below the largest double, so the lenient reader returns b, the double nearest d, and
+// |b - d| <= 2^-53 |d| < 2^-53 10^(E+1) < s/9. Every other decimal of 15 digits lies at least s
+// from d (below d = 10^E, s/10, and there |b - d| <= 2^-53 10^E < s/90), so b rounded to 15
+// digits is d again, without a tie, and its text is v's. This is the guarantee behind
+// DBL_DIG = 15; core.DisplayText.ShortcutMatchesTheReadBack holds the two paths together.
+constexpr double kRoundTripMin = 1e-307;
+constexpr double kRoundTripMax = 1e308;
+
 } // namespace
 
 void NumberTextInto(double v, char16_t sep, ShortText& out) {
@@ -104,6 +115,12 @@ bool DisplayTextInto(double v, char16_t sep, ShortText& out) {
         // Plain integer text, which the lenient read-back returns exactly.
         out.Clear();
         out.AppendInteger(static_cast<std::int64_t>(v)); // -0 gives "0" as well
+        return true;
+    }
+    if (sep == u'.' && std::fabs(v) >= kRoundTripMin && std::fabs(v) <= kRoundTripMax) {
+        // The read-back gives the text back unchanged (above); "." is the one separator the
+        // lenient reader takes.
+        NumberTextInto(v, sep, out);
         return true;
     }
     ShortText first;

@@ -1,14 +1,21 @@
 // Reading numbers (strict and lenient) and writing them as the fields show them.
 #include "core/number_readers.h"
 #include "core/number_text.h"
+#include "core/size_formulas.h"
 #include "core/tests/ascii_text.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 
 namespace drevalo {
@@ -72,6 +79,59 @@ TEST(StrictValue, Forms) {
     EXPECT_EQ(StrictValue(u"1\u066B5", u'\u066B'), 1.5);
     EXPECT_EQ(ParseStrict(u"1e309", u'.').status, StrictStatus::OutOfRange);
     EXPECT_EQ(ParseStrict(u"x", u'.').status, StrictStatus::NotANumber);
+}
+
+// The double std::from_chars reads from a text with '.' in place of the separator.
+double FromChars(std::u16string_view text, char16_t sep) {
+    std::string ascii;
+    for (char16_t c : text)
+        ascii += c == sep ? '.' : static_cast<char>(c);
+    double v = std::numeric_limits<double>::quiet_NaN();
+    std::from_chars(ascii.data(), ascii.data() + ascii.size(), v);
+    return v;
+}
+
+// Digits with one separator, at most 15 digits, are read by a division of their own; it must
+// give the very double std::from_chars gives. Every such text of up to six digits, then long
+// ones at random, with a sign and other separators.
+TEST(StrictValue, FractionsReadAsFromChars) {
+    std::u16string text;
+    for (int digits = 1; digits <= 6; ++digits) {
+        int limit = 1;
+        for (int d = 0; d < digits; ++d)
+            limit *= 10;
+        for (int n = 0; n < limit; ++n) {
+            std::u16string number(static_cast<std::size_t>(digits), u'0');
+            for (int d = digits - 1, rest = n; d >= 0; --d, rest /= 10)
+                number[static_cast<std::size_t>(d)] = static_cast<char16_t>(u'0' + rest % 10);
+            for (int at = 0; at <= digits; ++at) {
+                text = number;
+                text.insert(static_cast<std::size_t>(at), 1, u'.');
+                const StrictResult r = ParseStrict(text, u'.');
+                ASSERT_EQ(r.status, StrictStatus::Number) << A(text);
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(r.value),
+                          std::bit_cast<std::uint64_t>(FromChars(text, u'.')))
+                    << A(text);
+            }
+        }
+    }
+    std::mt19937_64 random(31);
+    for (int i = 0; i < 2'000'000; ++i) {
+        const char16_t sep = i % 3 == 0 ? u',' : u'.';
+        const auto digits = std::uniform_int_distribution<std::size_t>(1, 15)(random);
+        text.clear();
+        if (i % 5 == 0)
+            text.push_back(i % 2 ? u'-' : u'+');
+        const std::size_t signs = text.size();
+        for (std::size_t d = 0; d < digits; ++d)
+            text.push_back(static_cast<char16_t>(u'0' + random() % 10));
+        text.insert(signs + std::uniform_int_distribution<std::size_t>(0, digits)(random), 1, sep);
+        const StrictResult r = ParseStrict(text, sep);
+        ASSERT_EQ(r.status, StrictStatus::Number) << A(text);
+        const double expected = FromChars(text[0] == u'+' ? text.substr(1) : text, sep);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(r.value), std::bit_cast<std::uint64_t>(expected))
+            << A(text);
+    }
 }
 
 TEST(LenientValue, Prefixes) {
@@ -167,6 +227,60 @@ TEST(DisplayText, ReadBackWithTheLocaleSeparator) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(A(std::u16string_view(DisplayText(c.v, c.sep))), c.text) << c.v;
+}
+
+// With '.' DisplayText leaves out the read-back where it cannot change the text. Over every
+// kind of double that shortcut takes: any bit pattern, decimals of 15 digits and their
+// neighbours, the powers of ten where the digits' grid changes, the shortcut's bounds, and the
+// results of every size from 0.000 to 999.999. Each must give what the read-back gives.
+TEST(DisplayText, ShortcutMatchesTheReadBack) {
+    ShortText shown;
+    const auto check = [&](double v) {
+        const std::u16string first = NumberText(v, u'.');
+        const double back = LenientValue(first);
+        const std::u16string literal = NumberText(back, u'.');
+        const bool ok = DisplayTextInto(v, u'.', shown);
+        if (ok != std::isfinite(back) || shown.View() != literal) {
+            ADD_FAILURE() << std::hexfloat << v << ": " << A(shown.View()) << " against "
+                          << A(literal);
+            return false;
+        }
+        return true;
+    };
+    const auto around = [&](double v, int steps) {
+        for (double up = v, down = v; steps-- > 0;
+             up = std::nextafter(up, kInf), down = std::nextafter(down, -kInf))
+            if (!check(up) || !check(down) || !check(-up))
+                return false;
+        return true;
+    };
+
+    std::mt19937_64 random(15);
+    for (int i = 0; i < 1'000'000; ++i)
+        ASSERT_TRUE(check(std::bit_cast<double>(random())));
+    char buf[40];
+    for (int i = 0; i < 300'000; ++i) {
+        const auto mantissa = std::uniform_int_distribution<std::int64_t>(
+            100'000'000'000'000, 999'999'999'999'999)(random);
+        const int exponent = std::uniform_int_distribution(-321, 308)(random);
+        const auto end = std::to_chars(buf, buf + sizeof buf, mantissa).ptr;
+        *std::to_chars(end, buf + sizeof buf - 1, exponent - 14).ptr = 0;
+        double v = 0;
+        std::from_chars(buf, buf + sizeof buf, v);
+        ASSERT_TRUE(around(v, 2)) << buf;
+    }
+    for (int e = -324; e <= 308; ++e) {
+        std::snprintf(buf, sizeof buf, "1e%d", e);
+        ASSERT_TRUE(around(std::strtod(buf, nullptr), 4)) << buf;
+    }
+    for (double bound : {1e-307, 1e308, DBL_MIN, DBL_MAX, 1e15, 0.0001})
+        ASSERT_TRUE(around(bound, 64)) << bound;
+
+    for (int thousandths = 0; thousandths <= 999'999; ++thousandths) {
+        const double x = thousandths / 1000.0;
+        ASSERT_TRUE(check(*Fat32Megabytes(x))) << x;
+        ASSERT_TRUE(check(*NtfsMegabytes(x))) << x;
+    }
 }
 
 } // namespace
