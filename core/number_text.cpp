@@ -3,9 +3,14 @@
 
 #include "core/number_readers.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace drevalo {
 namespace {
@@ -24,6 +29,61 @@ constexpr double kPlainIntegerBound = 1e15;
 // DBL_DIG = 15; core.DisplayText.ShortcutMatchesTheReadBack holds the two paths together.
 constexpr double kRoundTripMin = 1e-307;
 constexpr double kRoundTripMax = 1e308;
+
+__extension__ typedef unsigned __int128 Wide; // GCC's and Clang's, for one exact product
+
+// 10^0 to 10^18; and 10^-4 to 10^14 as doubles, the ones below 1 inexact.
+constexpr auto kPowersOfTen = [] {
+    std::array<std::uint64_t, 19> powers{1};
+    for (std::size_t i = 1; i < powers.size(); ++i)
+        powers[i] = powers[i - 1] * 10;
+    return powers;
+}();
+constexpr double kNearPowersOfTen[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4, 1e5,
+                                       1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14};
+
+// The 15 significant digits of a, correctly rounded (a tie to the even one), and the decimal
+// exponent of the first, for 10^-4 <= a < 10^15, where every fraction a field shows lies; no
+// answer elsewhere. As std::to_chars does it, but by one exact product: a = m / 2^k with m below
+// 2^53 and 3 <= k <= 66, so a 10^(14-E) = m 10^(14-E) / 2^k needs at most 113 bits.
+// core.NumberText.MatchesTheCLibrary holds it to printf.
+bool ExactDigits(double a, char digits[15], int& exponent) {
+    if (!(a >= kNearPowersOfTen[0] && a < kPlainIntegerBound))
+        return false;
+    const auto bits = std::bit_cast<std::uint64_t>(a);
+    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const int k = 1075 - static_cast<int>(bits >> 52);
+    const Wide half = Wide{1} << (k - 1);
+    int e = 14;
+    while (e > -4 && a < kNearPowersOfTen[e + 4])
+        --e;
+    // The guess came from inexact powers below 1; the whole part of a 10^(14-e) says exactly.
+    std::uint64_t q = 0;
+    Wide rest = 0;
+    for (;;) {
+        const Wide scaled = Wide{m} * kPowersOfTen[14 - e];
+        q = static_cast<std::uint64_t>(scaled >> k);
+        rest = scaled - (Wide{q} << k);
+        if (q < kPowersOfTen[14] && e > -4)
+            --e;
+        else if (q >= kPowersOfTen[15])
+            ++e;
+        else
+            break;
+    }
+    if (q < kPowersOfTen[14])
+        return false; // below 10^-4 after all
+    if (rest > half || (rest == half && (q & 1) != 0))
+        ++q;
+    if (q == kPowersOfTen[15]) { // 9.99...95 and up: the next power of ten
+        q = kPowersOfTen[14];
+        ++e;
+    }
+    for (int i = 14; i >= 0; --i, q /= 10)
+        digits[i] = static_cast<char>('0' + q % 10);
+    exponent = e;
+    return true;
+}
 
 } // namespace
 
@@ -47,61 +107,65 @@ void NumberTextInto(double v, char16_t sep, ShortText& out) {
         return;
     }
 
-    char buf[40];
-
-    // 15 significant digits, correctly rounded: "-d.dddddddddddddde+XX".
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
-    const char* p = buf;
-    const bool negative = *p == '-';
-    if (negative)
-        ++p;
+    const bool negative = v < 0;
     char digits[15];
-    int count = 0;
-    for (; *p != 'e'; ++p)
-        if (*p != '.')
-            digits[count++] = *p;
-    ++p; // 'e'
     int exponent = 0;
-    if (*p == '+')
-        ++p; // from_chars takes a leading '-', not '+'
-    std::from_chars(p, r.ptr, exponent);
+    if (!ExactDigits(std::fabs(v), digits, exponent)) {
+        // 15 significant digits, correctly rounded: "-d.dddddddddddddde+XX".
+        char buf[40];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
+        const char* p = buf + (negative ? 1 : 0);
+        digits[0] = *p;
+        std::memcpy(digits + 1, p + 2, 14); // after the point
+        p += 17;                            // "d.dddddddddddddde"
+        const bool exponentNegative = *p++ == '-';
+        for (; p != r.ptr; ++p)
+            exponent = exponent * 10 + (*p - '0');
+        if (exponentNegative)
+            exponent = -exponent;
+    }
+    int count = 15;
     while (count > 1 && digits[count - 1] == '0')
         --count;
 
+    // Built here and appended once: a store to the text itself would reload its size.
+    char16_t text[ShortText::kCapacity];
+    int n = 0;
+    const auto digitsFrom = [&](int from, int to) {
+        for (int k = from; k < to; ++k)
+            text[n++] = static_cast<char16_t>(digits[k]);
+    };
     if (negative)
-        out.Push(u'-');
+        text[n++] = u'-';
     if (exponent >= 15 || exponent < -4) {
-        out.Push(static_cast<char16_t>(digits[0]));
+        text[n++] = static_cast<char16_t>(digits[0]);
         if (count > 1) {
-            out.Push(sep);
-            for (int k = 1; k < count; ++k)
-                out.Push(static_cast<char16_t>(digits[k]));
+            text[n++] = sep;
+            digitsFrom(1, count);
         }
-        out.Push(u'E');
-        out.Push(exponent < 0 ? u'-' : u'+');
-        const int e = exponent < 0 ? -exponent : exponent;
-        if (e < 10)
-            out.Push(u'0');
-        char ebuf[8];
-        const auto er = std::to_chars(ebuf, ebuf + sizeof ebuf, e);
-        for (const char* q = ebuf; q != er.ptr; ++q)
-            out.Push(static_cast<char16_t>(*q));
+        text[n++] = u'E';
+        text[n++] = exponent < 0 ? u'-' : u'+';
+        const int e = exponent < 0 ? -exponent : exponent; // 1 to 3 digits, at least 2 shown
+        if (e >= 100)
+            text[n++] = static_cast<char16_t>(u'0' + e / 100);
+        text[n++] = static_cast<char16_t>(u'0' + e / 10 % 10);
+        text[n++] = static_cast<char16_t>(u'0' + e % 10);
     } else if (exponent >= 0) {
-        for (int k = 0; k <= exponent; ++k)
-            out.Push(k < count ? static_cast<char16_t>(digits[k]) : u'0');
+        digitsFrom(0, std::min(count, exponent + 1));
+        for (int k = count; k <= exponent; ++k)
+            text[n++] = u'0';
         if (count > exponent + 1) {
-            out.Push(sep);
-            for (int k = exponent + 1; k < count; ++k)
-                out.Push(static_cast<char16_t>(digits[k]));
+            text[n++] = sep;
+            digitsFrom(exponent + 1, count);
         }
     } else {
-        out.Push(u'0');
-        out.Push(sep);
+        text[n++] = u'0';
+        text[n++] = sep;
         for (int k = -1; k > exponent; --k)
-            out.Push(u'0');
-        for (int k = 0; k < count; ++k)
-            out.Push(static_cast<char16_t>(digits[k]));
+            text[n++] = u'0';
+        digitsFrom(0, count);
     }
+    out.Append({text, static_cast<std::size_t>(n)});
 }
 
 std::u16string NumberText(double v, char16_t sep) {

@@ -2,25 +2,50 @@
 #include "core/short_text.h"
 
 #include <algorithm>
-#include <charconv>
+#include <array>
 
 namespace drevalo {
+namespace {
+
+// "00" to "99", so the digits are written two at a time.
+constexpr auto kDigitPairs = [] {
+    std::array<char16_t, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char16_t>(u'0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char16_t>(u'0' + i % 10);
+    }
+    return pairs;
+}();
+
+} // namespace
 
 void ShortText::AppendInteger(std::int64_t value) {
-    char digits[20]; // INT64_MIN: a sign and 19 digits
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    const std::size_t count =
-        std::min(static_cast<std::size_t>(end - digits), kCapacity - std::size_t{size_});
-    std::copy_n(digits, count, data_ + size_);
-    size_ = static_cast<std::uint8_t>(size_ + count);
+    // From the last digit back, in a buffer of its own: one store to the text at the end.
+    char16_t digits[20]; // INT64_MIN: a sign and 19 digits
+    char16_t* p = std::end(digits);
+    std::uint64_t rest =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    while (rest >= 100) {
+        const std::size_t pair = 2 * (rest % 100);
+        rest /= 100;
+        *--p = kDigitPairs[pair + 1];
+        *--p = kDigitPairs[pair];
+    }
+    if (rest >= 10) {
+        *--p = kDigitPairs[2 * rest + 1];
+        *--p = kDigitPairs[2 * rest];
+    } else {
+        *--p = static_cast<char16_t>(u'0' + rest);
+    }
+    if (value < 0)
+        *--p = u'-';
+    Append({p, static_cast<std::size_t>(std::end(digits) - p)});
 }
 
 void ShortText::Append(std::u16string_view s) {
-    for (char16_t c : s) {
-        if (size_ == kCapacity)
-            return;
-        data_[size_++] = c;
-    }
+    const std::size_t count = std::min(s.size(), kCapacity - std::size_t{size_});
+    std::copy_n(s.data(), count, data_ + size_);
+    size_ = static_cast<std::uint8_t>(size_ + count);
 }
 
 } // namespace drevalo

@@ -214,6 +214,54 @@ TEST(NumberText, Forms) {
     EXPECT_EQ(A(std::u16string_view(NumberText(std::nan(""), u'.'))), "nan");
 }
 
+// With '.', a number's text is what the C library's "%.15G" writes, and the C library works it
+// out on its own. Any bit pattern, any double from 10^-4 to 10^15 (where the digits are
+// computed without the standard library's converter), the ties there, the powers of ten, and
+// the results of every size from 0.000 to 999.999.
+TEST(NumberText, MatchesTheCLibrary) {
+    char expected[40];
+    const auto check = [&](double v) {
+        if (v == 0 || !std::isfinite(v))
+            return true; // "0", "inf", "nan": the table above
+        std::snprintf(expected, sizeof expected, "%.15G", v);
+        const std::string text = A(NumberText(v, u'.'));
+        if (text != expected) {
+            ADD_FAILURE() << std::hexfloat << v << ": " << text << " against " << expected;
+            return false;
+        }
+        return true;
+    };
+    std::mt19937_64 random(15);
+    for (int i = 0; i < 500'000; ++i)
+        ASSERT_TRUE(check(std::bit_cast<double>(random())));
+    // Every exponent from 2^-14 to 2^50, with any significand.
+    for (int i = 0; i < 1'000'000; ++i) {
+        const std::uint64_t exponent = 1009 + random() % 64;
+        ASSERT_TRUE(check(
+            std::bit_cast<double>((random() & ~(std::uint64_t{0x7FF} << 52)) | (exponent << 52))));
+    }
+    // (2n + 1) / 2^j with 16 significant digits ends in 5: a tie at 15.
+    for (int j = 1; j <= 15; ++j) {
+        const double low = std::pow(10.0, 15 - j) * std::ldexp(1.0, j);
+        for (int i = 0; i < 20'000; ++i) {
+            const auto n = std::uniform_int_distribution<std::uint64_t>(
+                static_cast<std::uint64_t>(low / 2),
+                static_cast<std::uint64_t>(low * 5) - 1)(random);
+            ASSERT_TRUE(check(std::ldexp(static_cast<double>(2 * n + 1), -j))) << j;
+        }
+    }
+    for (int e = -6; e <= 16; ++e) {
+        double v = std::pow(10.0, e);
+        for (int step = 0; step < 64; ++step, v = std::nextafter(v, 0.0))
+            ASSERT_TRUE(check(v) && check(-v));
+    }
+    ASSERT_TRUE(check(999999999999999.5) && check(0.00009999999999999995));
+    for (int thousandths = 0; thousandths <= 999'999; ++thousandths) {
+        const double x = thousandths / 1000.0;
+        ASSERT_TRUE(check(*Fat32Megabytes(x)) && check(*NtfsMegabytes(x))) << x;
+    }
+}
+
 TEST(DisplayText, ReadBackWithTheLocaleSeparator) {
     struct Case {
         double v;
