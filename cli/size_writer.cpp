@@ -14,9 +14,30 @@ namespace {
 constexpr const char* kNotUtf8 = "not valid UTF-8";
 constexpr const char* kNoMemory = "out of memory";
 
+// Printable ASCII, as nearly every size is, in one pass: it is echoed as it is (no control
+// character, no '"' in front) and its UTF-16 form is its bytes widened, which this does into
+// `units`. False, with `units` of no use, for any other size.
+bool WidenPlainAscii(std::string_view size, std::vector<char16_t>& units) {
+    if (size.size() > units.size() || size.starts_with('"'))
+        return false;
+    char16_t* d = units.data();
+    for (const char c : size) {
+        if (c < 0x20 || c > 0x7E)
+            return false;
+        *d++ = static_cast<char16_t>(c);
+    }
+    return true;
+}
+
 } // namespace
 
 void SizeWriter::WriteSize(std::string_view size, std::size_t line) {
+    if (WidenPlainAscii(size, units_)) {
+        out_.Append(size);
+        const std::u16string_view text(units_.data(), size.size());
+        WriteResults(&text, size, line, kNotUtf8);
+        return;
+    }
     if (EchoesQuoted(size))
         out_.Append(Quoted(size, size.size()));
     else

@@ -42,10 +42,4 @@ void ShortText::AppendInteger(std::int64_t value) {
     Append({p, static_cast<std::size_t>(std::end(digits) - p)});
 }
 
-void ShortText::Append(std::u16string_view s) {
-    const std::size_t count = std::min(s.size(), kCapacity - std::size_t{size_});
-    std::copy_n(s.data(), count, data_ + size_);
-    size_ = static_cast<std::uint8_t>(size_ + count);
-}
-
 } // namespace drevalo
