@@ -38,10 +38,10 @@ QImage ReadImage(const QString& path) {
 }
 
 std::shared_ptr<Picture> Strip(const QString& path) {
-    const QImage image = ReadImage(path);
+    QImage image = ReadImage(path);
     if (image.isNull())
         return nullptr;
-    return Picture::FromImage(image);
+    return Picture::FromImage(std::move(image)); // the only holder: nothing to copy
 }
 
 QList<QImage> IconImages() {
@@ -114,20 +114,21 @@ std::shared_ptr<Picture> CloseStrip() {
 }
 
 QIcon AppIcon() {
-    // Images are cached; pixmaps are made per call because they must not
-    // outlive the application object.
-    static const QList<QImage> images = IconImages();
+    // Read for each call and handed over to the pixmaps, which convert them in place: the window
+    // asks once, and keeping the images as well would hold every icon twice. Pixmaps must not
+    // outlive the application object, so none is kept either.
     QIcon icon;
-    for (const QImage& image : images)
-        icon.addPixmap(QPixmap::fromImage(image));
+    for (QImage& image : IconImages())
+        icon.addPixmap(QPixmap::fromImage(std::move(image)));
     return icon;
 }
 
 QCursor LinkCursor() {
-    static const QImage image = ReadPicture(kLinkCursorPath, "png");
+    QImage image = ReadPicture(kLinkCursorPath, "png");
     if (image.isNull())
         return QCursor(Qt::PointingHandCursor);
-    return QCursor(QPixmap::fromImage(image), kLinkCursorHotspot.x(), kLinkCursorHotspot.y());
+    return QCursor(QPixmap::fromImage(std::move(image)), kLinkCursorHotspot.x(),
+                   kLinkCursorHotspot.y());
 }
 
 } // namespace drevalo::assets

@@ -16,6 +16,10 @@ std::shared_ptr<Picture> Picture::FromImage(QImage image) {
     return std::shared_ptr<Picture>(new Picture(std::move(image)));
 }
 
+std::shared_ptr<Picture> Picture::SharingPixels(const Picture& picture) {
+    return std::shared_ptr<Picture>(new Picture(picture.image_));
+}
+
 int Picture::PixelsToHimetric(int pixels) {
     // p * 2540 / 96 = p * 635 / 24: a fraction in 24ths, so the double quotient never lands
     // on the wrong side of a half.

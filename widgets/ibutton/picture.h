@@ -20,6 +20,9 @@ class Picture {
 public:
     // The image is taken by value: the picture owns an independent copy of the pixels.
     static std::shared_ptr<Picture> FromImage(QImage image);
+    // A picture of the same pixels, sharing them: no picture changes its pixels, so a picture
+    // kept to be drawn later needs no copy of its own.
+    static std::shared_ptr<Picture> SharingPixels(const Picture& picture);
 
     // p pixels report p * 2540 / 96 HIMETRIC, rounded to the nearest unit (a half to the even
     // neighbour, as every rounding of the control); the resolution recorded in the image file

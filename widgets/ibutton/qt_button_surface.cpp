@@ -126,7 +126,7 @@ void QtButtonSurface::Clear() {
 
 void QtButtonSurface::DrawPicture(const Picture& picture, double x, double y, double width,
                                   double height) {
-    Record(PictureCommand{Picture::FromImage(picture.Image()), QRectF(x, y, width, height)});
+    Record(PictureCommand{Picture::SharingPixels(picture), QRectF(x, y, width, height)});
 }
 
 double QtButtonSurface::TextWidth(const QString& text) const {
