@@ -6,6 +6,9 @@
 #include "cli/quoted.h"
 #include "cli/size_writer.h"
 #include "core/locale_separator.h"
+#ifdef _WIN32
+#include "core/utf8.h"
+#endif
 
 #include <cstring>
 #include <new>
@@ -13,6 +16,10 @@
 #include <string_view>
 #include <vector>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 #include <unistd.h>
 
 #ifndef DREVALO_VERSION
@@ -37,8 +44,13 @@ constexpr std::string_view kHelpText =
     "before the line feed is dropped, and so is a UTF-8 byte order mark at the very\n"
     "start of the input).\n"
     "\n"
+#ifdef _WIN32
+    "A SIZE is a decimal number, with the decimal symbol of your region settings\n"
+    "and an optional exponent, e.g. 32, 1.5 or 2e3.\n"
+#else
     "A SIZE is a decimal number, with the decimal separator of your locale\n"
     "(LC_ALL, LC_NUMERIC, LANG) and an optional exponent, e.g. 32, 1.5 or 2e3.\n"
+#endif
     "An argument that starts with '-' followed by a digit or the separator is a\n"
     "size (-5 is minus five); after '--' every argument is a size.\n"
     "\n"
@@ -122,16 +134,58 @@ int Run(int argc, char** argv) {
     return Finish(out, err, writer.Failed());
 }
 
-} // namespace
+// Memory the sizes' own paths do not reach (the buffers, the arguments): written without a
+// buffer, which could not be had either.
+int OutOfMemory() {
+    static constexpr std::string_view kMessage = "drevalo-calc: out of memory\n";
+    [[maybe_unused]] const auto n = ::write(2, kMessage.data(), kMessage.size());
+    return 1;
+}
 
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
     try {
         return Run(argc, argv);
     } catch (const std::bad_alloc&) {
-        // Memory the sizes' own paths do not reach (the buffers, the arguments): written
-        // without a buffer, which could not be had either.
-        static constexpr std::string_view kMessage = "drevalo-calc: out of memory\n";
-        [[maybe_unused]] const ssize_t n = ::write(2, kMessage.data(), kMessage.size());
-        return 1;
+        return OutOfMemory();
     }
 }
+
+#ifdef _WIN32
+// Windows hands a program its arguments in UTF-16; they are read as UTF-8, as on Linux.
+std::vector<std::string> Utf8Arguments(int argc, wchar_t** wideArgv) {
+    std::vector<std::string> args;
+    args.reserve(static_cast<std::size_t>(argc));
+    for (int i = 0; i < argc; ++i) {
+        const std::u16string_view wide(reinterpret_cast<const char16_t*>(wideArgv[i]));
+        std::string& arg = args.emplace_back(drevalo::MaxUtf8Size(wide.size()), '\0');
+        const char* end = drevalo::Utf16ToUtf8(wide, arg.data());
+        arg.resize(static_cast<std::size_t>(end - arg.data()));
+    }
+    return args;
+}
+#endif
+
+} // namespace
+
+#ifdef _WIN32
+// The standard streams are bytes, as on Linux: in the C runtime's default text mode a line feed
+// would go out as a carriage return and a line feed, and a Ctrl+Z would end standard input.
+int wmain(int argc, wchar_t** wideArgv) {
+    for (int fd : {0, 1, 2})
+        _setmode(fd, _O_BINARY);
+    try {
+        std::vector<std::string> args = Utf8Arguments(argc, wideArgv);
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        return Main(argc, argv.data());
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory();
+    }
+}
+#else
+int main(int argc, char** argv) {
+    return Main(argc, argv);
+}
+#endif

@@ -2,6 +2,9 @@
 #include "cli/output.h"
 
 #include <cerrno>
+#ifdef _WIN32
+#include <cstdlib>
+#endif
 
 #include <unistd.h>
 
@@ -34,6 +37,13 @@ bool Output::Flush() {
                 continue;
             ok_ = false;
             error_ = errno;
+#ifdef _WIN32
+            // Windows' C runtime has no error of its own for a pipe whose reader is gone: it
+            // says EINVAL, which would blame the output. Its system error tells (ERROR_NO_DATA,
+            // ERROR_BROKEN_PIPE; Wine gives ERROR_PIPE_NOT_CONNECTED).
+            if (error_ == EINVAL && (_doserrno == 232 || _doserrno == 109 || _doserrno == 233))
+                error_ = EPIPE;
+#endif
             break;
         }
         p += n;

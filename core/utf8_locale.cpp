@@ -1,14 +1,21 @@
 // The UTF-8 character type taken before Qt starts (utf8_locale.h).
 #include "core/utf8_locale.h"
 
+#ifndef _WIN32
 #include <langinfo.h>
 
 #include <clocale>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#endif
 
 namespace drevalo {
+
+#ifdef _WIN32
+// Qt on Windows reads no character type: it talks to Windows in UTF-16 whatever the code page.
+void TakeUtf8CharacterType() {}
+#else
 
 namespace {
 
@@ -51,5 +58,7 @@ void TakeUtf8CharacterType() {
     }
     std::setlocale(LC_ALL, saved.c_str());
 }
+
+#endif
 
 } // namespace drevalo

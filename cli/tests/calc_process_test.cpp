@@ -1,9 +1,13 @@
-// drevalo-calc run as a process: its output, standard input, errors and exit status.
+// drevalo-calc run as a process: its output, standard input, errors and exit status. Built a
+// second time for the Windows program, which it runs under Wine (DREVALO_CALC_WINE): the same
+// cases, the same bytes expected, but where Windows cannot be given the input.
 
 #include "core/size_fields.h"
+#include "core/utf8.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -18,6 +22,12 @@
 #include <vector>
 
 namespace {
+
+#ifdef DREVALO_CALC_WINE
+constexpr bool kWindowsProgram = true;
+#else
+constexpr bool kWindowsProgram = false;
+#endif
 
 struct Outcome {
     std::string out;
@@ -43,11 +53,29 @@ Outcome Calc(const std::vector<std::string>& args, const std::string& input = {}
     int in[2], out[2], err[2];
     if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0)
         return {};
-    // The first of two equal names wins: the test's own settings go first.
+    // The test's own settings, then the defaults it did not set.
     std::vector<std::string> envStrings = options.env;
-    envStrings.push_back("LC_ALL=C");
-    envStrings.push_back("PATH=/usr/bin:/bin");
+    const auto setDefault = [&envStrings](const std::string& name, const std::string& value) {
+        for (const std::string& set : envStrings)
+            if (set.starts_with(name + "="))
+                return;
+        envStrings.push_back(name + "=" + value);
+    };
     std::vector<char*> argv, envp;
+#ifdef DREVALO_CALC_WINE
+    // Wine hands the program its arguments as UTF-16 made from the locale's encoding: UTF-8,
+    // so that every argument that is text arrives. The numbers' locale is C's. Wine's own prefix
+    // and quiet.
+    setDefault("LC_ALL", "C.UTF-8");
+    for (const char* name : {"WINEPREFIX", "HOME"})
+        if (const char* value = std::getenv(name))
+            setDefault(name, value);
+    setDefault("WINEDEBUG", "-all");
+    std::string wine = DREVALO_CALC_WINE;
+    argv.push_back(wine.data());
+#endif
+    setDefault("LC_ALL", "C");
+    setDefault("PATH", "/usr/bin:/bin");
     std::string path = DREVALO_CALC_PATH;
     argv.push_back(path.data());
     std::vector<std::string> argStrings = args;
@@ -150,6 +178,12 @@ struct Case {
 };
 
 const std::string kVersion = "drevalo-calc " DREVALO_VERSION "\n";
+
+bool IsUtf8(const std::string& text) {
+    std::vector<char16_t> units;
+    std::u16string_view view;
+    return drevalo::Utf8ToUtf16(text, units, view);
+}
 
 std::string Repeat(const std::string& s, std::size_t times) {
     std::string r;
@@ -288,6 +322,10 @@ TEST(DrevaloCalc, AnswersAsDocumented) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Windows hands a program its arguments as UTF-16 text: bytes that are not UTF-8 never
+        // reach it as such (standard input carries them, in "bytes that are not text").
+        if (kWindowsProgram && !std::all_of(c.args.begin(), c.args.end(), IsUtf8))
+            continue;
         const Outcome run = Calc(c.args, c.input);
         if (std::string_view(c.name).find("help") != std::string_view::npos) {
             EXPECT_EQ(run.out.rfind("Usage: drevalo-calc ", 0), 0u) << run.out;
@@ -457,6 +495,8 @@ TEST(DrevaloCalc, OutOfMemoryIsNamed) {
     GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
 #endif
 #endif
+    if (kWindowsProgram)
+        GTEST_SKIP() << "Wine reserves its address space at its start: a limit on it stops Wine";
     struct MemoryCase {
         const char* name;
         std::string piece;        // repeated to lineSize, then a line feed and one more size
