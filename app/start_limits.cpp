@@ -7,7 +7,9 @@
 #include <QScreen>
 #include <QString>
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 #include <unistd.h>
 
 #include <cmath>
@@ -30,15 +32,17 @@ QtMessageHandler qtHandler = nullptr;
 // The line for memory that ran out, naming the address-space limit when there is one.
 [[noreturn]] void EndOutOfMemory() {
     char line[200];
+#ifndef _WIN32
     rlimit limit{};
     if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
         std::snprintf(line, sizeof line,
                       "drevalo: out of memory under an address-space limit of %llu KiB "
                       "(ulimit -v)\n",
                       static_cast<unsigned long long>(limit.rlim_cur / 1024));
-    } else {
-        std::snprintf(line, sizeof line, "drevalo: out of memory\n");
+        EndWith(line);
     }
+#endif
+    std::snprintf(line, sizeof line, "drevalo: out of memory\n");
     EndWith(line);
 }
 
@@ -99,6 +103,10 @@ std::string DpiProblem(const std::string& xftDpi) {
 }
 
 std::string AddressSpaceProblem() {
+#ifdef _WIN32
+    // Windows sets no such limit on a process of its own accord.
+    return {};
+#else
     rlimit limit{};
     if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
         limit.rlim_cur >= kMinAddressSpace) {
@@ -107,6 +115,7 @@ std::string AddressSpaceProblem() {
     return "drevalo: an address-space limit of " + std::to_string(limit.rlim_cur / 1024) +
            " KiB (ulimit -v) is too small for the window; it needs at least " +
            std::to_string(kMinAddressSpace / 1024) + " KiB";
+#endif
 }
 
 void EndOnExhaustion() {

@@ -3,6 +3,7 @@
 
 #include "desktop/gnome_settings.h"
 #include "desktop/graphical_session.h"
+#include "desktop/released_buttons.h"
 #include "desktop/selection_reader.h"
 #if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
 #include "desktop/wayland_activation.h"
@@ -18,7 +19,6 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QUrl>
 #include <QWidget>
 #include <QWindow>
@@ -134,26 +134,6 @@ private:
     QByteArray before_;
 };
 #endif
-
-// Tells the window's widgets that the buttons held have been released. A compositor that takes
-// over a press for its move never sends the release to the window: Qt would go on taking the
-// pointer as held by the widget pressed, which then gets every pointer event (no hover
-// anywhere else) and swallows the next click.
-void ReleaseButtonsFor(QWindow* window) {
-    const QPointF global = QCursor::pos();
-    const QPointF local = window->mapFromGlobal(global);
-    Qt::MouseButtons held = QGuiApplication::mouseButtons();
-    for (int bit = 0; held != Qt::NoButton && bit < 32; ++bit) {
-        const auto button = static_cast<Qt::MouseButton>(1U << bit);
-        if (!held.testFlag(button)) {
-            continue;
-        }
-        held &= ~button;
-        QMouseEvent release(QEvent::MouseButtonRelease, local, local, global, button, held,
-                            QGuiApplication::keyboardModifiers());
-        QCoreApplication::sendEvent(window, &release);
-    }
-}
 
 // The real desktop, made at the first ask, once the application exists, and destroyed at the
 // program's end. It owns the parts of the seam that keep state: on Wayland its objects on Qt's

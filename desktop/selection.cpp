@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QStringDecoder>
 
+#include <cstddef>
+
 namespace drevalo::desktop {
 
 QString SelectionText(const std::string& bytes, bool latin1) {
@@ -22,6 +24,24 @@ QString SelectionText(const std::string& bytes, bool latin1) {
         text.truncate(end);
     }
     return text;
+}
+
+QString SelectionText(std::u16string_view units) {
+    std::size_t end = 0;
+    while (end < units.size() && units[end] != u'\0') {
+        const char16_t unit = units[end];
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            if (end + 1 == units.size() || units[end + 1] < 0xDC00 || units[end + 1] > 0xDFFF) {
+                break;
+            }
+            end += 2;
+        } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+            break;
+        } else {
+            ++end;
+        }
+    }
+    return QString::fromUtf16(units.data(), static_cast<qsizetype>(end));
 }
 
 } // namespace drevalo::desktop

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 
 namespace drevalo::desktop {
 
@@ -27,5 +28,9 @@ inline constexpr std::chrono::milliseconds kUnansweredOwnerDeadline{100};
 // NUL or bytes that are not UTF-8, as before a character the byte limit cut into: what follows
 // is no text the owner meant.
 QString SelectionText(const std::string& bytes, bool latin1);
+
+// The text of what an owner sent in UTF-16 (Windows' CF_UNICODETEXT): it ends before the first
+// NUL or a surrogate without its pair, as before a character the byte limit cut into.
+QString SelectionText(std::u16string_view units);
 
 } // namespace drevalo::desktop

@@ -51,6 +51,28 @@ TEST(Desktop, SelectionTextEndsWhereTheBytesStopBeingText) {
     }
 }
 
+// What Windows' clipboard holds in UTF-16 as text, by the same rule: a NUL or a surrogate
+// without its pair ends it.
+TEST(Desktop, Utf16SelectionTextEndsWhereTheUnitsStopBeingText) {
+    const struct {
+        std::u16string units;
+        QString text;
+    } cases[] = {
+        {u"12345\U0001F600", QStringLiteral("12345\U0001F600")},
+        {std::u16string(u"12\0zz", 5), QStringLiteral("12")},
+        {u"12" + std::u16string(1, 0xD83D), QStringLiteral("12")},         // cut inside a pair
+        {u"34" + std::u16string(1, 0xD83D) + u"zz", QStringLiteral("34")}, // a pair begun only
+        {u"56" + std::u16string(1, 0xDE00) + u"zz", QStringLiteral("56")}, // the end of a pair
+        {u"\uFFFDzz", QStringLiteral("\uFFFDzz")},
+        {u"", QString()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SelectionText(std::u16string_view(c.units)), c.text)
+            << QString::fromUtf16(c.units.data(), static_cast<qsizetype>(c.units.size()))
+                   .toStdString();
+    }
+}
+
 TEST(Desktop, RefusesAddressesThatAreNotAbsolute) {
     for (const char* address : {"", "drevalo.org", "/tmp/x", "http://exa mple.org/"}) {
         EXPECT_FALSE(SystemDesktop().OpenAddress(QString::fromLatin1(address))) << address;

@@ -1,0 +1,40 @@
+// The start and the end of the program on Windows (graphical_session.h, x11_ending.h): a
+// Windows session always has its desktop, and Qt's Windows platform already ends the program as
+// Windows asks and leaves the clipboard's text behind it.
+#include "desktop/graphical_session.h"
+#include "desktop/x11_ending.h"
+
+namespace drevalo::desktop {
+
+// The program is started on the user's desktop; there is no display to name or miss.
+std::string GraphicalSessionProblem(int, char**) {
+    return {};
+}
+
+const char* FallbackPlatform(int, char**) {
+    return nullptr;
+}
+
+std::string XftDpi(int, char**) {
+    return {};
+}
+
+bool QtOnWayland() {
+    return false;
+}
+
+// No other program can destroy a window on Windows, only ask it to close (WM_CLOSE, as taskkill
+// does), which Qt turns into the close button's close.
+void EndWhenDestroyed(QWidget&) {}
+
+// A Windows program with a window has no console and gets no signals; the end of the session
+// (WM_QUERYENDSESSION, WM_ENDSESSION) is Qt's to answer, and it closes the window.
+void CloseOnSignals() {}
+
+void EndAsClosingSignal() {}
+
+// Qt's clipboard hands the text over itself when its clipboard window goes at the end
+// (OleFlushClipboard): Windows then keeps a copy of its own, with no manager and no wait.
+void HandOverClipboard(std::chrono::milliseconds) {}
+
+} // namespace drevalo::desktop
