@@ -57,6 +57,23 @@ WindowsClipboardReader::WindowsClipboardReader() = default;
 WindowsClipboardReader::~WindowsClipboardReader() = default;
 
 std::optional<QString> WindowsClipboardReader::Read(std::chrono::milliseconds deadline) {
+    // An owner that renders its text when asked is a window; one that does not answer a message
+    // would not answer WM_RENDERFORMAT either, and the read would hold the clipboard open, for
+    // every program, while it waits. Such an owner is not asked, and next time gets less time.
+    if (HWND owner = GetClipboardOwner(); owner != nullptr) {
+        if (owner == unanswered_) {
+            deadline = std::min(deadline, kUnansweredOwnerDeadline);
+        }
+        DWORD_PTR ignored = 0;
+        const auto ms =
+            static_cast<UINT>(std::max<std::chrono::milliseconds::rep>(deadline.count(), 1));
+        if (SendMessageTimeoutW(owner, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, ms,
+                                &ignored) == 0) {
+            unanswered_ = owner;
+            return std::nullopt;
+        }
+        unanswered_ = nullptr;
+    }
     const auto end = std::chrono::steady_clock::now() + deadline;
     if (last_ != nullptr) {
         // A read that has not been answered yet: no second thread waits for the same owner.

@@ -4,7 +4,11 @@
 # one that each program started would inherit the program's standard output and error, so a
 # test reading them to their end would wait for the server's own end, seconds after each run.
 #
-#   wine_prefix.sh <prefix> [end]
+# With a second prefix, for the window tests, that one is made too, as a copy of the first, and
+# its server left to them: each run's processes start it on that run's X display.
+#
+#   wine_prefix.sh <prefix> [<window tests' prefix>]
+#   wine_prefix.sh <prefix> end
 set -euo pipefail
 export WINEPREFIX=$1 WINEDEBUG=-all
 if [[ ${2:-} == end ]]; then
@@ -17,6 +21,10 @@ unset DISPLAY WAYLAND_DISPLAY
 if [[ ! -f $WINEPREFIX/system.reg ]]; then
     wineboot --init >/dev/null 2>&1
     wineserver --wait
+fi
+if [[ -n ${2:-} && ! -f $2/system.reg ]]; then
+    rm -rf "$2"
+    cp -a "$WINEPREFIX" "$2"
 fi
 wineserver --persistent </dev/null >/dev/null 2>&1
 # The prefix's services start with the first program, and would inherit its output too.

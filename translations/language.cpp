@@ -89,8 +89,13 @@ bool InstallTranslations(Language language) {
     std::unique_ptr<QTranslator> qt;
     if (language.qtWords) {
         // Qt's Simplified Chinese for any Chinese locale: the window's own texts are Simplified.
-        qt = Load(QStringLiteral("qtbase_") + LanguageCode(language),
-                  QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+#ifdef DREVALO_QT_TRANSLATIONS
+        // Built into the program, where the system has no Qt translations (Windows).
+        const QString qtTranslations = QStringLiteral(DREVALO_QT_TRANSLATIONS);
+#else
+        const QString qtTranslations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#endif
+        qt = Load(QStringLiteral("qtbase_") + LanguageCode(language), qtTranslations);
     }
     for (auto* translator : {own.get(), qt.get()}) {
         if (translator != nullptr) {

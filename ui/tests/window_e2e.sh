@@ -94,6 +94,9 @@ step "dragging the background moves the window"
 read -r grip_x grip_y <<<"$background_spot"
 from_x=$wx from_y=$wy to_x=$((wx + grip_x + 100)) to_y=$((wy + grip_y + 80))
 xdotool mousemove $((wx + grip_x)) $((wy + grip_y)) mousedown 1
+# A moment, as a person's hand takes: a move begun at the press (Windows', asked for by the
+# window there) starts from where the pointer is once its loop runs.
+sleep 0.2
 for i in 1 2 3 4 5; do
     xdotool mousemove $((from_x + grip_x + 20 * i)) $((from_y + grip_y + 16 * i))
 done
