@@ -3,7 +3,8 @@
 # meets Windows rather than X11: what it copies is read back from Windows' clipboard by another
 # Windows program (windows_clipboard.exe) and from X11's, to which Wine hands it on; a paste
 # takes a Windows program's text; an owner that never gives its text costs a paste only its
-# deadline; the keypad types; the copy stays on Windows' clipboard once the program has ended.
+# deadline; the keypad types; the copy stays on Windows' clipboard once the program has ended;
+# taskkill closes it as its close button does.
 # window_e2e.sh and language_e2e.sh run the rest against the same program.
 #
 #   windows_window_test.sh path/to/drevalo-under-wine path/to/windows_clipboard.exe \
@@ -132,5 +133,14 @@ click_at $(centre iButton1)
 until_true 5 app_ended || fail "the program still runs after the close button"
 ((app_rc == 0)) || fail "exit status $app_rc after the close button"
 windows_clipboard_is 75 || fail "after the end Windows' clipboard holds '$(windows_clipboard get)', not 75"
+
+step "taskkill, as Windows asks a program to close (WM_CLOSE), ends it as the close button does"
+start_app "$app"
+wait_mapped
+kill_status=0
+wine taskkill /IM drevalo.exe >"$work/taskkill.out" 2>&1 || kill_status=$?
+((kill_status == 0)) || fail "taskkill failed ($kill_status): $(cat "$work/taskkill.out")"
+until_true 10 app_ended || fail "the program still runs after taskkill"
+((app_rc == 0)) || fail "exit status $app_rc after taskkill"
 
 echo "PASS"
