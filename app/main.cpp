@@ -21,14 +21,14 @@ int main(int argc, char** argv) {
     drevalo::TakeUtf8CharacterType();
     if (const std::string problem = drevalo::desktop::GraphicalSessionProblem(argc, argv);
         !problem.empty()) {
-        std::fprintf(stderr, "%s\n", problem.c_str());
+        drevalo::desktop::ShowStartProblem(problem);
         return 1;
     }
     for (const std::string& problem :
          {drevalo::ScaleFactorProblem(), drevalo::DpiProblem(drevalo::desktop::XftDpi(argc, argv)),
           drevalo::AddressSpaceProblem()}) {
         if (!problem.empty()) {
-            std::fprintf(stderr, "%s\n", problem.c_str());
+            drevalo::desktop::ShowStartProblem(problem);
             return 1;
         }
     }
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
         qunsetenv("QT_QPA_PLATFORM");
     }
     if (const std::string problem = drevalo::ColourDepthProblem(); !problem.empty()) {
-        std::fprintf(stderr, "%s\n", problem.c_str());
+        drevalo::desktop::ShowStartProblem(problem);
         return 1;
     }
     QApplication::setApplicationName(QStringLiteral("Drevalo"));

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -190,6 +191,10 @@ const char* FallbackPlatform(int argc, char** argv) {
         return nullptr;
     }
     return "xcb";
+}
+
+void ShowStartProblem(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 bool QtOnWayland() {

@@ -25,6 +25,11 @@ const char* FallbackPlatform(int argc, char** argv);
 // before Qt is started, on the connection GraphicalSessionProblem opened to that display.
 std::string XftDpi(int argc, char** argv);
 
+// Says why the window cannot be shown (one line, as the functions above and main()'s other
+// checks give it) on standard error; on Windows, where a program started from Explorer has no
+// standard error, in a message box when there is none.
+void ShowStartProblem(const std::string& line);
+
 // Whether Qt shows the windows through one of its Wayland platforms (wayland, wayland-egl);
 // asked once the application exists, the answer is kept.
 bool QtOnWayland();

@@ -4,6 +4,13 @@
 #include "desktop/graphical_session.h"
 #include "desktop/x11_ending.h"
 
+#include <windows.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
 namespace drevalo::desktop {
 
 // The program is started on the user's desktop; there is no display to name or miss.
@@ -17,6 +24,19 @@ const char* FallbackPlatform(int, char**) {
 
 std::string XftDpi(int, char**) {
     return {};
+}
+
+void ShowStartProblem(const std::string& line) {
+    const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    if (error != nullptr && error != INVALID_HANDLE_VALUE) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fflush(stderr);
+        return;
+    }
+    const int size = MultiByteToWideChar(CP_UTF8, 0, line.c_str(), -1, nullptr, 0);
+    std::wstring text(static_cast<std::size_t>(std::max(size, 1)), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, line.c_str(), -1, text.data(), size);
+    MessageBoxW(nullptr, text.c_str(), L"Drevalo", MB_OK | MB_ICONERROR);
 }
 
 bool QtOnWayland() {
