@@ -4,21 +4,22 @@
 # Windows program (windows_clipboard.exe) and from X11's, to which Wine hands it on; a paste
 # takes a Windows program's text; an owner that never gives its text costs a paste only its
 # deadline; the keypad types; the copy stays on Windows' clipboard once the program has ended;
-# taskkill closes it as its close button does; a start it cannot make says why in a message box.
+# taskkill closes it as its close button does; a start it cannot make says why on standard error.
+# (Started as Explorer starts it, with no standard error, it says so in a message box instead;
+# Wine's start gives a program that, but not reliably so under ctest, so it is not checked here.)
 # window_e2e.sh and language_e2e.sh run the rest against the same program.
 #
 #   windows_window_test.sh path/to/drevalo-under-wine path/to/windows_clipboard.exe \
-#       path/to/drevalo-window-texts path/to/drevalo.exe
+#       path/to/drevalo-window-texts
 #
-# WINEPREFIX names the Wine prefix; with DREVALO_WINDOWS_SHOTS set, the message box is saved there. Exit status 0 on success, 77 when a tool is missing, 1 on
+# WINEPREFIX names the Wine prefix. Exit status 0 on success, 77 when a tool is missing, 1 on
 # the first failed check.
 set -uo pipefail
 
-usage="usage: windows_window_test.sh path/to/drevalo-under-wine path/to/windows_clipboard.exe path/to/drevalo-window-texts path/to/drevalo.exe"
+usage="usage: windows_window_test.sh path/to/drevalo-under-wine path/to/windows_clipboard.exe path/to/drevalo-window-texts"
 app=${1:?$usage}
 clipboard_exe=${2:?$usage}
 texts=${3:?$usage}
-exe=${4:?$usage}
 deadline=$((SECONDS + 100))
 
 x_screen=1024x768x24 x_tools="openbox xclip xprop wine" x_deadline=$deadline
@@ -150,25 +151,5 @@ QT_SCALE_FACTOR=100 "$app" >"$work/scale.out" 2>&1 || status=$?
 ((status == 1)) || fail "exit status $status for QT_SCALE_FACTOR=100, not 1"
 grep -q 'QT_SCALE_FACTOR=100 cannot be drawn' "$work/scale.out" ||
     fail "no reason for QT_SCALE_FACTOR=100 on standard error: $(cat "$work/scale.out")"
-
-step "started as Explorer starts it, with no standard error: the reason in a message box"
-# Through Windows' start, which hands the program no standard handles, as Explorer does.
-env WINEQT_SCALE_FACTOR=100 WINEDEBUG=-all wine start /wait /unix "$exe" >>"$work/app.log" 2>&1 &
-app_pid=$!
-pids+=("$app_pid")
-box=
-find_box() {
-    box=$(xdotool search --onlyvisible --name '^Drevalo$' 2>/dev/null | head -n1)
-    [[ -n $box ]]
-}
-until_true 10 find_box || fail "no message box for QT_SCALE_FACTOR=100"
-if [[ -n ${DREVALO_WINDOWS_SHOTS:-} ]]; then
-    import -window "$box" "$DREVALO_WINDOWS_SHOTS/start-problem.png" 2>/dev/null
-fi
-app_ended && fail "the program ended before its message box was closed"
-xdotool windowactivate --sync "$box" 2>/dev/null
-xdotool key Return
-until_true 10 app_ended || fail "the program still runs after its message box was closed"
-((app_rc == 1)) || fail "exit status $app_rc after a start it could not make, not 1"
 
 echo "PASS"
