@@ -19,8 +19,8 @@ fail() { echo "FAIL: $*"; failed=1; }
 # Windows' own DLLs, as the programs name them; the api-ms-win-* API sets are Windows' too.
 system_dlls=(ADVAPI32.dll AUTHZ.dll comdlg32.dll d3d11.dll d3d12.dll d3d9.dll DWrite.dll
     dwmapi.dll dxgi.dll GDI32.dll IMM32.dll KERNEL32.dll msvcrt.dll NETAPI32.dll ole32.dll
-    OLEAUT32.dll SHCORE.dll SHELL32.dll SHLWAPI.dll USER32.dll USERENV.dll UxTheme.dll VERSION.dll
-    WINMM.dll WS2_32.dll WTSAPI32.dll)
+    OLEAUT32.dll SETUPAPI.dll SHCORE.dll SHELL32.dll SHLWAPI.dll USER32.dll USERENV.dll
+    UxTheme.dll VERSION.dll WINMM.dll WS2_32.dll WTSAPI32.dll)
 is_system_dll() {
     local known
     [[ $1 == api-ms-win-* ]] && return 0
