@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QString>
+#include <QStringView>
 
 #ifndef _WIN32
 #include <sys/resource.h>
@@ -61,18 +62,34 @@ std::string ScaleFactorProblem() {
     const QByteArray value = qgetenv("QT_SCALE_FACTOR");
     bool number = false;
     const double factor = value.toDouble(&number);
+    const auto inside = [](double f) {
+        return std::isfinite(f) && f >= kMinScaleFactor && f <= kMaxScaleFactor;
+    };
+    char line[300];
     // What is not a number Qt ignores itself.
-    if (!number && !value.trimmed().toLower().contains("nan")) {
-        return {};
+    if ((number && !inside(factor)) || (!number && value.trimmed().toLower().contains("nan"))) {
+        std::snprintf(line, sizeof line,
+                      "drevalo: QT_SCALE_FACTOR=%s cannot be drawn; it must be between %g and %g",
+                      value.constData(), kMinScaleFactor, kMaxScaleFactor);
+        return line;
     }
-    if (number && std::isfinite(factor) && factor >= kMinScaleFactor && factor <= kMaxScaleFactor) {
-        return {};
+    // Each screen's factor multiplies QT_SCALE_FACTOR's. Qt reads the list as ";"-separated
+    // "NAME=FACTOR" or FACTOR entries and skips a factor that is no number or not above 0.
+    const double global = number ? factor : 1.0;
+    const QString screens = qEnvironmentVariable("QT_SCREEN_SCALE_FACTORS");
+    for (const QStringView entry : QStringView(screens).split(u';')) {
+        bool screenNumber = false;
+        const double screen = entry.mid(entry.lastIndexOf(u'=') + 1).toDouble(&screenNumber);
+        if (screenNumber && screen > 0 && !inside(global * screen)) {
+            std::snprintf(line, sizeof line,
+                          "drevalo: QT_SCREEN_SCALE_FACTORS=%.80s cannot be drawn; each factor%s "
+                          "must be between %g and %g",
+                          screens.toLocal8Bit().constData(), number ? " times QT_SCALE_FACTOR" : "",
+                          kMinScaleFactor, kMaxScaleFactor);
+            return line;
+        }
     }
-    char line[200];
-    std::snprintf(line, sizeof line,
-                  "drevalo: QT_SCALE_FACTOR=%s cannot be drawn; it must be between %g and %g",
-                  value.constData(), kMinScaleFactor, kMaxScaleFactor);
-    return line;
+    return {};
 }
 
 std::string DpiProblem(const std::string& xftDpi) {

@@ -7,11 +7,14 @@
 
 namespace drevalo {
 
-// One line when QT_SCALE_FACTOR is a number (as Qt reads it) outside kScaleFactorRange; Qt
-// waits forever at 0 or 1e-9 and draws a black screenful at -2. Asked before Qt is started.
+// One line when QT_SCALE_FACTOR is a number (as Qt reads it) outside kMinScaleFactor to
+// kMaxScaleFactor, or a screen's factor of QT_SCREEN_SCALE_FACTORS, times it, is: Qt waits forever
+// at 0 or 1e-9, draws a black screenful at -2, crashes at 100 and opens a window of 32767 × 32767
+// at 1e5. Asked before Qt is started.
 std::string ScaleFactorProblem();
 
-// The scale factors the window is drawn at, as QT_SCALE_FACTOR gives them.
+// The scale factors the window is drawn at, as QT_SCALE_FACTOR and QT_SCREEN_SCALE_FACTORS
+// give them.
 inline constexpr double kMinScaleFactor = 0.1;
 inline constexpr double kMaxScaleFactor = 10;
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts that cannot give a usable window, on real X servers: a scale factor Qt cannot lay out
-# at, an Xft.dpi in the X resources (or QT_FONT_DPI) too small to read or too large to draw, an
+# at (QT_SCALE_FACTOR, or a screen's in QT_SCREEN_SCALE_FACTORS), an Xft.dpi in the X resources (or QT_FONT_DPI) too small to read or too large to draw, an
 # 8-bit colour screen, an address-space limit too tight for Qt's threads. Each must end
 # at once (not wait for ever) with one line on standard error and exit status 1; a limit loose
 # enough shows the window.
@@ -38,7 +38,37 @@ for scale in 0 nan 1e-9 1e9 -2 inf; do
     run "QT_SCALE_FACTOR=$scale" "QT_SCALE_FACTOR=$scale cannot be drawn" \
         env QT_SCALE_FACTOR="$scale" "$app"
 done
+# A screen's own factor multiplies QT_SCALE_FACTOR's: at 20 Qt opened a window of 6400 × 4800
+# (185 MB), at 100 it crashed, at 1e5 the window was 32767 × 32767, at 1e9, inf or 0.001 none
+# came. Qt skips what is no number or not above 0 (nan, 0, -3): those start at scale 1.
+for factors in 1e5 1e9 100 20 inf 0.001 "2;1e5" "XVFB-0=50"; do
+    run "QT_SCREEN_SCALE_FACTORS=$factors" "QT_SCREEN_SCALE_FACTORS=$factors cannot be drawn" \
+        env QT_SCREEN_SCALE_FACTORS="$factors" "$app"
+done
+run "QT_SCALE_FACTOR=4 with QT_SCREEN_SCALE_FACTORS=3" "each factor times QT_SCALE_FACTOR" \
+    env QT_SCALE_FACTOR=4 QT_SCREEN_SCALE_FACTORS=3 "$app"
 run "8-bit colour" "8-bit colour" env DISPLAY="$eight_bit" "$app"
+
+# shows_at SIZE NAME COMMAND...: COMMAND shows a window of SIZE (WIDTHxHEIGHT), then is ended.
+shows_at() {
+    local size=$1 name=$2 pid
+    shift 2
+    "$@" >"$work/out" 2>"$work/err" &
+    pid=$!
+    pids+=("$pid")
+    wid=
+    if until_true 20 find_window; then
+        eval "$(xdotool getwindowgeometry --shell "$wid")"
+        [[ ${WIDTH}x$HEIGHT == "$size" ]] || check "$name: a window of ${WIDTH}x$HEIGHT, not $size"
+    else
+        check "$name: no window"
+    fi
+    x_stop "$pid"
+}
+for shown in "nan 320x240" "0 320x240" "-3 320x240" "2 640x480" "0.5;2 160x120"; do
+    read -r factors size <<<"$shown"
+    shows_at "$size" "QT_SCREEN_SCALE_FACTORS=$factors" env QT_SCREEN_SCALE_FACTORS="$factors" "$app"
+done
 
 # The scale Qt takes from the X resources' dots per inch: too small to read, too large to draw
 # (at 1e5 Qt waited for good), refused; 96 and 192 show the window at scale 1 and 2.
@@ -49,17 +79,7 @@ done
 for shown in "96 320x240" "192 640x480"; do
     read -r dpi size <<<"$shown"
     echo "Xft.dpi: $dpi" | xrdb -override -
-    "$app" >"$work/out" 2>"$work/err" &
-    pid=$!
-    pids+=("$pid")
-    wid=
-    if until_true 20 find_window; then
-        eval "$(xdotool getwindowgeometry --shell "$wid")"
-        [[ ${WIDTH}x$HEIGHT == "$size" ]] || check "Xft.dpi $dpi: a window of ${WIDTH}x$HEIGHT, not $size"
-    else
-        check "Xft.dpi $dpi: no window"
-    fi
-    x_stop "$pid"
+    shows_at "$size" "Xft.dpi $dpi" "$app"
 done
 xrdb -remove
 run "QT_FONT_DPI=10000" "QT_FONT_DPI=10000 cannot be drawn" env QT_FONT_DPI=10000 "$app"
