@@ -13,12 +13,15 @@
 #include "desktop/wayland_selection_reader.h"
 #include "desktop/x11_connection.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QUrl>
 #include <QWidget>
 #include <QWindow>
@@ -135,6 +138,41 @@ private:
 };
 #endif
 
+// The server time of the last drop onto our windows from another program, as its XdndDrop
+// message gives it, seen on Qt's connection before Qt handles it.
+class X11DropTime final : public QAbstractNativeEventFilter {
+public:
+    explicit X11DropTime(xcb_atom_t drop) : drop_(drop) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~X11DropTime() override {
+        if (QCoreApplication::instance() != nullptr) {
+            QCoreApplication::instance()->removeNativeEventFilter(this);
+        }
+    }
+    X11DropTime(const X11DropTime&) = delete;
+    X11DropTime& operator=(const X11DropTime&) = delete;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") {
+            return false;
+        }
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7F) == XCB_CLIENT_MESSAGE) {
+            const auto* client = reinterpret_cast<const xcb_client_message_event_t*>(event);
+            if (client->type == drop_ && drop_ != XCB_ATOM_NONE && client->format == 32) {
+                time = client->data.data32[2];
+            }
+        }
+        return false;
+    }
+
+    std::uint32_t time = XCB_CURRENT_TIME;
+
+private:
+    xcb_atom_t drop_;
+};
+
 // The real desktop, made at the first ask, once the application exists, and destroyed at the
 // program's end. It owns the parts of the seam that keep state: on Wayland its objects on Qt's
 // connection and what hears on them, made here, before the first window is shown, since the
@@ -152,6 +190,9 @@ public:
             activation_ = WaylandActivation::Watch(*wayland_, *keyboard_);
         }
 #endif
+        if (xcb_connection_t* connection = X11Connection()) {
+            x11DropTime_ = std::make_unique<X11DropTime>(Atom(connection, "XdndDrop"));
+        }
     }
     // The Wayland objects, the Wayland selection reader and GNOME's settings are left, as their
     // headers say why; the rest go in the reverse order of the members below.
@@ -283,6 +324,22 @@ public:
         return clipboard->text(mode);
     }
 
+    std::optional<QString> DroppedText(const QDropEvent& event) override {
+        const QMimeData* data = event.mimeData();
+        if (data == nullptr || !data->hasText()) {
+            return std::nullopt;
+        }
+        // Qt hands the data of this program's own drags as they are; another program's drag
+        // Qt would ask of its source for each text type in turn, five seconds each.
+        if (event.source() == nullptr && x11DropTime_ != nullptr) {
+            if (x11Selections_ == nullptr) {
+                x11Selections_ = X11SelectionReader::Create();
+            }
+            return x11Selections_->ReadDragged(x11DropTime_->time, kPasteDeadline);
+        }
+        return data->text();
+    }
+
     bool HasPrimarySelection() const override {
         QClipboard* clipboard = QGuiApplication::clipboard();
         return clipboard != nullptr && clipboard->supportsSelection();
@@ -327,6 +384,7 @@ private:
     std::unique_ptr<WaylandActivation> activation_;
 #endif
     std::unique_ptr<X11SelectionReader> x11Selections_; // its connection closed at the end
+    std::unique_ptr<X11DropTime> x11DropTime_;          // on X11 only
     mutable std::optional<bool> gnome_;                 // the compositor is GNOME's
     // Never destroyed (gnome_settings.h).
     mutable GnomeSettings* gnomeSettings_ = nullptr;

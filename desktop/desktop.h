@@ -1,10 +1,10 @@
 #pragma once
 
 // The one place the program talks to the desktop: the window, the copy menu and the buttons ask
-// it for the pointer, the widget under a point, the system move, the clipboard and opening an
-// address, and never call Qt for those themselves. Each caller is handed a Desktop when it is
-// made, so a test can hand it another. main() asks the seam too, before Qt starts and at the end
-// (graphical_session.h, x11_ending.h).
+// it for the pointer, the widget under a point, the system move, the clipboard, a drop's text
+// and opening an address, and never call Qt for those themselves. Each caller is handed a Desktop
+// when it is made, so a test can hand it another. main() asks the seam too, before Qt starts and at
+// the end (graphical_session.h, x11_ending.h).
 
 #include "desktop/selection.h"
 
@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <optional>
 
+class QDropEvent;
 class QKeyEvent;
 class QWidget;
 
@@ -68,6 +69,13 @@ public:
     // when there is none, no text, or no answer in time; an empty text when the owner gave one.
     virtual std::optional<QString> ClipboardText(Selection which,
                                                  std::chrono::milliseconds deadline) = 0;
+
+    // The text a drop onto one of our widgets brings. From another program's drag it is asked
+    // of the drag's source on X11 for at most kPasteDeadline, past Qt, which waits five seconds
+    // for each text type it asks (on Wayland the seam's drags are read with that deadline
+    // already, wayland_drop_target.h); from a drag of this program, as it is. No value when the
+    // drop brings no text or its source gives none in time.
+    virtual std::optional<QString> DroppedText(const QDropEvent& event) = 0;
 
     // Whether the desktop has a primary selection (X11 has, Wayland not).
     virtual bool HasPrimarySelection() const = 0;

@@ -54,8 +54,22 @@ public:
         if (!Connected() && !Connect()) {
             return std::nullopt;
         }
-        const xcb_atom_t selection =
-            which == Selection::Clipboard ? clipboard_ : xcb_atom_t{XCB_ATOM_PRIMARY};
+        return ReadSelection(which == Selection::Clipboard ? clipboard_
+                                                           : xcb_atom_t{XCB_ATOM_PRIMARY},
+                             XCB_CURRENT_TIME, deadline);
+    }
+
+    std::optional<QString> ReadDragged(std::uint32_t dropTime,
+                                       std::chrono::milliseconds deadline) override {
+        if (!Connected() && !Connect()) {
+            return std::nullopt;
+        }
+        return ReadSelection(xdndSelection_, dropTime, deadline);
+    }
+
+private:
+    std::optional<QString> ReadSelection(xcb_atom_t selection, xcb_timestamp_t time,
+                                         std::chrono::milliseconds deadline) {
         Reply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
             connection_, xcb_get_selection_owner(connection_, selection), nullptr));
         if (!owner || owner->owner == XCB_NONE) {
@@ -69,7 +83,7 @@ public:
         }
         retaken_ = false;
         const Clock::time_point start = Clock::now();
-        const Limits limits{deadline, start + deadline, start + deadline * 10};
+        const Limits limits{deadline, start + deadline, start + deadline * 10, time};
         for (const xcb_atom_t target : {utf8String_, xcb_atom_t{XCB_ATOM_STRING}}) {
             Outcome outcome = Convert(selection, target, limits);
             switch (outcome.kind) {
@@ -89,7 +103,6 @@ public:
         return std::nullopt;
     }
 
-private:
     struct Outcome {
         enum Kind { Text, Refused, NoAnswer, Gone } kind;
         QString text;
@@ -98,6 +111,7 @@ private:
         std::chrono::milliseconds deadline; // for an answer, and for each part after it
         Clock::time_point answerBy;
         Clock::time_point allBy;
+        xcb_timestamp_t time; // of the request: a drop's own, else the current time
     };
     // The property as read: whether there is one, its type and format (bits a unit), at most
     // the bytes asked for.
@@ -125,6 +139,7 @@ private:
         plainUtf8_ = Intern("text/plain;charset=utf-8");
         incr_ = Intern("INCR");
         property_ = Intern("DREVALO_SELECTION");
+        xdndSelection_ = Intern("XdndSelection");
         // XFixes tells of each new owner and of an owner gone; without it a short deadline is
         // lifted only by an answer, and a vanished owner costs its deadline.
         const xcb_query_extension_reply_t* xfixes =
@@ -290,7 +305,7 @@ private:
 
     Outcome Convert(xcb_atom_t selection, xcb_atom_t target, const Limits& limits) {
         xcb_delete_property(connection_, window_, property_);
-        xcb_convert_selection(connection_, window_, selection, target, property_, XCB_CURRENT_TIME);
+        xcb_convert_selection(connection_, window_, selection, target, property_, limits.time);
         xcb_flush(connection_);
         for (;;) {
             Reply<xcb_generic_event_t> event = NextEvent(limits.answerBy);
@@ -415,9 +430,10 @@ private:
     xcb_atom_t plainUtf8_ = XCB_NONE;
     xcb_atom_t incr_ = XCB_NONE;
     xcb_atom_t property_ = XCB_NONE;
-    xcb_window_t unanswered_ = XCB_NONE; // the owner that let the last deadline pass
-    bool retaken_ = false;               // a selection was taken during this read
-    std::vector<xcb_window_t> setAside_; // windows an owner may still write to, oldest first
+    xcb_atom_t xdndSelection_ = XCB_NONE; // what a drag's source owns
+    xcb_window_t unanswered_ = XCB_NONE;  // the owner that let the last deadline pass
+    bool retaken_ = false;                // a selection was taken during this read
+    std::vector<xcb_window_t> setAside_;  // windows an owner may still write to, oldest first
 };
 
 } // namespace

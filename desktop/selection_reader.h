@@ -1,15 +1,17 @@
 #pragma once
 
-// Reading the X11 clipboard and primary selection with a deadline. Qt's own clipboard asks the
-// owner and waits five seconds for each of its requests, with nothing painted or handled
-// meanwhile, so an owner that never answers would freeze the window for fifteen seconds a paste.
-// This asks on a connection of its own and gives up at the deadline.
+// Reading the X11 clipboard, the primary selection and the text of a drop with a deadline.
+// Qt's own clipboard asks the owner and waits five seconds for each of its requests, with
+// nothing painted or handled meanwhile, so an owner that never answers would freeze the window
+// for fifteen seconds a paste (and a drag's source five or ten seconds a drop). This asks on a
+// connection of its own and gives up at the deadline.
 
 #include "desktop/selection.h"
 
 #include <QString>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -38,6 +40,12 @@ public:
     // not add up. Each part of a long text has the deadline of an answer, and all of them
     // together ten times that.
     virtual std::optional<QString> Read(Selection which, std::chrono::milliseconds deadline) = 0;
+
+    // The text of a drag from another program, dropped at `dropTime` (the server time its drop
+    // message gives, by which a source such as Qt's finds the drag asked about), read as Read
+    // reads a selection: one request for UTF-8 text, answered within the deadline, or none.
+    virtual std::optional<QString> ReadDragged(std::uint32_t dropTime,
+                                               std::chrono::milliseconds deadline) = 0;
 
 protected:
     X11SelectionReader() = default;

@@ -2,8 +2,8 @@
 
 // The window's single-line text field, TextField. Its members are written in one file per job:
 // text_field.cpp (what it shows and reports, its font), text_field_typing.cpp (keys and input
-// methods through the KeyPress filter), text_field_paste.cpp, text_field_menu.cpp (the edit
-// menu), text_field_selection.cpp (the kept selection and its colours), text_field_caret.cpp,
+// methods through the KeyPress filter), text_field_paste.cpp (and drops), text_field_menu.cpp (the
+// edit menu), text_field_selection.cpp (the kept selection and its colours), text_field_caret.cpp,
 // text_field_accessible.cpp (the field as assistive technology sees and edits it).
 
 #include "desktop/desktop.h"
@@ -99,6 +99,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 

@@ -1,7 +1,10 @@
-// TextField: pasting the clipboard or the primary selection, with a deadline for its owner.
+// TextField: pasting the clipboard or the primary selection, with a deadline for its owner, and
+// dropping text, with one for the drag's source.
 
 #include "ui/text_field.h"
 
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTextBoundaryFinder>
 
@@ -74,6 +77,22 @@ void TextField::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     QLineEdit::mouseReleaseEvent(event);
+}
+
+void TextField::dropEvent(QDropEvent* event) {
+    // QLineEdit's own drop, handed the text as the seam read it: Qt would ask another program
+    // for it without a deadline.
+    QMimeData taken;
+    if (!isReadOnly()) {
+        if (const std::optional<QString> text = desktop_.DroppedText(*event)) {
+            taken.setText(*text);
+        }
+    }
+    QDropEvent drop(event->position(), event->possibleActions(), &taken, event->buttons(),
+                    event->modifiers(), event->type());
+    QLineEdit::dropEvent(&drop);
+    event->setDropAction(drop.dropAction());
+    event->setAccepted(drop.isAccepted());
 }
 
 } // namespace drevalo

@@ -56,6 +56,9 @@ public:
         return clipboardText ? clipboardText(which)
                              : SystemDesktop().ClipboardText(which, deadline);
     }
+    std::optional<QString> DroppedText(const QDropEvent& event) override {
+        return SystemDesktop().DroppedText(event);
+    }
     bool HasPrimarySelection() const override { return SystemDesktop().HasPrimarySelection(); }
     bool OpenAddress(const QString& address) override {
         opened.push_back(address);

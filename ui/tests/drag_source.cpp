@@ -1,8 +1,8 @@
-// A Wayland window that drags a text, for the window's drop test: a plain magenta square without
-// a frame, a colour the window never shows, so a test finds it on the screen by its colour; a
-// press on it starts the drag of the text given, and "drag ended ACTION" (Qt's drop action, 0
-// for none) goes to standard output once the drag is over. With --hang, asked for the text it
-// sends it only after a minute, as a source that hangs.
+// A window that drags a text, for the window's drop tests on Wayland and X11: a plain magenta
+// square without a frame, a colour the window never shows, so a test finds it on the screen by
+// its colour; a press on it starts the drag of the text given, and "drag ended ACTION" (Qt's
+// drop action, 0 for none) goes to standard output once the drag is over. With --hang, asked
+// for the text it sends it only after a minute, as a source that hangs.
 //
 //   drag_source [--hang] TEXT
 #include <QApplication>
