@@ -5,6 +5,7 @@
 #include "core/locale_separator.h"
 #include "core/utf8_locale.h"
 #include "desktop/graphical_session.h"
+#include "desktop/session_bus.h"
 #include "desktop/x11_ending.h"
 #include "translations/language.h"
 #include "ui/downscaled_painting.h"
@@ -31,6 +32,12 @@ int main(int argc, char** argv) {
             drevalo::desktop::ShowStartProblem(problem);
             return 1;
         }
+    }
+    // Qt would wait for good for a bus that takes a connection and never answers.
+    if (const std::string note = drevalo::desktop::LeaveSilentBuses(
+            drevalo::desktop::XAtSpiBus(argc, argv), drevalo::desktop::kBusDeadline);
+        !note.empty()) {
+        std::fprintf(stderr, "%s\n", note.c_str());
     }
     drevalo::EndOnExhaustion();
     // Named for Qt's start only: the programs the window opens choose their own platform.

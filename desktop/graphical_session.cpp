@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -72,7 +73,20 @@ bool WaylandReachable(const char* display) {
 struct XDisplayProbe {
     bool reachable = false;
     std::string resources;
+    std::string atSpiBus; // the root window's AT_SPI_BUS, as the accessibility bus sets it
 };
+
+// A root window property of text, at most `most` bytes of it; empty when there is none.
+std::string RootText(xcb_connection_t* connection, xcb_get_property_cookie_t cookie) {
+    std::string text;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
+    if (reply != nullptr && reply->format == 8) {
+        text.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                    static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+    }
+    std::free(reply);
+    return text;
+}
 
 const XDisplayProbe& ProbeX(const char* display) {
     static std::string probed;
@@ -88,17 +102,20 @@ const XDisplayProbe& ProbeX(const char* display) {
     probe.reachable = xcb_connection_has_error(connection) == 0;
     if (probe.reachable) {
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        constexpr std::string_view kAtSpiBus = "AT_SPI_BUS";
+        const xcb_intern_atom_cookie_t atSpiBusAtom = xcb_intern_atom(
+            connection, 1, static_cast<std::uint16_t>(kAtSpiBus.size()), kAtSpiBus.data());
         // A megabyte, far more than any desktop's resources.
-        xcb_get_property_reply_t* reply = xcb_get_property_reply(
-            connection,
-            xcb_get_property(connection, 0, screen->root, XCB_ATOM_RESOURCE_MANAGER,
-                             XCB_ATOM_STRING, 0, 1 << 18),
-            nullptr);
-        if (reply != nullptr && reply->format == 8) {
-            probe.resources.assign(static_cast<const char*>(xcb_get_property_value(reply)),
-                                   static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+        probe.resources = RootText(connection, xcb_get_property(connection, 0, screen->root,
+                                                                XCB_ATOM_RESOURCE_MANAGER,
+                                                                XCB_ATOM_STRING, 0, 1 << 18));
+        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(connection, atSpiBusAtom, nullptr);
+        if (atom != nullptr && atom->atom != XCB_ATOM_NONE) {
+            probe.atSpiBus =
+                RootText(connection, xcb_get_property(connection, 0, screen->root, atom->atom,
+                                                      XCB_ATOM_STRING, 0, 1024));
         }
-        std::free(reply);
+        std::free(atom);
     }
     xcb_disconnect(connection);
     return probe;
@@ -152,6 +169,14 @@ std::string XftDpi(int argc, char** argv) {
         }
     }
     return value;
+}
+
+std::string XAtSpiBus(int argc, char** argv) {
+    const char* x = XDisplayName(argc, argv);
+    if (x == nullptr || QtTakesWayland(argc, argv)) {
+        return {};
+    }
+    return ProbeX(x).atSpiBus;
 }
 
 std::string GraphicalSessionProblem(int argc, char** argv) {

@@ -30,6 +30,11 @@ std::string XftDpi(int argc, char** argv);
 // standard error, in a message box when there is none.
 void ShowStartProblem(const std::string& line);
 
+// The address of the accessibility bus named on that display's root window (AT_SPI_BUS), to
+// which Qt's X platform connects too; empty when none is, or as for XftDpi. Read by the same
+// connection.
+std::string XAtSpiBus(int argc, char** argv);
+
 // Whether Qt shows the windows through one of its Wayland platforms (wayland, wayland-egl);
 // asked once the application exists, the answer is kept.
 bool QtOnWayland();

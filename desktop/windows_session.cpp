@@ -1,7 +1,8 @@
-// The start and the end of the program on Windows (graphical_session.h, x11_ending.h): a
-// Windows session always has its desktop, and Qt's Windows platform already ends the program as
+// The start and the end of the program on Windows (graphical_session.h, session_bus.h,
+// x11_ending.h): a Windows session always has its desktop and no D-Bus, and Qt's Windows platform already ends the program as
 // Windows asks and leaves the clipboard's text behind it.
 #include "desktop/graphical_session.h"
+#include "desktop/session_bus.h"
 #include "desktop/x11_ending.h"
 
 #include <windows.h>
@@ -23,6 +24,15 @@ const char* FallbackPlatform(int, char**) {
 }
 
 std::string XftDpi(int, char**) {
+    return {};
+}
+
+std::string XAtSpiBus(int, char**) {
+    return {};
+}
+
+// Windows' accessibility is UI Automation, in the system itself: no bus to wait for.
+std::string LeaveSilentBuses(const std::string&, std::chrono::milliseconds) {
     return {};
 }
 

@@ -60,7 +60,8 @@ DESKTOP_ONLY_ALLOWED = ("desktop", "bench", "testing")
 # tests alone.
 SEAM = "desktop"
 SEAM_PUBLIC = ("desktop/desktop.h", "desktop/fonts.h", "desktop/graphical_session.h",
-               "desktop/selection.h", "desktop/twips.h", "desktop/x11_ending.h")
+               "desktop/selection.h", "desktop/session_bus.h", "desktop/twips.h",
+               "desktop/x11_ending.h")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 SKIP_DIRS = {".git", "corpus"}
