@@ -4,6 +4,7 @@
 // Those live on one queue of ours, so Qt's handlers never see them, and ours run only on the
 // main thread when the seam dispatches it.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -54,6 +55,10 @@ public:
     void OnSeatCapabilities(std::function<void(std::uint32_t)> changed);
 
     void DispatchPending();
+
+    // A round trip on our queue: what the compositor sends for our objects before it answers
+    // is handled. False when it had not answered by `by` (or the connection broke).
+    bool RoundTrip(std::chrono::steady_clock::time_point by);
 
 private:
     struct Global {

@@ -190,17 +190,17 @@ public:
         if (dataManager == nullptr) {
             return false;
         }
-        // What comes for them (a new owner, a thousand a second from one that flips) is taken
-        // with the seam's other objects, as the main thread goes idle.
-        dataDevice_ = wl_data_device_manager_get_data_device(dataManager, wayland_->Seat());
-        wl_data_device_add_listener(dataDevice_, &kDataDeviceListener, this);
-        auto* primaryManager = static_cast<zwp_primary_selection_device_manager_v1*>(
+        dataManager_ = dataManager;
+        primaryManager_ = static_cast<zwp_primary_selection_device_manager_v1*>(
             wayland_->Bind(zwp_primary_selection_device_manager_v1_interface, 1));
-        if (primaryManager != nullptr) {
-            primaryDevice_ = zwp_primary_selection_device_manager_v1_get_device(primaryManager,
-                                                                                wayland_->Seat());
-            zwp_primary_selection_device_v1_add_listener(primaryDevice_, &kPrimaryDeviceListener,
-                                                         this);
+        // GNOME's compositor and weston tell the newest device of a client alone, which must be
+        // ours (see the header): it is kept. wlroots' compositors (sway; known by the clipboard
+        // managers' interface only they offer) tell every device of a client, Qt's too, each
+        // offered type a message to each, and tell a new device the selection at once: there
+        // ours is made for a read only, so a selection of thousands of types costs the
+        // connection no more than it costs a bare Qt window.
+        if (!wayland_->Offers("zwlr_data_control_manager_v1")) {
+            KeepDevices();
         }
         wl_display_flush(wayland_->Display());
         return true;
@@ -208,6 +208,33 @@ public:
 
     std::optional<QString> Read(Selection which, std::chrono::milliseconds deadline) override {
         wayland_->DispatchPending();
+        const bool primary = which == Selection::Primary;
+        if (primary && primaryManager_ == nullptr) {
+            return std::nullopt;
+        }
+        if (primary ? primaryDevice_ != nullptr : dataDevice_ != nullptr) {
+            return Current(which, deadline);
+        }
+        return ReadOnNewDevice(which, deadline);
+    }
+
+private:
+    // Devices of our own for good: what comes for them (a new owner, a thousand a second from
+    // one that flips) is taken with the seam's other objects, as the main thread goes idle.
+    void KeepDevices() {
+        if (dataDevice_ == nullptr) {
+            dataDevice_ = wl_data_device_manager_get_data_device(dataManager_, wayland_->Seat());
+            wl_data_device_add_listener(dataDevice_, &kDataDeviceListener, this);
+        }
+        if (primaryManager_ != nullptr && primaryDevice_ == nullptr) {
+            primaryDevice_ = zwp_primary_selection_device_manager_v1_get_device(primaryManager_,
+                                                                                wayland_->Seat());
+            zwp_primary_selection_device_v1_add_listener(primaryDevice_, &kPrimaryDeviceListener,
+                                                         this);
+        }
+    }
+
+    std::optional<QString> Current(Selection which, std::chrono::milliseconds deadline) {
         if (which == Selection::Primary) {
             return primary_.current ? primary_.current->Text(wayland_->Display(), deadline)
                                     : std::nullopt;
@@ -216,7 +243,55 @@ public:
                                   : std::nullopt;
     }
 
-private:
+    // A device made for this read: a compositor that tells every device tells a new one of the
+    // focused client the selection at once. One that told it nothing before a round trip tells
+    // only at a change: the devices are kept from then on, and this read finds nothing.
+    std::optional<QString> ReadOnNewDevice(Selection which, std::chrono::milliseconds deadline) {
+        const Clock::time_point by = Clock::now() + deadline;
+        const bool primary = which == Selection::Primary;
+        told_ = false;
+        wl_data_device* data = nullptr;
+        zwp_primary_selection_device_v1* primaryDevice = nullptr;
+        if (primary) {
+            primaryDevice = zwp_primary_selection_device_manager_v1_get_device(primaryManager_,
+                                                                               wayland_->Seat());
+            zwp_primary_selection_device_v1_add_listener(primaryDevice, &kPrimaryDeviceListener,
+                                                         this);
+        } else {
+            data = wl_data_device_manager_get_data_device(dataManager_, wayland_->Seat());
+            wl_data_device_add_listener(data, &kDataDeviceListener, this);
+        }
+        const bool answered = wayland_->RoundTrip(by);
+        if (answered && !told_) {
+            if (primary) {
+                primaryDevice_ = primaryDevice;
+            } else {
+                dataDevice_ = data;
+            }
+            KeepDevices();
+            return std::nullopt;
+        }
+        std::optional<QString> text;
+        if (answered) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::max(by - Clock::now(), Clock::duration::zero()));
+            text = Current(which, left);
+        }
+        // Its offers go first, then the device, so the compositor tells it nothing more.
+        if (primary) {
+            primary_.current.reset();
+            primary_.announced.clear();
+            zwp_primary_selection_device_v1_destroy(primaryDevice);
+        } else {
+            dragged_.reset();
+            clipboard_.current.reset();
+            clipboard_.announced.clear();
+            wl_data_device_release(data);
+        }
+        wl_display_flush(wayland_->Display());
+        return text;
+    }
+
     // A drag came over one of our windows; the only one that takes drops is the window (see
     // wayland_drop_target.cpp), and all that is offered to it is text. Where Qt's own device
     // hears the drags too, the offer is only destroyed: whatever we told the compositor of it
@@ -305,6 +380,7 @@ private:
     static void OnSelection(void* data, wl_data_device*, wl_data_offer* offer) {
         Watcher& watcher = Of(data);
         watcher.clipboard_.current = watcher.clipboard_.Take(offer);
+        watcher.told_ = true;
     }
     static void OnDataOffered(void* data, wl_data_offer* offer, const char* type) {
         Of(data).clipboard_.Offered(offer, type);
@@ -326,6 +402,7 @@ private:
                                    zwp_primary_selection_offer_v1* offer) {
         Watcher& watcher = Of(data);
         watcher.primary_.current = watcher.primary_.Take(offer);
+        watcher.told_ = true;
     }
     static void OnPrimaryOffered(void* data, zwp_primary_selection_offer_v1* offer,
                                  const char* type) {
@@ -342,8 +419,12 @@ private:
         OnPrimaryOffered};
 
     WaylandObjects* wayland_;
+    wl_data_device_manager* dataManager_ = nullptr;
+    zwp_primary_selection_device_manager_v1* primaryManager_ = nullptr; // null where none
+    // Kept for good (GNOME's compositor); null while devices are made for each read.
     wl_data_device* dataDevice_ = nullptr;
     zwp_primary_selection_device_v1* primaryDevice_ = nullptr;
+    bool told_ = false;           // a device was told of a selection since the read began
     Offers<DataOffer> clipboard_; // the data device's offers: the clipboard's and the drags'
     Offers<PrimaryOffer> primary_;
 

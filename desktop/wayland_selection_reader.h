@@ -8,7 +8,11 @@
 // GNOME's compositor gives the clipboard's offers, and the drags over a window, to one data
 // device of a client only, its newest: from then on Qt's own hears nothing, so the drags over our
 // window are taken here too, and handed to the window as Qt's drag events
-// (wayland_drop_target.h). Where Qt's device hears them as well, they are left to Qt.
+// (wayland_drop_target.h). Where Qt's device hears them as well, they are left to Qt. Where
+// every device hears the clipboard (wlroots' compositors), each offered type is a message to
+// each device, and thousands of types sent twice overflow the connection (the compositor ends
+// it): there the devices are made for a read only, and the compositor hands a new one the
+// selection at once.
 
 #include "desktop/selection.h"
 

@@ -3,8 +3,9 @@
 // of its own (64x64, transparent, taking no pointer input), takes the clipboard and the primary
 // selection once the window has the focus, closes the window again, and says "owner ready" on
 // standard output. Its sources offer text/plain;charset=utf-8, UTF8_STRING and text/plain (or
-// the one type --offer names). It notes each request ("request clipboard text/plain") and
-// answers it as the mode says:
+// the one type --offer names; with --types N, N made-up types besides on the clipboard). It notes
+// each request
+// ("request clipboard text/plain") and answers it as the mode says:
 //
 //   wayland_clipboard_owner hung                  never writes, keeps the pipe open
 //   wayland_clipboard_owner text DATA             writes DATA and closes the pipe; in DATA, \xHH
@@ -83,6 +84,7 @@ struct Owner {
     milliseconds later{0};
     milliseconds interval{0};
     std::vector<std::string> types;
+    std::size_t textTypes = 0; // the first of types; the rest made up (--types)
     long requests = 0;
     Clock::time_point retakeAt = Clock::time_point::max();
 
@@ -390,9 +392,19 @@ void TakeSelections() {
         zwp_primary_selection_device_manager_v1_create_source(owner.primaryManager);
     zwp_primary_selection_source_v1_add_listener(owner.primarySource, &kPrimarySourceListener,
                                                  nullptr);
-    for (const std::string& type : owner.types) {
-        wl_data_source_offer(owner.dataSource, type.c_str());
-        zwp_primary_selection_source_v1_offer(owner.primarySource, type.c_str());
+    for (std::size_t i = 0; i < owner.types.size(); ++i) {
+        wl_data_source_offer(owner.dataSource, owner.types[i].c_str());
+        // The made-up types go to the clipboard alone.
+        if (i < owner.textTypes) {
+            zwp_primary_selection_source_v1_offer(owner.primarySource, owner.types[i].c_str());
+        }
+        // Thousands of requests fill the socket: each hundred is sent before the next.
+        if (i % 100 == 99) {
+            while (wl_display_flush(owner.display) < 0 && errno == EAGAIN) {
+                pollfd fd{wl_display_get_fd(owner.display), POLLOUT, 0};
+                ::poll(&fd, 1, -1);
+            }
+        }
     }
     owner.taking = true;
     owner.heldClipboard = false;
@@ -490,6 +502,14 @@ bool ParseArguments(int argc, char** argv) {
     owner.types = {"text/plain;charset=utf-8", "UTF8_STRING", "text/plain"};
     if (arguments.size() >= 2 && arguments[0] == "--offer") {
         owner.types = {arguments[1]};
+        arguments.erase(arguments.begin(), arguments.begin() + 2);
+    }
+    owner.textTypes = owner.types.size();
+    if (arguments.size() >= 2 && arguments[0] == "--types") {
+        const long count = std::atol(arguments[1].c_str());
+        for (long i = 0; i < count; ++i) {
+            owner.types.push_back("application/x-drevalo-test-" + std::to_string(i));
+        }
         arguments.erase(arguments.begin(), arguments.begin() + 2);
     }
     if (arguments.empty()) {
