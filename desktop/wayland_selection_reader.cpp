@@ -6,7 +6,11 @@
 #include "desktop/wayland_connection.h"
 #include "desktop/wayland_drop_target.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QPointF>
+#include <QStringList>
 
 #include <wayland-client.h>
 
@@ -35,6 +39,9 @@ using Clock = std::chrono::steady_clock;
 // as X11 programs give it through Xwayland).
 constexpr std::array<const char*, 4> kTextTypes = {"text/plain;charset=utf-8", "UTF8_STRING",
                                                    "text/plain", "STRING"};
+
+// The most types a selection read through a device made for the read may offer.
+constexpr qsizetype kNewDeviceTypeLimit = 1000;
 
 // The text type to ask of an owner that offers `types`; null when it offers none.
 const char* TextType(const std::vector<std::string>& types) {
@@ -249,6 +256,17 @@ private:
     std::optional<QString> ReadOnNewDevice(Selection which, std::chrono::milliseconds deadline) {
         const Clock::time_point by = Clock::now() + deadline;
         const bool primary = which == Selection::Primary;
+        // Qt's device has been told the selection's types (Qt keeps them without asking the
+        // owner): the new device would be told them all again, and thousands of them at once
+        // can end the connection (on Debian 13's sway at 5,000). Such a selection is left
+        // unread: no program of text offers that many.
+        if (const QClipboard* clipboard = QGuiApplication::clipboard()) {
+            const QMimeData* offered =
+                clipboard->mimeData(primary ? QClipboard::Selection : QClipboard::Clipboard);
+            if (offered != nullptr && offered->formats().size() > kNewDeviceTypeLimit) {
+                return std::nullopt;
+            }
+        }
         told_ = false;
         wl_data_device* data = nullptr;
         zwp_primary_selection_device_v1* primaryDevice = nullptr;

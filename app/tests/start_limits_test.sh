@@ -65,7 +65,7 @@ shows_at() {
     fi
     x_stop "$pid"
 }
-for shown in "nan 320x240" "0 320x240" "-3 320x240" "2 640x480" "0.5;2 160x120"; do
+for shown in "nan 320x240" "0 320x240" "-3 320x240" "2 640x480" "2;1 640x480"; do
     read -r factors size <<<"$shown"
     shows_at "$size" "QT_SCREEN_SCALE_FACTORS=$factors" env QT_SCREEN_SCALE_FACTORS="$factors" "$app"
 done

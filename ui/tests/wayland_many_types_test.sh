@@ -3,8 +3,9 @@
 # window a Wayland client of sway (testing/wayland_display.sh). The compositor sends a client
 # one message per type for each data device it has, and a client whose connection cannot take
 # them all is cut off ("The Wayland connection broke"). The bare Qt window (bench's baseline),
-# with Qt's one device, is the control: where it lives on, the window must too, and paste the
-# offer's text from the clipboard and from the primary selection.
+# with Qt's one device, is the control: where it lives on, the window must too. A paste of
+# such a clipboard does nothing (reading it would have the compositor send every type once
+# more); an ordinary one pastes from the clipboard and from the primary selection.
 #
 #   wayland_many_types_test.sh path/to/drevalo path/to/drevalo-window-texts SOURCE_DIR
 #                              path/to/wayland_clipboard_owner path/to/drevalo-baseline
@@ -59,12 +60,14 @@ x_stop "$owner_pid"
 owner_pid=
 until_true 10 sh -c '! kill -0 '"$bare_pid"' 2>/dev/null' || fail "the bare window did not end"
 
-echo "- the window beside it: lives on, and pastes the text"
+echo "- the window beside it lives on; a paste of it does nothing; an ordinary one pastes"
 env -u DISPLAY "$app" >"$work/app.log" 2>&1 &
 app_pid=$!
 pids+=("$app_pid")
 shown() { wl_find_window && ((ww == 320 && wh == 240)); }
 until_true 15 shown || fail "the window did not appear"
+click_at "$size_x" "$size_y"
+xdotool type --delay 40 3
 own 42
 click_at "$size_x" "$size_y"
 sleep 2
@@ -74,12 +77,14 @@ xdotool key shift+Insert
 sleep 0.5
 alive "$app_pid" || fail "the window ended at the paste: $(head -c 400 "$work/app.log")"
 text=$(wl_copied_size)
-[[ $text == 42 ]] || fail "the size field holds '$text', not the 42 pasted"
-# The primary selection, read the same way: a middle click at the field's end.
-click_at $(spot 'Text1(0)' 76 10) 2
+[[ $text == 3 ]] || fail "the size field holds '$text', not the 3 typed: the pastes changed it"
+types=0 own 42
+click_at "$size_x" "$size_y"
+xdotool key shift+Insert
+click_at $(spot 'Text1(0)' 76 10) 2 # the primary selection
 sleep 0.5
 text=$(wl_copied_size)
-[[ $text == 4242 ]] || fail "the size field holds '$text', not 4242 after a middle click"
+[[ $text == 34242 ]] || fail "the size field holds '$text', not 34242 after the two pastes"
 # Run by root, sway's runtime folder is nobody's, which Qt notes; anything else is the program's.
 if grep -v '^QStandardPaths: runtime directory' "$work/app.log" | grep -q .; then
     fail "the program printed: $(head -n 4 "$work/app.log")"
