@@ -10,8 +10,10 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QUrl>
 #include <QWidget>
 #include <QWindow>
@@ -87,6 +89,16 @@ public:
             return clipboard->text(QClipboard::Clipboard);
         }
         return reader_.Read(deadline);
+    }
+
+    // Qt reads a drop's data through OLE, which gives a call into the source no deadline of its
+    // own; the text is taken as Qt hands it (README: what differs on Windows).
+    std::optional<QString> DroppedText(const QDropEvent& event) override {
+        const QMimeData* data = event.mimeData();
+        if (data == nullptr || !data->hasText()) {
+            return std::nullopt;
+        }
+        return data->text();
     }
 
     bool HasPrimarySelection() const override { return false; }

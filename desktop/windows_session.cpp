@@ -1,6 +1,6 @@
 // The start and the end of the program on Windows (graphical_session.h, session_bus.h,
-// x11_ending.h): a Windows session always has its desktop and no D-Bus, and Qt's Windows platform already ends the program as
-// Windows asks and leaves the clipboard's text behind it.
+// x11_ending.h): a Windows session always has its desktop and no D-Bus, and Qt's Windows
+// platform already ends the program as Windows asks and leaves the clipboard's text behind it.
 #include "desktop/graphical_session.h"
 #include "desktop/session_bus.h"
 #include "desktop/x11_ending.h"
