@@ -413,6 +413,15 @@ void TakeSelections() {
     zwp_primary_selection_device_v1_set_selection(owner.primaryDevice, owner.primarySource,
                                                   owner.focusSerial);
     wl_display_roundtrip(owner.display);
+    // A compositor kept busy (thousands of types, a loaded machine) may tell of the new
+    // selections only after the round trip's answer: they are waited for a while.
+    for (int wait = 0; wait < 20 && !(owner.heldClipboard && owner.heldPrimary) &&
+                       owner.dataSource != nullptr && owner.primarySource != nullptr;
+         ++wait) {
+        pollfd fd{wl_display_get_fd(owner.display), POLLIN, 0};
+        ::poll(&fd, 1, 100);
+        wl_display_roundtrip(owner.display);
+    }
     owner.taking = false;
     if (!owner.heldClipboard || !owner.heldPrimary || owner.dataSource == nullptr ||
         owner.primarySource == nullptr) {
