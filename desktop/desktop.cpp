@@ -22,6 +22,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 #include <QWindow>
@@ -37,6 +38,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace drevalo::desktop {
 namespace {
@@ -107,6 +109,12 @@ bool StartX11Move(xcb_connection_t* connection, QWindow* window, QPoint pressedA
     xcb_flush(connection);
     return true;
 }
+
+// How long a copy waits for the compositor to answer what came before it on the connection,
+// and then for the keyboard focus to come back to the program: the answer takes a round trip,
+// and KWin 5.27 hands the focus back about 5 ms after a menu's end.
+constexpr std::chrono::milliseconds kFocusAnswerDeadline{100};
+constexpr std::chrono::milliseconds kFocusReturnDeadline{250};
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
 // How long the link waits for the compositor's activation token: a compositor that never
@@ -290,8 +298,26 @@ public:
         if (clipboard == nullptr) {
             return false;
         }
-        clipboard->clear();
-        clipboard->setText(text);
+        waiting_.reset(); // this text replaces one still waiting for the focus
+        // A Wayland compositor takes the clipboard only from the client with the keyboard
+        // focus. An item chosen from a menu with the keys comes once the menu has gone: the
+        // focus was the menu's, and some compositors (KWin 5.27) hand it back to the window
+        // only a moment later, refusing the clipboard meanwhile. So the compositor's answer to
+        // the menu's end is heard first, and without the focus the text waits for it to come
+        // back, a short while at most: past that the compositor decides as it would have.
+        if (keyboard_ != nullptr &&
+            (!wayland_->RoundTrip(std::chrono::steady_clock::now() + kFocusAnswerDeadline) ||
+             !keyboard_->Focused())) {
+            waiting_ = text;
+            const unsigned ticket = ++waitingTicket_;
+            keyboard_->WhenFocused([this, ticket] {
+                // Once Qt too has heard of the focus, whose serial it names.
+                QTimer::singleShot(0, qApp, [this, ticket] { PutWaiting(ticket); });
+            });
+            QTimer::singleShot(kFocusReturnDeadline, qApp, [this, ticket] { PutWaiting(ticket); });
+            return true;
+        }
+        PutNow(*clipboard, text);
         return true;
     }
 
@@ -309,6 +335,9 @@ public:
         static const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
         const bool owned =
             mode == QClipboard::Clipboard ? clipboard->ownsClipboard() : clipboard->ownsSelection();
+        if (mode == QClipboard::Clipboard && waiting_) {
+            return waiting_;
+        }
         if (owned) {
             return clipboard->text(mode);
         }
@@ -374,6 +403,20 @@ public:
     }
 
 private:
+    static void PutNow(QClipboard& clipboard, const QString& text) {
+        clipboard.clear();
+        clipboard.setText(text);
+    }
+
+    // The text waiting for the focus, if it still is and no later one has replaced it.
+    void PutWaiting(unsigned ticket) {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (ticket != waitingTicket_ || !waiting_ || clipboard == nullptr) {
+            return;
+        }
+        PutNow(*clipboard, *std::exchange(waiting_, std::nullopt));
+    }
+
     // Never destroyed (wayland_connection.h); null on other platforms.
     WaylandObjects* const wayland_;
     // Never destroyed (wayland_selection_reader.h); null where the selections are Qt's to read.
@@ -386,6 +429,8 @@ private:
     std::unique_ptr<X11SelectionReader> x11Selections_; // its connection closed at the end
     std::unique_ptr<X11DropTime> x11DropTime_;          // on X11 only
     mutable std::optional<bool> gnome_;                 // the compositor is GNOME's
+    std::optional<QString> waiting_; // for the keyboard focus, to go on the clipboard
+    unsigned waitingTicket_ = 0;     // of the last text that waited
     // Never destroyed (gnome_settings.h).
     mutable GnomeSettings* gnomeSettings_ = nullptr;
 };

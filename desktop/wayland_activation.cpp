@@ -14,9 +14,7 @@
 
 #include "xdg-activation-v1-client-protocol.h"
 
-#include <poll.h>
-
-#include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -82,7 +80,7 @@ public:
             xdg_activation_token_v1_set_app_id(proxy, appId.toUtf8().constData());
         }
         xdg_activation_token_v1_commit(proxy);
-        Await(asked, Clock::now() + deadline);
+        wayland_->DispatchUntil(asked.done, Clock::now() + deadline);
         // A `done` that comes later is dropped with the object.
         xdg_activation_token_v1_destroy(proxy);
         wl_display_flush(wayland_->Display());
@@ -97,41 +95,6 @@ private:
         }
         return static_cast<wl_surface*>(
             native->nativeResourceForWindow(QByteArrayLiteral("surface"), window));
-    }
-
-    // Reads the connection until the compositor has answered or `by` has passed. Qt reads the
-    // same connection: libwayland puts what either reads in the queue of the object it is for,
-    // so Qt's own events wait in Qt's queue for Qt's next dispatch.
-    void Await(const Asked& asked, Clock::time_point by) {
-        wl_display* display = wayland_->Display();
-        wl_event_queue* queue = wayland_->Queue();
-        const int fd = wl_display_get_fd(display);
-        while (!asked.done) {
-            if (wl_display_prepare_read_queue(display, queue) != 0) {
-                wl_display_dispatch_queue_pending(display, queue);
-                continue;
-            }
-            wl_display_flush(display);
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(by - Clock::now()).count();
-            if (left <= 0) {
-                wl_display_cancel_read(display);
-                return;
-            }
-            pollfd ready{fd, POLLIN, 0};
-            const int polled = ::poll(&ready, 1, static_cast<int>(left));
-            if (polled > 0) {
-                if (wl_display_read_events(display) != 0) {
-                    return; // the connection is broken: Qt will say so
-                }
-            } else {
-                wl_display_cancel_read(display);
-                if (polled < 0 && errno != EINTR) {
-                    return;
-                }
-            }
-            wl_display_dispatch_queue_pending(display, queue);
-        }
     }
 
     // The pointer's place and shape are Qt's.

@@ -11,6 +11,10 @@
 
 #include <wayland-client.h>
 
+#include <poll.h>
+
+#include <cerrno>
+
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
 #include <QtGui/qguiapplication_platform.h>
 #else
@@ -98,17 +102,7 @@ void WaylandObjects::DispatchPending() {
     wl_display_dispatch_queue_pending(display_, queue_);
 }
 
-bool WaylandObjects::RoundTrip(std::chrono::steady_clock::time_point by) {
-    auto* wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(display_));
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), queue_);
-    wl_callback* callback = wl_display_sync(wrapper);
-    wl_proxy_wrapper_destroy(wrapper);
-    bool done = false;
-    static constexpr wl_callback_listener kListener = {
-        [](void* data, wl_callback*, std::uint32_t) { *static_cast<bool*>(data) = true; }};
-    wl_callback_add_listener(callback, &kListener, &done);
-    // Qt reads the same connection: libwayland puts what either reads in the queue of the
-    // object it is for.
+void WaylandObjects::DispatchUntil(const bool& done, std::chrono::steady_clock::time_point by) {
     const int fd = wl_display_get_fd(display_);
     while (!done) {
         if (wl_display_prepare_read_queue(display_, queue_) != 0) {
@@ -121,23 +115,35 @@ bool WaylandObjects::RoundTrip(std::chrono::steady_clock::time_point by) {
                               .count();
         if (left <= 0) {
             wl_display_cancel_read(display_);
-            break;
+            return;
         }
         pollfd ready{fd, POLLIN, 0};
         const int polled = ::poll(&ready, 1, static_cast<int>(left));
         if (polled > 0) {
             if (wl_display_read_events(display_) != 0) {
-                break; // the connection is broken: Qt will say so
+                return; // the connection is broken: Qt will say so
             }
         } else {
             wl_display_cancel_read(display_);
             if (polled < 0 && errno != EINTR) {
-                break;
+                return;
             }
         }
         wl_display_dispatch_queue_pending(display_, queue_);
     }
-    // A late answer goes to no listener.
+}
+
+bool WaylandObjects::RoundTrip(std::chrono::steady_clock::time_point by) {
+    auto* wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(display_));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), queue_);
+    wl_callback* callback = wl_display_sync(wrapper);
+    wl_proxy_wrapper_destroy(wrapper);
+    bool done = false;
+    static constexpr wl_callback_listener kDone = {
+        [](void* data, wl_callback*, std::uint32_t) { *static_cast<bool*>(data) = true; }};
+    wl_callback_add_listener(callback, &kDone, &done);
+    DispatchUntil(done, by);
+    // An answer that comes later is dropped with the object.
     wl_callback_destroy(callback);
     return done;
 }

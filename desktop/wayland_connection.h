@@ -56,8 +56,14 @@ public:
 
     void DispatchPending();
 
-    // A round trip on our queue: what the compositor sends for our objects before it answers
-    // is handled. False when it had not answered by `by` (or the connection broke).
+    // Reads the connection and dispatches our queue until `done` holds or `by` has passed. Qt
+    // reads the same connection: libwayland puts what either reads in the queue of the object
+    // it is for, so Qt's own events wait in Qt's queue for Qt's next dispatch.
+    void DispatchUntil(const bool& done, std::chrono::steady_clock::time_point by);
+
+    // A round trip on our queue: what the compositor sent our objects in answer to every
+    // request made on the connection before (Qt's as well as ours) has been handled once it
+    // returns true; false when no answer came by `by`.
     bool RoundTrip(std::chrono::steady_clock::time_point by);
 
 private:

@@ -12,8 +12,11 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace drevalo::desktop {
 namespace {
@@ -78,6 +81,20 @@ public:
             wayland_->DispatchPending();
         }
         return pressSerial_;
+    }
+
+    bool Focused() override {
+        if (keyboard_ == nullptr) {
+            return true;
+        }
+        wayland_->DispatchPending();
+        return focused_;
+    }
+
+    void WhenFocused(std::function<void()> entered) override {
+        if (keyboard_ != nullptr) {
+            whenFocused_.push_back(std::move(entered));
+        }
     }
 
 private:
@@ -147,9 +164,19 @@ private:
         self->modifiers_ = {depressed, latched, locked, layout};
         self->Apply();
     }
-    // The focus is Qt's.
-    static void OnEnter(void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) {}
-    static void OnLeave(void*, wl_keyboard*, std::uint32_t, wl_surface*) {}
+    // Qt's keyboard hears the same and moves the focus among the windows; here only whether
+    // one of ours has it. The compositor sends a client enter and leave for its own surfaces
+    // only.
+    static void OnEnter(void* data, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) {
+        auto* self = static_cast<Keyboard*>(data);
+        self->focused_ = true;
+        for (const auto& entered : std::exchange(self->whenFocused_, {})) {
+            entered();
+        }
+    }
+    static void OnLeave(void* data, wl_keyboard*, std::uint32_t, wl_surface*) {
+        static_cast<Keyboard*>(data)->focused_ = false;
+    }
     static void OnKey(void* data, wl_keyboard*, std::uint32_t serial, std::uint32_t time,
                       std::uint32_t key, std::uint32_t state) {
         auto* self = static_cast<Keyboard*>(data);
@@ -176,6 +203,8 @@ private:
     std::array<Heard, 32> heard_{};
     std::size_t nextHeard_ = 0;
     std::optional<std::uint32_t> pressSerial_;
+    bool focused_ = false;
+    std::vector<std::function<void()>> whenFocused_;
 };
 
 } // namespace

@@ -4,9 +4,12 @@
 // Qt keeps the map it compiles to itself; this keeps a keyboard of its own on Qt's connection,
 // to which the compositor sends the same map, its changes and the modifiers (the layout in use)
 // as to Qt's, and compiles the map with libxkbcommon. It also notes the serial of the last key
-// press, for asking the compositor for an activation token (wayland_activation.h).
+// press, for asking the compositor for an activation token (wayland_activation.h), and whether
+// the compositor's keyboard focus is on a surface of this program, which it must be for the
+// compositor to take the clipboard from it.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -45,6 +48,15 @@ public:
     // The compositor's serial of the last key press heard; none where the compositor offers no
     // seat or no key has been pressed.
     virtual std::optional<std::uint32_t> KeyPressSerial() = 0;
+
+    // Whether the compositor's keyboard focus is on a surface of this program, as last heard:
+    // our keyboard hears the same enter and leave as Qt's. True where the compositor offers no
+    // keyboard, so that nothing waits for a focus that never comes.
+    virtual bool Focused() = 0;
+
+    // Calls `entered` once, as soon as the compositor next gives a surface of this program the
+    // keyboard focus (while our queue is dispatched); never where it offers no keyboard.
+    virtual void WhenFocused(std::function<void()> entered) = 0;
 
 protected:
     WaylandKeyboard() = default;

@@ -115,6 +115,11 @@ private:
     // own but with the deadline; nothing happens when the owner does not answer.
     void PasteFrom(desktop::Selection which);
     void SeparateUndoStep();
+    // The selection onto the clipboard through the desktop, as QLineEdit's copy and cut do
+    // through Qt's clipboard; the cut then deletes it (nothing in a read-only field). Nothing
+    // without a selection.
+    void CopySelection();
+    void CutSelection();
     // text_field_selection.cpp: the selection's colours: the palette's while the field has the
     // focus; otherwise the field's own text on its own background, so a kept selection shows as
     // plain text.

@@ -1,4 +1,5 @@
-// TextField: the edit menu, Qt's own items without the clipboard read that has no deadline.
+// TextField: the edit menu, Qt's own items, the clipboard taken through the desktop and read
+// with a deadline.
 
 #include "ui/text_field.h"
 
@@ -40,10 +41,10 @@ QMenu* TextField::CreateEditMenu() {
                 this, &QLineEdit::redo);
         menu->addSeparator();
         connect(AddEditAction(menu, "Cu&t", "edit-cut", selected), &QAction::triggered, this,
-                &QLineEdit::cut);
+                &TextField::CutSelection);
     }
     connect(AddEditAction(menu, "&Copy", "edit-copy", selected), &QAction::triggered, this,
-            &QLineEdit::copy);
+            &TextField::CopySelection);
     if (editable) {
         const std::optional<QString> clipboard =
             desktop_.ClipboardText(desktop::Selection::Clipboard, kClipboardDeadline);

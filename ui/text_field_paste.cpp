@@ -1,5 +1,5 @@
-// TextField: pasting the clipboard or the primary selection, with a deadline for its owner, and
-// dropping text, with one for the drag's source.
+// TextField: the clipboard through the desktop: copying onto it, pasting it or the primary
+// selection with a deadline for its owner, and dropping text, with one for the drag's source.
 
 #include "ui/text_field.h"
 
@@ -11,6 +11,19 @@
 #include <algorithm>
 
 namespace drevalo {
+
+void TextField::CopySelection() {
+    if (hasSelectedText()) {
+        desktop_.PutClipboardText(selectedText());
+    }
+}
+
+void TextField::CutSelection() {
+    if (hasSelectedText() && !isReadOnly()) {
+        CopySelection();
+        del(); // as QLineEdit's cut: the user's edit, one undo step
+    }
+}
 
 void TextField::PasteFrom(desktop::Selection which) {
     if (isReadOnly()) {

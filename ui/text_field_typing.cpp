@@ -44,6 +44,17 @@ void TextField::keyPressEvent(QKeyEvent* event) {
             event->accept();
             return;
         }
+        // Ctrl+Insert and Shift+Delete: through the desktop, as every copy of the window.
+        if (event->matches(QKeySequence::Copy)) {
+            CopySelection();
+            event->accept();
+            return;
+        }
+        if (event->matches(QKeySequence::Cut)) {
+            CutSelection();
+            event->accept();
+            return;
+        }
         QLineEdit::keyPressEvent(event);
         return;
     case KeyMeaning::Character:
@@ -83,14 +94,13 @@ void TextField::ReceiveCharacter(std::int16_t code, const QKeyEvent& original) {
     // The edit control's own control characters; any other one does nothing.
     switch (code) {
     case kCopy:
-        copy();
+        CopySelection();
         break;
     case kPaste:
         PasteFrom(desktop::Selection::Clipboard);
         break;
     case kCut:
-        if (!isReadOnly())
-            cut();
+        CutSelection();
         break;
     case kUndo:
         if (!isReadOnly())
