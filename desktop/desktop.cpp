@@ -21,6 +21,7 @@
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
@@ -200,6 +201,14 @@ public:
 #endif
         if (xcb_connection_t* connection = X11Connection()) {
             x11DropTime_ = std::make_unique<X11DropTime>(Atom(connection, "XdndDrop"));
+        }
+        if (wayland_ != nullptr) {
+            // mutter 48 sends the text input's leave for a menu's surface once Qt has
+            // destroyed it, naming none; Qt 6.8 warns of that at every menu's close, on the
+            // terminal of a user who started the program there, though nothing is amiss. Its
+            // warnings are off; QT_LOGGING_RULES, read after these rules, can turn them on.
+            QLoggingCategory::setFilterRules(
+                QStringLiteral("qt.qpa.wayland.textinput.warning=false"));
         }
     }
     // The Wayland objects, the Wayland selection reader and GNOME's settings are left, as their

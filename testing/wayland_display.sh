@@ -2,11 +2,12 @@
 # not run. mutter runs nested on a private Xvfb (testing/x_display.sh), its output an 800x600 X
 # window at the screen's top-left corner; xdotool's pointer and keys go to that window and
 # mutter passes them on to its clients, and a picture of the X screen shows what mutter drew,
-# its pointer included. With wl_compositor=weston or sway set before, weston's desktop shell
-# (its X11 output, no panel) or sway (wlroots' X11 output, every window floating, 1024x768)
-# takes mutter's place the same way, for what compositors do differently. sway will not run as
-# root: run by root, it runs as nobody, and the runtime folder lets it in; $sway_ipc is its
-# control socket, for swaymsg.
+# its pointer included. With wl_compositor=weston, sway or kwin set before, weston's desktop
+# shell (its X11 output, no panel), sway (wlroots' X11 output, every window floating, 1024x768)
+# or Plasma's KWin (its X11 output, no Plasma shell, so a black desktop) takes mutter's place the
+# same way, for what compositors do differently. sway will not run as root: run by root, it
+# runs as nobody, and the runtime folder lets it in; $sway_ipc is its control socket, for
+# swaymsg.
 #
 #   x_tools="..."; source testing/wayland_display.sh
 #   wl_start_compositor       Xvfb, then the compositor on it; exports WAYLAND_DISPLAY and
@@ -35,6 +36,8 @@ if [[ $wl_compositor == weston ]]; then
     x_tools="Xvfb weston xdotool import convert ${x_tools:-}"
 elif [[ $wl_compositor == sway ]]; then
     x_tools="Xvfb sway swaymsg xdotool import convert ${x_tools:-}"
+elif [[ $wl_compositor == kwin ]]; then
+    x_tools="Xvfb kwin_wayland dbus-daemon xdotool import convert ${x_tools:-}"
 else
     x_tools="Xvfb mutter dbus-daemon xdotool import convert ${x_tools:-}"
 fi
@@ -117,6 +120,26 @@ wl_start_sway() {
     sway_ipc=$(compgen -G "$XDG_RUNTIME_DIR/sway-ipc.*" | head -n1)
 }
 
+wl_start_kwin() {
+    : >"$work/bus"
+    dbus-daemon --session --nofork --print-address=3 3>"$work/bus" >"$work/dbus.log" 2>&1 &
+    pids+=($!)
+    until_true 10 test -s "$work/bus" || fail "no session bus for KWin"
+    # Debian's kwin_wayland carries a file capability (to raise its own limits) that a process
+    # in a container may not be granted, so that exec fails; a copy carries none. Its settings
+    # go to a folder of the test's own.
+    cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
+    mkdir -p "$work/kwin-config"
+    DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus") XDG_CONFIG_HOME="$work/kwin-config" \
+        KWIN_COMPOSE=Q "$work/kwin_wayland" --x11-display "$DISPLAY" --socket "$WAYLAND_DISPLAY" \
+        --no-lockscreen --width $wl_output_w --height $wl_output_h >"$work/kwin.log" 2>&1 &
+    pids+=($!)
+    local kwin_pid=$!
+    until_true 30 sh -c "test -S '$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY' || ! kill -0 $kwin_pid" ||
+        fail "KWin did not start"
+    [[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]] || fail "KWin ended without a Wayland socket"
+}
+
 wl_start_compositor() {
     x_start_server 1024x768x24
     # x_start_server gave a private XDG_RUNTIME_DIR ($work, mode 700): the socket goes there.
@@ -131,7 +154,8 @@ wl_start_compositor() {
         wl_shot_parked "$work/desktop.png" || return 1
         [[ -f $work/desktop-before.png ]] &&
             [[ $(compare -metric AE "$work/desktop-before.png" "$work/desktop.png" null: 2>&1) == 0 ]] &&
-            [[ $(convert "$work/desktop.png" -crop 1x1+400+300 -format '%[fx:r+g+b>0]' info:-) == 1 ]] &&
+            { [[ $wl_compositor == kwin ]] || # its desktop is black
+                [[ $(convert "$work/desktop.png" -crop 1x1+400+300 -format '%[fx:r+g+b>0]' info:-) == 1 ]]; } &&
             return 0
         cp "$work/desktop.png" "$work/desktop-before.png"
         sleep 0.2
