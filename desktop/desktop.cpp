@@ -4,6 +4,7 @@
 #include "desktop/gnome_settings.h"
 #include "desktop/graphical_session.h"
 #include "desktop/released_buttons.h"
+#include "desktop/resting_pointer.h"
 #include "desktop/selection_reader.h"
 #if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
 #include "desktop/wayland_activation.h"
@@ -217,7 +218,10 @@ public:
     QtDesktop(const QtDesktop&) = delete;
     QtDesktop& operator=(const QtDesktop&) = delete;
 
-    QPoint CursorPos() const override { return QCursor::pos(); }
+    QPoint CursorPos() const override {
+        // X11 is asked; a Wayland client only hears where the pointer enters and moves.
+        return QtOnWayland() ? HeardPointerPos() : QCursor::pos();
+    }
 
     QWidget* WidgetAt(QPoint global) const override {
         QWidget* widget = QApplication::widgetAt(global);
@@ -376,6 +380,10 @@ public:
             return x11Selections_->ReadDragged(x11DropTime_->time, kPasteDeadline);
         }
         return data->text();
+    }
+
+    void FollowRestingPointer(QWidget& window) override {
+        desktop::FollowRestingPointer(window, *this);
     }
 
     bool HasPrimarySelection() const override {

@@ -77,6 +77,10 @@ public:
     // drop brings no text or its source gives none in time.
     virtual std::optional<QString> DroppedText(const QDropEvent& event) = 0;
 
+    // Hands the widgets of a top-level window the move, and then the tooltip, that a pointer
+    // come to rest over it without moving would otherwise not bring (resting_pointer.h).
+    virtual void FollowRestingPointer(QWidget& window) = 0;
+
     // Whether the desktop has a primary selection (X11 has, Wayland not).
     virtual bool HasPrimarySelection() const = 0;
 

@@ -101,6 +101,9 @@ public:
         return data->text();
     }
 
+    // Windows sends a window a move where the pointer comes onto it, moving or not.
+    void FollowRestingPointer(QWidget&) override {}
+
     bool HasPrimarySelection() const override { return false; }
 
     // ShellExecute's "open" of the address, through Qt: no shell is involved.

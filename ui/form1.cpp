@@ -122,6 +122,8 @@ Form1::Form1(char16_t decimalSeparator, desktop::Desktop& desktop)
 
     CreateControls();
     text1_[0]->setFocus(Qt::OtherFocusReason);
+    // Hover looks and tooltips also where the pointer comes to rest without moving.
+    desktop_.FollowRestingPointer(*this);
 }
 
 Form1::~Form1() {

@@ -5,6 +5,7 @@
 // the widget under it. What it is not told to fake goes to the real desktop.
 
 #include "desktop/desktop.h"
+#include "desktop/resting_pointer.h"
 
 #include <QPoint>
 #include <QString>
@@ -58,6 +59,10 @@ public:
     }
     std::optional<QString> DroppedText(const QDropEvent& event) override {
         return SystemDesktop().DroppedText(event);
+    }
+    // As the real one does, asking this one where the pointer is.
+    void FollowRestingPointer(QWidget& window) override {
+        desktop::FollowRestingPointer(window, *this);
     }
     bool HasPrimarySelection() const override { return SystemDesktop().HasPrimarySelection(); }
     bool OpenAddress(const QString& address) override {
