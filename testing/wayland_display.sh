@@ -179,6 +179,10 @@ wl_find_window() {
         -colorspace gray -threshold 10% -format '%@' info:- 2>/dev/null)
     [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
     ww=${BASH_REMATCH[1]} wh=${BASH_REMATCH[2]} wx=${BASH_REMATCH[3]} wy=${BASH_REMATCH[4]}
+    # KWin's black desktop hides the window's black outline, a pixel wide.
+    if [[ $wl_compositor == kwin ]]; then
+        ww=$((ww + 2)) wh=$((wh + 2)) wx=$((wx - 1)) wy=$((wy - 1))
+    fi
     ((ww > 1 && wh > 1))
 }
 

@@ -120,13 +120,27 @@ menu_closed() { ! menu_open; }
 until_true 5 menu_closed || fail "Escape did not close the menu"
 clipboard_is "$above" || fail "dismissing the menu changed the clipboard"
 
-step "minimize, then restore from the window manager"
-click_at $(centre iButton2)
+step "minimize, then restore from the window manager: under the resting pointer, minimize hovers"
+# The minimize button's look, normal and hovered; then the pointer rests on it from the click
+# through the restore.
+read -r min_x min_y min_w min_h <<<"$(button_rect 2)"
+min_shot() { import -window root -crop "${min_w}x${min_h}+$((wx + min_x))+$((wy + min_y))" -depth 8 rgb:- 2>/dev/null | md5sum; }
+xdotool mousemove 5 5
+sleep 0.3
+min_normal=$(min_shot)
+read -r min_cx min_cy <<<"$(centre iButton2)"
+xdotool mousemove $((wx + min_cx - 1)) $((wy + min_cy)) mousemove $((wx + min_cx)) $((wy + min_cy))
+min_hovered() { [[ $(min_shot) != "$min_normal" ]]; }
+until_true 5 min_hovered || fail "the minimize button shows no hover look"
+min_hover=$(min_shot)
+xdotool click 1
 until_true 5 sh -c "xprop -id $wid WM_STATE | grep -q Iconic" || fail "the window was not minimized"
 xdotool windowactivate "$wid" 2>/dev/null
 until_true 5 sh -c "xprop -id $wid WM_STATE | grep -q Normal" || fail "the window was not restored"
 read_geometry
 until_true 5 pixels_at_least $(field_rect 1) "$red" 20 || fail "the FAT32 value lost its colour"
+min_hover_again() { [[ $(min_shot) == "$min_hover" ]]; }
+until_true 5 min_hover_again || fail "restored under the resting pointer, minimize does not show its hover look"
 
 step "the link opens its address with the desktop's handler, as a single argument"
 click_at $(spot Label1 58 8)
