@@ -25,6 +25,7 @@
 #                             how many pixels of a rectangle of the window pass an awk test of
 #                             r, g and b
 #   wl_light_pixels           how many pixels of the screen are light
+#   wl_tooltip_box            sets tx, ty, tw, th to where a tooltip shows; false when none does
 #
 # What the window's own tests do with its controls there (the size read through the copy menu,
 # a drag by the background) is in ui/tests/wayland_helpers.sh, beside its design table.
@@ -194,6 +195,17 @@ click_at() { point "$1" "$2" && sleep 0.2 && xdotool click "${3:-1}"; }
 window_pixels() {
     import -window root -crop "${3}x${4}+$((wx + $1))+$((wy + $2))" -depth 8 txt:- 2>/dev/null |
         awk -v FS='[(),]+' 'NR > 1 { r = $3; g = $4; b = $5; if ('"$5"') n++ } END { print n + 0 }'
+}
+
+# wl_tooltip_box: sets tx, ty, tw, th to the box of the screen in a tooltip's colour (Qt's
+# ToolTipBase); false when none shows.
+wl_tooltip_box() {
+    local box
+    box=$(import -window root png:- 2>/dev/null |
+        convert - -fill black +opaque '#FFFFDC' -format '%@' info:- 2>/dev/null)
+    [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
+    tw=${BASH_REMATCH[1]} th=${BASH_REMATCH[2]} tx=${BASH_REMATCH[3]} ty=${BASH_REMATCH[4]}
+    ((tw > 10 && th > 10))
 }
 
 # How many pixels of the screen are light (r, g and b above 200): a menu adds thousands.

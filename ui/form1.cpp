@@ -6,6 +6,7 @@
 #include "core/size_formulas.h"
 #include "desktop/fonts.h"
 #include "desktop/twips.h"
+#include "desktop/window_tooltips.h"
 #include "translations/language.h"
 #include "ui/form1_accessible.h"
 #include "ui/link_label.h"
@@ -122,8 +123,10 @@ Form1::Form1(char16_t decimalSeparator, desktop::Desktop& desktop)
 
     CreateControls();
     text1_[0]->setFocus(Qt::OtherFocusReason);
-    // Hover looks and tooltips also where the pointer comes to rest without moving.
+    // Hover looks and tooltips also where the pointer comes to rest without moving, and the
+    // tooltips where the compositor keeps them.
     desktop_.FollowRestingPointer(*this);
+    desktop::KeepToolTipsOnWindow(*this);
 }
 
 Form1::~Form1() {

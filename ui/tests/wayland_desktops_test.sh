@@ -5,7 +5,9 @@
 # was opened (Space chooses nothing in Qt's menus, on any desktop), and so does the field's edit
 # menu's Copy (KWin 5.27 refuses the clipboard to a client whose menu has just gone, until the
 # focus is back); a key the pointer enters straight onto, without a move within it, shows its
-# hover look and, after the delay, its tooltip (KWin sends the enter with no motion).
+# hover look and, after the delay, its tooltip (KWin sends the enter with no motion); the
+# tooltips of the link and of a button, shown from their lowest rows, touch the window and
+# stay (mutter refuses a popup apart from its window).
 #
 #   wayland_desktops_test.sh path/to/drevalo path/to/drevalo-window-texts SOURCE_DIR [mutter|kwin]
 #
@@ -98,5 +100,27 @@ hover_shown() { [[ $(key_shot) != "$normal" ]]; }
 until_true 3 hover_shown || fail "the key entered straight onto shows its normal look"
 tip_shown() { (($(tip_pixels) > before_tip + 200)); }
 until_true 5 tip_shown || fail "the key entered straight onto shows no tooltip"
+step "tooltips from the lowest rows of the link and of the copy button touch the window and stay"
+# Qt puts a tooltip below the pointer: from there it would begin below the window, which
+# mutter refuses at once.
+wl_park_pointer
+until_true 5 sh -c '! wl_tooltip_box' 2>/dev/null || true
+read -r lx ly lw lh <<<"$(place_of Label1)"
+read -r cx cy cw ch <<<"$(button_rect 13)"
+for at in "$((lx + 30)) $((ly + lh - 1)) link" "$((cx + 20)) $((cy + ch - 1)) copy-button"; do
+    read -r x y what <<<"$at"
+    wl_park_pointer
+    gone() { ! wl_tooltip_box; }
+    until_true 5 gone || fail "a tooltip still shows with the pointer parked"
+    point $((x - 1)) "$y"
+    point "$x" "$y"
+    until_true 5 wl_tooltip_box || fail "no tooltip for the $what at its lowest row, $x,$y"
+    # The box is the tooltip's face, inside its frame of a pixel.
+    ((ty - 1 <= wy + 240 && ty + th + 1 >= wy && tx - 1 <= wx + 320 && tx + tw + 1 >= wx)) ||
+        fail "the $what's tooltip at ${tw}x$th+$tx+$ty does not touch the window at $wx,$wy"
+    sleep 1
+    wl_tooltip_box || fail "the $what's tooltip did not stay"
+done
+
 x_stop "$app_pid"
 echo "PASS"

@@ -142,6 +142,24 @@ until_true 5 pixels_at_least $(field_rect 1) "$red" 20 || fail "the FAT32 value 
 min_hover_again() { [[ $(min_shot) == "$min_hover" ]]; }
 until_true 5 min_hover_again || fail "restored under the resting pointer, minimize does not show its hover look"
 
+step "the link's tooltip, from its lowest row, overlaps the window as on Wayland"
+# Qt would put it below the pointer, beyond the window; GNOME refuses that on Wayland, and the
+# window keeps it on itself everywhere. The box is the tooltip's face, in Qt's ToolTipBase.
+tooltip_box() {
+    local box
+    box=$(import -window root png:- 2>/dev/null |
+        convert - -fill black +opaque '#FFFFDC' -format '%@' info:- 2>/dev/null)
+    [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
+    tw=${BASH_REMATCH[1]} th=${BASH_REMATCH[2]} tx=${BASH_REMATCH[3]} ty=${BASH_REMATCH[4]}
+    ((tw > 10 && th > 10))
+}
+read -r lx ly lw lh <<<"$(place_of Label1)"
+xdotool mousemove $((wx + lx + 29)) $((wy + ly + lh - 1)) mousemove $((wx + lx + 30)) $((wy + ly + lh - 1))
+until_true 5 tooltip_box || fail "no tooltip for the link at its lowest row"
+((ty - 1 < wy + wh && ty + th + 1 > wy)) ||
+    fail "the link's tooltip at ${tw}x$th+$tx+$ty lies apart from the window at $wx,$wy"
+xdotool mousemove 5 5
+
 step "the link opens its address with the desktop's handler, as a single argument"
 click_at $(spot Label1 58 8)
 until_true 5 test -s "$work/opened" || fail "a click on the link opened nothing"
