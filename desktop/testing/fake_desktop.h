@@ -32,6 +32,7 @@ public:
     bool moveResult = false;         // what they answer
     Qt::MouseButtons movesFromPress; // the buttons moved from their press
     QStringList opened;              // addresses asked to open
+    QStringList copied;              // texts put on the clipboard (by the real one, too)
     bool openResult = true;          // what that answers
 
     QPoint CursorPos() const override { return cursor ? *cursor : SystemDesktop().CursorPos(); }
@@ -49,6 +50,7 @@ public:
         return SystemDesktop().UnshiftedKeySym(event);
     }
     bool PutClipboardText(const QString& text) override {
+        copied.push_back(text);
         return SystemDesktop().PutClipboardText(text);
     }
     std::optional<QString> ClipboardText(Selection which,

@@ -165,6 +165,46 @@ TEST(TextField, ClipboardSeesOnlyTheEditKeys) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("42"));
 }
 
+// Every way the field copies or cuts hands the selection to the desktop, which on Wayland waits
+// for the keyboard focus a menu has just given back; a locked field copies but never cuts.
+TEST(TextField, CopiesAndCutsThroughTheDesktop) {
+    const struct {
+        const char* way;
+        bool locked;
+        bool cuts;
+    } cases[] = {
+        {"Ctrl+Insert", false, false}, {"Shift+Delete", false, true}, {"Copy", false, false},
+        {"Cut", false, true},          {"Ctrl+Insert", true, false},  {"Shift+Delete", true, false},
+        {"Copy", true, false},
+    };
+    for (const auto& c : cases) {
+        desktop::FakeDesktop desktop;
+        FieldFixture f(desktop);
+        f.field->setText(QStringLiteral("1234"));
+        f.field->setReadOnly(c.locked);
+        f.field->setSelection(2, 2);
+        const QString way = QString::fromLatin1(c.way);
+        if (way == QStringLiteral("Ctrl+Insert")) {
+            f.Press({Qt::Key_Insert, kCtrl});
+        } else if (way == QStringLiteral("Shift+Delete")) {
+            f.Press({Qt::Key_Delete, kShift});
+        } else {
+            const std::unique_ptr<QMenu> menu(f.field->CreateEditMenu());
+            for (QAction* action : menu->actions()) {
+                if (action->text().remove(QLatin1Char('&')) == way) {
+                    action->trigger();
+                }
+            }
+        }
+        // Shift+Delete in a locked field would cut, and so does nothing, as in QLineEdit.
+        const bool copies = !(c.locked && way == QStringLiteral("Shift+Delete"));
+        EXPECT_EQ(desktop.copied, copies ? QStringList{QStringLiteral("34")} : QStringList())
+            << c.way << (c.locked ? " locked" : "");
+        EXPECT_EQ(f.field->text(), c.cuts ? QStringLiteral("12") : QStringLiteral("1234"))
+            << c.way << (c.locked ? " locked" : "");
+    }
+}
+
 TEST(TextField, LockedFieldTakesFocusAndSelectionButNoEdit) {
     FieldFixture f;
     f.field->setReadOnly(true);
