@@ -158,7 +158,10 @@ xdotool mousemove $((wx + lx + 29)) $((wy + ly + lh - 1)) mousemove $((wx + lx +
 until_true 5 tooltip_box || fail "no tooltip for the link at its lowest row"
 ((ty - 1 < wy + wh && ty + th + 1 > wy)) ||
     fail "the link's tooltip at ${tw}x$th+$tx+$ty lies apart from the window at $wx,$wy"
+# Gone before the click below, which it could cover.
 xdotool mousemove 5 5
+tooltip_gone() { ! tooltip_box; }
+until_true 5 tooltip_gone || fail "the link's tooltip stays with the pointer away"
 
 step "the link opens its address with the desktop's handler, as a single argument"
 click_at $(spot Label1 58 8)
