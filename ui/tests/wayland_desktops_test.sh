@@ -7,7 +7,8 @@
 # focus is back); a key the pointer enters straight onto, without a move within it, shows its
 # hover look and, after the delay, its tooltip (KWin sends the enter with no motion); the
 # tooltips of the link and of a button, shown from their lowest rows, touch the window and
-# stay (mutter refuses a popup apart from its window).
+# stay (mutter refuses a popup apart from its window); and the program prints nothing (Qt 6.8
+# warns at every menu's close on mutter 48 unless told not to).
 #
 #   wayland_desktops_test.sh path/to/drevalo path/to/drevalo-window-texts SOURCE_DIR [mutter|kwin]
 #
@@ -122,5 +123,7 @@ for at in "$((lx + 30)) $((ly + lh - 1)) link" "$((cx + 20)) $((cy + ch - 1)) co
     wl_tooltip_box || fail "the $what's tooltip did not stay"
 done
 
+step "nothing on the terminal: no warning at the menus' closes or anywhere"
 x_stop "$app_pid"
+[[ ! -s $work/app.log ]] || fail "the program printed: $(head -n 5 "$work/app.log")"
 echo "PASS"
