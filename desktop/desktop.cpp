@@ -12,6 +12,7 @@
 #include "desktop/wayland_connection.h"
 #include "desktop/wayland_keyboard.h"
 #include "desktop/wayland_selection_reader.h"
+#include "desktop/window_tooltips.h"
 #include "desktop/x11_connection.h"
 
 #include <QAbstractNativeEventFilter>
@@ -383,8 +384,11 @@ public:
     }
 
     void FollowRestingPointer(QWidget& window) override {
-        desktop::FollowRestingPointer(window, *this);
+        desktop::FollowRestingPointer(window, {[this] { return CursorPos(); },
+                                               [this](QPoint global) { return WidgetAt(global); }});
     }
+
+    void KeepToolTipsOnWindow(QWidget& window) override { desktop::KeepToolTipsOnWindow(window); }
 
     bool HasPrimarySelection() const override {
         QClipboard* clipboard = QGuiApplication::clipboard();

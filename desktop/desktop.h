@@ -81,6 +81,10 @@ public:
     // come to rest over it without moving would otherwise not bring (resting_pointer.h).
     virtual void FollowRestingPointer(QWidget& window) = 0;
 
+    // Keeps the tooltips of a top-level window's widgets touching the window, which a Wayland
+    // compositor may ask of a popup (window_tooltips.h).
+    virtual void KeepToolTipsOnWindow(QWidget& window) = 0;
+
     // Whether the desktop has a primary selection (X11 has, Wayland not).
     virtual bool HasPrimarySelection() const = 0;
 

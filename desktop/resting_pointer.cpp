@@ -1,8 +1,6 @@
 // The pointer at rest over a window it came onto without a move (resting_pointer.h).
 #include "desktop/resting_pointer.h"
 
-#include "desktop/desktop.h"
-
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEvent>
@@ -17,6 +15,7 @@
 #include <QWindow>
 
 #include <optional>
+#include <utility>
 
 namespace drevalo::desktop {
 namespace {
@@ -39,8 +38,8 @@ void HearEnter(QPoint global) {
 
 class RestingPointer final : public QObject {
 public:
-    RestingPointer(QWidget& window, const Desktop& desktop)
-        : QObject(&window), window_(window), desktop_(desktop) {
+    RestingPointer(QWidget& window, PointerQueries pointer)
+        : QObject(&window), window_(window), pointer_(std::move(pointer)) {
         toolTipWake_.setSingleShot(true);
         connect(&toolTipWake_, &QTimer::timeout, this, &RestingPointer::WakeToolTip);
         window_.installEventFilter(this);
@@ -104,12 +103,12 @@ private:
         if (QGuiApplication::mouseButtons() != Qt::NoButton) {
             return nullptr;
         }
-        QWidget* under = desktop_.WidgetAt(global);
+        QWidget* under = pointer_.widgetAt(global);
         return under != nullptr && under->window() == &window_ ? under : nullptr;
     }
 
     void Arrived() {
-        const QPoint global = desktop_.CursorPos();
+        const QPoint global = pointer_.cursorPos();
         QWidget* under = Under(global);
         if (under == nullptr) {
             return;
@@ -132,7 +131,7 @@ private:
         if (under_ == nullptr || QToolTip::isVisible()) {
             return;
         }
-        const QPoint global = desktop_.CursorPos();
+        const QPoint global = pointer_.cursorPos();
         if (global != at_ || Under(global) != under_) {
             return; // moved or gone: Qt's own timer, or none, decides
         }
@@ -141,7 +140,7 @@ private:
     }
 
     QWidget& window_;
-    const Desktop& desktop_;
+    const PointerQueries pointer_;
     QPointer<QWindow> handle_;
     bool exposed_ = false;
     QTimer toolTipWake_;
@@ -162,8 +161,8 @@ QPoint HeardPointerPos() {
     return heard.enteredAt.value_or(qt);
 }
 
-void FollowRestingPointer(QWidget& window, const Desktop& desktop) {
-    new RestingPointer(window, desktop); // the window's child
+void FollowRestingPointer(QWidget& window, PointerQueries pointer) {
+    new RestingPointer(window, std::move(pointer)); // the window's child
 }
 
 } // namespace drevalo::desktop

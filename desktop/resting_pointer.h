@@ -8,17 +8,24 @@
 
 #include <QPoint>
 
+#include <functional>
+
 class QWidget;
 
 namespace drevalo::desktop {
 
-class Desktop;
+// The desktop's answers to where the pointer is (global logical coordinates) and which widget
+// of ours lies under a point (Desktop::CursorPos, Desktop::WidgetAt).
+struct PointerQueries {
+    std::function<QPoint()> cursorPos;
+    std::function<QWidget*(QPoint global)> widgetAt;
+};
 
 // From now on, whenever the pointer comes to rest over `window` so, the widget under it gets a
 // mouse move there, with no button, and after the style's tooltip delay, if the pointer has not
-// moved meanwhile, the tooltip event Qt would have sent after a move. `desktop` tells where the
-// pointer is and what lies under it; it must outlive the window.
-void FollowRestingPointer(QWidget& window, const Desktop& desktop);
+// moved meanwhile, the tooltip event Qt would have sent after a move. `pointer` tells where the
+// pointer is and what lies under it; what it asks must outlive the window.
+void FollowRestingPointer(QWidget& window, PointerQueries pointer);
 
 // The pointer's place in global logical coordinates as Qt last heard it, the enter into a
 // followed window included: Qt on Wayland learns the place from the moves alone, so after an

@@ -6,7 +6,6 @@
 #include "core/size_formulas.h"
 #include "desktop/fonts.h"
 #include "desktop/twips.h"
-#include "desktop/window_tooltips.h"
 #include "translations/language.h"
 #include "ui/form1_accessible.h"
 #include "ui/link_label.h"
@@ -126,7 +125,7 @@ Form1::Form1(char16_t decimalSeparator, desktop::Desktop& desktop)
     // Hover looks and tooltips also where the pointer comes to rest without moving, and the
     // tooltips where the compositor keeps them.
     desktop_.FollowRestingPointer(*this);
-    desktop::KeepToolTipsOnWindow(*this);
+    desktop_.KeepToolTipsOnWindow(*this);
 }
 
 Form1::~Form1() {

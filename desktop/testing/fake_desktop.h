@@ -64,7 +64,11 @@ public:
     }
     // As the real one does, asking this one where the pointer is.
     void FollowRestingPointer(QWidget& window) override {
-        desktop::FollowRestingPointer(window, *this);
+        desktop::FollowRestingPointer(window, {[this] { return CursorPos(); },
+                                               [this](QPoint global) { return WidgetAt(global); }});
+    }
+    void KeepToolTipsOnWindow(QWidget& window) override {
+        SystemDesktop().KeepToolTipsOnWindow(window);
     }
     bool HasPrimarySelection() const override { return SystemDesktop().HasPrimarySelection(); }
     bool OpenAddress(const QString& address) override {

@@ -120,7 +120,7 @@ protected:
         desktop.widgetAt = [this](QPoint global) {
             return key->rect().contains(key->mapFromGlobal(global)) ? key : nullptr;
         };
-        FollowRestingPointer(window, desktop);
+        desktop.FollowRestingPointer(window);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         QTest::qWait(50);
