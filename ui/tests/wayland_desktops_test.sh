@@ -29,7 +29,8 @@ step() { echo "- $wl_compositor: $*"; }
 
 wl_start_compositor
 
-env -u DISPLAY -u LANGUAGE LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 "$app" >>"$work/app.log" 2>&1 &
+# A UTF-8 locale every system has, as Qt wants one (it says so otherwise).
+env -u DISPLAY -u LANGUAGE LANG=C.UTF-8 LC_ALL=C.UTF-8 "$app" >>"$work/app.log" 2>&1 &
 app_pid=$!
 pids+=("$app_pid")
 shown() { wl_find_window && ((ww == 320 && wh == 240)); }
