@@ -175,12 +175,10 @@ wl_find_window() {
     local box
     wl_shot_parked "$work/now.png" || return 1
     # What the window hides of the desktop differs by far more than a tenth; the shadow mutter
-    # draws around it by less. On KWin's black desktop, in any one colour: the window's deep
-    # blue differs from black by less than a tenth in grey.
-    local differ=(-colorspace gray)
-    [[ $wl_compositor == kwin ]] && differ=(-separate -evaluate-sequence max)
-    box=$(convert "$work/desktop.png" "$work/now.png" -compose difference -composite \
-        "${differ[@]}" -threshold 10% -format '%@' info:- 2>/dev/null)
+    # draws around it by less. The desktop is read as colour: KWin's black one is saved grey,
+    # and ImageMagick 7 would take the difference in grey from the red alone.
+    box=$(convert "$work/desktop.png" -colorspace sRGB "$work/now.png" -compose difference \
+        -composite -colorspace gray -threshold 10% -format '%@' info:- 2>/dev/null)
     [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
     ww=${BASH_REMATCH[1]} wh=${BASH_REMATCH[2]} wx=${BASH_REMATCH[3]} wy=${BASH_REMATCH[4]}
     # KWin's black desktop hides the window's black outline, a pixel wide.
