@@ -4,6 +4,7 @@
 #include "desktop/desktop.h"
 
 #include "desktop/released_buttons.h"
+#include "desktop/window_tooltips.h"
 #include "desktop/windows_clipboard_reader.h"
 
 #include <QApplication>
@@ -103,6 +104,9 @@ public:
 
     // Windows sends a window a move where the pointer comes onto it, moving or not.
     void FollowRestingPointer(QWidget&) override {}
+
+    // Nothing refuses a tooltip apart from its window here; it is kept on it as everywhere.
+    void KeepToolTipsOnWindow(QWidget& window) override { desktop::KeepToolTipsOnWindow(window); }
 
     bool HasPrimarySelection() const override { return false; }
 
