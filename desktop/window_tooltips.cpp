@@ -2,6 +2,7 @@
 #include "desktop/window_tooltips.h"
 
 #include <QChildEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QRect>
 #include <QWidget>
@@ -40,6 +41,11 @@ public:
         for (QWidget* widget : window.findChildren<QWidget*>()) {
             widget->installEventFilter(this);
         }
+#ifdef Q_OS_WIN
+        // Except on Windows, where Qt gives a tooltip no parent, lest showing it raise the
+        // window: there every object's events are looked at, as few as the window has.
+        QCoreApplication::instance()->installEventFilter(this);
+#endif
     }
 
 protected:

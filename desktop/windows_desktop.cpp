@@ -4,6 +4,7 @@
 #include "desktop/desktop.h"
 
 #include "desktop/released_buttons.h"
+#include "desktop/resting_pointer.h"
 #include "desktop/window_tooltips.h"
 #include "desktop/windows_clipboard_reader.h"
 
@@ -102,8 +103,13 @@ public:
         return data->text();
     }
 
-    // Windows sends a window a move where the pointer comes onto it, moving or not.
-    void FollowRestingPointer(QWidget&) override {}
+    // Windows sends a window a move where the pointer comes onto it, moving or not; Wine does
+    // not at a restore under a resting pointer. The move made here as on Linux lands where the
+    // pointer is, so one that Windows sends as well changes nothing.
+    void FollowRestingPointer(QWidget& window) override {
+        desktop::FollowRestingPointer(window, {[this] { return CursorPos(); },
+                                               [this](QPoint global) { return WidgetAt(global); }});
+    }
 
     // Nothing refuses a tooltip apart from its window here; it is kept on it as everywhere.
     void KeepToolTipsOnWindow(QWidget& window) override { desktop::KeepToolTipsOnWindow(window); }

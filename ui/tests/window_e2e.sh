@@ -144,16 +144,29 @@ until_true 5 min_hover_again || fail "restored under the resting pointer, minimi
 
 step "the link's tooltip, from its lowest row, overlaps the window as on Wayland"
 # Qt would put it below the pointer, beyond the window; GNOME refuses that on Wayland, and the
-# window keeps it on itself everywhere. The box is the tooltip's face, in Qt's ToolTipBase.
+# window keeps it on itself everywhere. The box is what changed on the screen since the pointer
+# came to rest by the link, which paints nothing of its own: the tooltip, whatever its colours
+# (Qt's ToolTipBase on Linux, the system's under Wine). The fields, where a caret blinks, are
+# left out.
+read -r lx ly lw lh <<<"$(place_of Label1)"
+fields_out=()
+for field in 0 1 2; do
+    read -r fx fy fw fh <<<"$(field_rect "$field")"
+    fields_out+=(-draw "rectangle $((wx + fx)),$((wy + fy)) $((wx + fx + fw)),$((wy + fy + fh))")
+done
+# The background just above the link: no control's look changes there.
+xdotool mousemove $((wx + lx + 30)) $((wy + ly - 4))
+sleep 0.5
+import -window root png:- 2>/dev/null | convert - -fill black "${fields_out[@]}" "$work/before-tooltip.png"
 tooltip_box() {
     local box
     box=$(import -window root png:- 2>/dev/null |
-        convert - -fill black +opaque '#FFFFDC' -format '%@' info:- 2>/dev/null)
+        convert - -fill black "${fields_out[@]}" "$work/before-tooltip.png" \
+            -compose difference -composite -threshold 0 -format '%@' info:- 2>/dev/null)
     [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
     tw=${BASH_REMATCH[1]} th=${BASH_REMATCH[2]} tx=${BASH_REMATCH[3]} ty=${BASH_REMATCH[4]}
     ((tw > 10 && th > 10))
 }
-read -r lx ly lw lh <<<"$(place_of Label1)"
 xdotool mousemove $((wx + lx + 29)) $((wy + ly + lh - 1)) mousemove $((wx + lx + 30)) $((wy + ly + lh - 1))
 until_true 5 tooltip_box || fail "no tooltip for the link at its lowest row"
 ((ty - 1 < wy + wh && ty + th + 1 > wy)) ||
