@@ -20,13 +20,6 @@ design_read "$texts"
 
 x_start_openbox
 
-now_ms() { date +%s%3N; }
-light='r > 200 && g > 200 && b > 200'
-# Pixels of a window-relative rectangle of the screen passing a colour test.
-screen_pixels() {
-    import -window root -crop "${3}x${4}+$((wx + $1))+$((wy + $2))" -depth 8 txt:- 2>/dev/null |
-        awk -v FS='[(),]+' 'NR > 1 { r = $3; g = $4; b = $5; if ('"$5"') n++ } END { print n + 0 }'
-}
 # Where the pointer pastes and opens the edit menu in the size field: left of its middle, and
 # near its right end.
 read -r size_x size_y <<<"$(spot 'Text1(0)' 36 10)"
@@ -34,21 +27,9 @@ read -r size_end_x _ <<<"$(spot 'Text1(0)' 76 10)"
 # The edit menu opens at the pointer and covers the blue backdrop right of the field box.
 edit_menu_open() { (($(screen_pixels $((size_x + 82)) $((size_y + 6)) 30 30 "$light") >= 600)); }
 edit_menu_closed() { (($(screen_pixels $((size_x + 82)) $((size_y + 6)) 30 30 "$light") < 100)); }
-at() { xdotool mousemove $((wx + $1)) $((wy + $2)); }
 # The window took a key: the NTFS value no longer shows what it showed before.
 ntfs_moved() { field_differs 2 "$ntfs_before"; }
 
-# The size field's text, as the copy menu's first item puts it on the clipboard.
-copy_menu_open() { (($(screen_pixels $(below iButton13 2 2) 40 10 "$light") >= 200)); }
-size_text() {
-    at $(spot iButton13 44 8)
-    xdotool click 1
-    until_true 5 copy_menu_open || fail "the copy menu did not open"
-    at $(below iButton13 24 10)
-    xdotool click 1
-    sleep 0.3
-    timeout 5 xclip -o -selection clipboard 2>/dev/null
-}
 clear_and_type() {
     at $(centre iButton14)
     xdotool click 1 # the clear button

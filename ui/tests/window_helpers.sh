@@ -47,6 +47,30 @@ count_pixels() {
         awk -v FS='[(),]+' 'NR > 1 { r = $3; g = $4; b = $5; if ('"$test"') n++ } END { print n + 0 }'
 }
 
+# Milliseconds since the epoch, for the answer times the tests print.
+now_ms() { date +%s%3N; }
+# A colour test for count_pixels and screen_pixels: the light face of an open menu.
+light='r > 200 && g > 200 && b > 200'
+# Pixels of a window-relative rectangle of the screen passing a colour test.
+screen_pixels() {
+    import -window root -crop "${3}x${4}+$((wx + $1))+$((wy + $2))" -depth 8 txt:- 2>/dev/null |
+        awk -v FS='[(),]+' 'NR > 1 { r = $3; g = $4; b = $5; if ('"$5"') n++ } END { print n + 0 }'
+}
+# The pointer to a window-relative point.
+at() { xdotool mousemove $((wx + $1)) $((wy + $2)); }
+
+# The size field's text, as the copy menu's first item puts it on the clipboard.
+copy_menu_open() { (($(screen_pixels $(below iButton13 2 2) 40 10 "$light") >= 200)); }
+size_text() {
+    at $(spot iButton13 44 8)
+    xdotool click 1
+    until_true 5 copy_menu_open || fail "the copy menu did not open"
+    at $(below iButton13 24 10)
+    xdotool click 1
+    sleep 0.3
+    timeout 5 xclip -o -selection clipboard 2>/dev/null
+}
+
 # Replaces the desktop's handler for addresses (xdg-open, with the desktop variables that would
 # choose another) by one that notes what it was asked to open in FILE: the number of arguments,
 # then each on a line of its own. FILE appears whole, once written.

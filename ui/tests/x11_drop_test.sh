@@ -19,30 +19,12 @@ design_read "$texts"
 
 x_start_openbox
 
-now_ms() { date +%s%3N; }
-light='r > 200 && g > 200 && b > 200'
-screen_pixels() {
-    import -window root -crop "${3}x${4}+$((wx + $1))+$((wy + $2))" -depth 8 txt:- 2>/dev/null |
-        awk -v FS='[(),]+' 'NR > 1 { r = $3; g = $4; b = $5; if ('"$5"') n++ } END { print n + 0 }'
-}
-at() { xdotool mousemove $((wx + $1)) $((wy + $2)); }
 click_at() {
     at "$1" "$2"
     xdotool click 1
 }
 read -r size_x size_y <<<"$(spot 'Text1(0)' 36 10)"
 ntfs_moved() { field_differs 2 "$ntfs_before"; }
-# The size field's text, as the copy menu's first item puts it on the clipboard.
-copy_menu_open() { (($(screen_pixels $(below iButton13 2 2) 40 10 "$light") >= 200)); }
-size_text() {
-    at $(spot iButton13 44 8)
-    xdotool click 1
-    until_true 5 copy_menu_open || fail "the copy menu did not open"
-    at $(below iButton13 24 10)
-    xdotool click 1
-    sleep 0.3
-    timeout 5 xclip -o -selection clipboard 2>/dev/null
-}
 
 # drag_source_start [--hang] TEXT: the source, a magenta square, put in the screen's top left
 # corner, away from the window in the middle.
