@@ -31,6 +31,12 @@ differ=0
 for input in "${inputs[@]}"; do
     run "$scratch/linux" "$linux"
     run "$scratch/windows" "$wine" "$windows"
+    # Under load Wine now and then ends a program it has not started, with status 1 and not a
+    # byte written: drevalo-calc writes on every input, so such a run is Wine's and is run again.
+    if [[ ! -s $scratch/windows.out && ! -s $scratch/windows.err && -s $scratch/linux.out ]]; then
+        echo "rerun: Wine wrote nothing for ${input#"$corpus"/}"
+        run "$scratch/windows" "$wine" "$windows"
+    fi
     for part in out err status; do
         if ! cmp -s "$scratch/linux.$part" "$scratch/windows.$part"; then
             echo "differs on ${input#"$corpus"/} ($part):"
