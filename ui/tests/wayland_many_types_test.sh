@@ -32,14 +32,22 @@ wl_start_compositor
 
 read -r size_x size_y <<<"$(spot 'Text1(0)' 36 10)"
 alive() { kill -0 "$1" 2>/dev/null && [[ $(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) != Z ]]; }
-# own TEXT: an owner takes the clipboard with TEXT in $types types besides the text types.
+# own TEXT [PID]: an owner takes the clipboard with TEXT in $types types besides the text types;
+# fails (status 1) when it could not and the window PID has ended meanwhile.
 owner_pid=
 own() {
     [[ -n $owner_pid ]] && x_stop "$owner_pid"
     "$owner_program" --types "$types" text "$1" >"$work/owner.out" 2>"$work/owner.log" &
     owner_pid=$!
     pids+=("$owner_pid")
-    until_true 30 grep -q "owner ready" "$work/owner.out" || fail "the owner did not start: $(tail -n 3 "$work/owner.log")"
+    until_true 30 grep -q "owner ready" "$work/owner.out" && return
+    # A client cut off by the flood of types drops the keyboard focus the owner's take needs.
+    [[ -n ${2:-} ]] && ! alive "$2" && return 1
+    fail "the owner did not start: $(tail -n 3 "$work/owner.log")"
+}
+bare_died() {
+    echo "SKIP: the bare Qt window itself died at $types types: $(head -c 300 "$work/bare.log")"
+    exit 77
 }
 
 echo "- the bare Qt window beside a clipboard of $types types"
@@ -47,13 +55,10 @@ env -u DISPLAY "$bare" >"$work/bare.log" 2>&1 &
 bare_pid=$!
 pids+=("$bare_pid")
 until_true 15 wl_find_window || fail "the bare window did not appear"
-own 1
+own 1 "$bare_pid" || bare_died
 xdotool mousemove $((wx + 20)) $((wy + 20)) click 1 # the focus back: the offer reaches it
 sleep 2
-alive "$bare_pid" || {
-    echo "SKIP: the bare Qt window itself died at $types types: $(head -c 300 "$work/bare.log")"
-    exit 77
-}
+alive "$bare_pid" || bare_died
 echo "  it lives on"
 x_stop "$bare_pid"
 x_stop "$owner_pid"
@@ -68,7 +73,7 @@ shown() { wl_find_window && ((ww == 320 && wh == 240)); }
 until_true 15 shown || fail "the window did not appear"
 click_at "$size_x" "$size_y"
 xdotool type --delay 40 3
-own 42
+own 42 "$app_pid" || fail "the window ended as the owner took the clipboard: $(head -c 400 "$work/app.log")"
 click_at "$size_x" "$size_y"
 sleep 2
 alive "$app_pid" || fail "the window ended: $(head -c 400 "$work/app.log")"
