@@ -33,9 +33,11 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -57,6 +59,26 @@ void DropNoBrowserWarning(QtMsgType type, const QMessageLogContext& context,
         return;
     }
     handlerBeforeAddresses(type, context, message);
+}
+
+QtMessageHandler handlerBeforeBusKeys = nullptr;
+
+// Qt's accessibility bridge, while a screen reader listens for keys, hands each key to the
+// accessibility bus first and, when the bus does not answer, delivers it after 100 ms with a
+// warning: at every key press and release of a bus that stopped answering. One line says so;
+// the others would only repeat it.
+void OnceBusKeyWarning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg &&
+        message.startsWith(QLatin1String("QSpiApplication::keyEventError"))) {
+        static std::atomic_flag said = ATOMIC_FLAG_INIT;
+        if (!said.test_and_set()) {
+            std::fputs("drevalo: the accessibility bus does not answer; each key waits 0.1 s "
+                       "for it\n",
+                       stderr);
+        }
+        return;
+    }
+    handlerBeforeBusKeys(type, context, message);
 }
 
 // Whether the window manager announces on the root window that it moves windows on request.
@@ -196,6 +218,11 @@ public:
           waylandSelections_(wayland_ != nullptr ? WaylandSelectionReader::Watch(*wayland_)
                                                  : nullptr),
           keyboard_(wayland_ != nullptr ? WaylandKeyboard::Watch(*wayland_) : nullptr) {
+        static const bool filtered = [] {
+            handlerBeforeBusKeys = qInstallMessageHandler(OnceBusKeyWarning);
+            return true;
+        }();
+        (void)filtered;
 #if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
         if (wayland_ != nullptr) {
             activation_ = WaylandActivation::Watch(*wayland_, *keyboard_);
