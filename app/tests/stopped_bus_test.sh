@@ -61,7 +61,7 @@ on_a11y_bus() {
     for name in $(gdbus call --address "$a11y_bus" -d org.freedesktop.DBus -o /org/freedesktop/DBus \
         -m org.freedesktop.DBus.ListNames | grep -o "':1\.[0-9]*'" | tr -d "'"); do
         pid=$(gdbus call --address "$a11y_bus" -d org.freedesktop.DBus -o /org/freedesktop/DBus \
-            -m org.freedesktop.DBus.GetConnectionUnixProcessID "$name" | sed -n 's/^(uint32 \([0-9]*\),)$/\1/p')
+            -m org.freedesktop.DBus.GetConnectionUnixProcessID "$name" 2>/dev/null | sed -n 's/^(uint32 \([0-9]*\),)$/\1/p')
         [[ $pid == "$app_pid" ]] && return 0
     done
     return 1
