@@ -493,12 +493,14 @@ std::string LeaveSilentBuses(const std::string& xAtSpiBus, std::chrono::millisec
             silent = "the accessibility service (org.a11y.Bus) of the session bus";
         }
     }
+    bool rootBusSilent = false;
     if (answer == Answer::Answers) {
         // On X the root window may name the bus too, and Qt connects to it as well.
         for (const std::string* address : {&std::as_const(accessibilityAddress), &xAtSpiBus}) {
             if (!address->empty() && Greets(*address, by) == Answer::Silent) {
                 answer = Answer::Silent;
                 silent = "the accessibility bus";
+                rootBusSilent = address == &xAtSpiBus;
                 break;
             }
         }
@@ -508,6 +510,16 @@ std::string LeaveSilentBuses(const std::string& xAtSpiBus, std::chrono::millisec
     }
     // Without a session bus Qt asks for no accessibility bus either.
     setenv("DBUS_SESSION_BUS_ADDRESS", kNoBus, 1);
+    // An accessibility bus named in AT_SPI_BUS_ADDRESS Qt joins without the session bus: the
+    // root window's, when it answers (its own daemon, often well while the session bus hangs),
+    // keeps assistive technology. Asked on its own short deadline, the others' being spent.
+    if (!xAtSpiBus.empty() && !rootBusSilent &&
+        Greets(xAtSpiBus, Clock::now() + deadline / 3) == Answer::Answers) {
+        setenv("AT_SPI_BUS_ADDRESS", xAtSpiBus.c_str(), 1);
+        return std::string("drevalo: ") + silent +
+               " does not answer; the window runs without it, and assistive technology reaches "
+               "it through the accessibility bus the screen names (AT_SPI_BUS)";
+    }
     return std::string("drevalo: ") + silent + " does not answer" + kOff;
 }
 

@@ -21,7 +21,10 @@ inline constexpr std::chrono::milliseconds kBusDeadline{300};
 // where its bus is), and the accessibility bus Qt would connect to (the service's answer, or
 // `xAtSpiBus`, the X root window's). When one of them does not answer, Qt is kept from all of
 // them for this process: the session bus is pointed at no bus at all and AT_SPI_BUS_ADDRESS
-// unset, so the window starts at once without assistive technology, and one line says so.
+// unset, so the window starts at once without assistive technology, and one line says so;
+// where the session bus or its service was the silent one, an answering `xAtSpiBus` (asked
+// for a third of `deadline` more) is named in AT_SPI_BUS_ADDRESS, which Qt joins without the
+// session bus, so assistive technology still reaches the window.
 // Empty when every bus asked answered, refused or is not there; addresses other than local
 // sockets are left to Qt.
 std::string LeaveSilentBuses(const std::string& xAtSpiBus, std::chrono::milliseconds deadline);

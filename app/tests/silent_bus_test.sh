@@ -5,7 +5,8 @@
 # waits for each for good (a bare Qt window: no window in 120 s, a first frame after 50 s, a
 # window that takes no input), so the program must show its window, take a click on its close
 # button and end, and say in one line that it runs without the bus. With a healthy session bus
-# it says nothing.
+# it says nothing. With a silent session bus beside the accessibility bus the root window names
+# (at-spi-bus-launcher's), the window must join that bus all the same.
 #
 #   silent_bus_test.sh path/to/drevalo path/to/drevalo-window-texts
 # Exit status 0 on success, 77 when a tool is missing, 1 on the first failure.
@@ -42,6 +43,9 @@ starts() {
     wid=
     until_true 20 find_window || fail "$name: the window did not appear"
     echo "- $name: the window shown after $(($(now_ms) - start)) ms"
+    if [[ -n ${while_up:-} ]]; then
+        until_true 10 "$while_up" "$pid" || fail "$name: $while_up did not hold while the window was up"
+    fi
     eval "$(xdotool getwindowgeometry --shell "$wid")"
     read -r cx cy <<<"$(centre iButton1)"
     xdotool mousemove $((X + cx)) $((Y + cy)) click 1
@@ -84,4 +88,35 @@ starts "a silent accessibility service" "the accessibility service (org.a11y.Bus
 DBUS_SESSION_BUS_ADDRESS=$bus helper service-to "$work/silent-a11y"
 starts "an accessibility service naming a silent bus" "the accessibility bus does not answer" \
     DBUS_SESSION_BUS_ADDRESS="$bus"
+
+# The accessibility bus as the launcher brings it up on a healthy session bus, which names it on
+# the root window too: a silent session bus then keeps the window from the session bus alone.
+helper socket "$work/silent-again"
+if [[ -x /usr/libexec/at-spi-bus-launcher ]] && command -v gdbus >/dev/null; then
+    export GSETTINGS_BACKEND=memory XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
+    DBUS_SESSION_BUS_ADDRESS=$bus /usr/libexec/at-spi-bus-launcher --launch-immediately \
+        >"$work/launcher.log" 2>&1 &
+    pids+=($!)
+    until_true 10 sh -c 'xprop -root AT_SPI_BUS | grep -q unix:' ||
+        fail "the accessibility bus launcher named no bus on the root window: $(cat "$work/launcher.log")"
+    a11y_bus=$(xprop -root AT_SPI_BUS | sed -n 's/^AT_SPI_BUS(STRING) = "\(.*\)"$/\1/p')
+    # on_a11y_bus PID: the program holds a connection to the accessibility bus.
+    on_a11y_bus() {
+        local name
+        for name in $(gdbus call --address "$a11y_bus" -d org.freedesktop.DBus -o /org/freedesktop/DBus \
+            -m org.freedesktop.DBus.ListNames | grep -o "':1\.[0-9]*'" | tr -d "'"); do
+            gdbus call --address "$a11y_bus" -d org.freedesktop.DBus -o /org/freedesktop/DBus \
+                -m org.freedesktop.DBus.GetConnectionUnixProcessID "$name" 2>/dev/null |
+                grep -qx "(uint32 $1,)" && return 0
+        done
+        return 1
+    }
+    while_up=on_a11y_bus
+    starts "a silent session bus, an accessibility bus on the root window" \
+        "assistive technology reaches it through the accessibility bus the screen names" \
+        DBUS_SESSION_BUS_ADDRESS="unix:path=$work/silent-again"
+    while_up=
+else
+    echo "- skipped the root window's accessibility bus: at-spi2-core or gdbus is not installed"
+fi
 echo PASS
