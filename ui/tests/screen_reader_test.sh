@@ -165,9 +165,10 @@ while IFS=$'\t' read -r code locale _; do
         fail "$texts failed in $locale"
     text_of() { awk -F '\t' -v key="$1" '$1 == key { print $2 }' <<<"$words"; }
     size_name=$(text_of 'Text1(0).name')
+    ntfs_name=$(text_of 'Text1(2).name')
     size_words=$(text_of 'Text1(0).announcement')
     empty_words=$(text_of 'Text1(0).announcement-empty')
-    [[ -n $size_name && $size_words == *%1* && -n $empty_words ]] ||
+    [[ -n $size_name && -n $ntfs_name && $size_words == *%1* && -n $empty_words ]] ||
         fail "$texts printed no size field name or announcement in $locale"
     set_mark
     start_app LANGUAGE="$code" "$app"
@@ -209,7 +210,10 @@ while IFS=$'\t' read -r code locale _; do
     # focus is elsewhere, goes unsaid.
     keys BackSpace
     xdotool type --delay 150 40
+    set_mark
     tab_to 'Text1(0)' 'Text1(2)'
+    # Orca says a selection only of the object it knows to have the focus.
+    wait_heard "$(regex_quote "$ntfs_name")" "$tabbed"
     set_mark
     keys shift+End
     until_true 10 heard "selected" || fail "Shift+End selected nothing in the NTFS field:"$'\n'"$(said)"
