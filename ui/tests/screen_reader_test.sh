@@ -166,9 +166,10 @@ while IFS=$'\t' read -r code locale _; do
     text_of() { awk -F '\t' -v key="$1" '$1 == key { print $2 }' <<<"$words"; }
     size_name=$(text_of 'Text1(0).name')
     ntfs_name=$(text_of 'Text1(2).name')
+    fat32_warning=$(text_of 'Text1(1).warning')
     size_words=$(text_of 'Text1(0).announcement')
     empty_words=$(text_of 'Text1(0).announcement-empty')
-    [[ -n $size_name && -n $ntfs_name && $size_words == *%1* && -n $empty_words ]] ||
+    [[ -n $size_name && -n $ntfs_name && -n $fat32_warning && $size_words == *%1* && -n $empty_words ]] ||
         fail "$texts printed no size field name or announcement in $locale"
     set_mark
     start_app LANGUAGE="$code" "$app"
@@ -209,7 +210,11 @@ while IFS=$'\t' read -r code locale _; do
     # A result field's selection, dropped when the recalculation rewrites the field while the
     # focus is elsewhere, goes unsaid.
     keys BackSpace
+    set_mark
     xdotool type --delay 150 40
+    # 40 is above the FAT32 limit: the warning comes first, lest it cut short what Orca says of
+    # the focus the Tabs move.
+    wait_heard "$(regex_quote "$fat32_warning")" "after typing 40 in $locale"
     set_mark
     tab_to 'Text1(0)' 'Text1(2)'
     # Orca says a selection only of the object it knows to have the focus.
