@@ -14,7 +14,6 @@
 #include "desktop/wayland_selection_reader.h"
 #include "desktop/window_tooltips.h"
 #include "desktop/x11_connection.h"
-#include "desktop/x11_keymap_changes.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -210,9 +209,8 @@ private:
 // The real desktop, made at the first ask, once the application exists, and destroyed at the
 // program's end. It owns the parts of the seam that keep state: on Wayland its objects on Qt's
 // connection and what hears on them, made here, before the first window is shown, since the
-// compositor tells of the selections and the modifiers from a focus gained after; on X11 the
-// watch of keyboard-map changes; the X11 selection reader at the first read; GNOME's settings
-// at the first ask.
+// compositor tells of the selections and the modifiers from a focus gained after; the X11
+// selection reader at the first read; GNOME's settings at the first ask.
 class QtDesktop final : public Desktop {
 public:
     QtDesktop()
@@ -232,7 +230,6 @@ public:
 #endif
         if (xcb_connection_t* connection = X11Connection()) {
             x11DropTime_ = std::make_unique<X11DropTime>(Atom(connection, "XdndDrop"));
-            keymapChanges_ = X11KeymapChanges::Watch();
         }
         if (wayland_ != nullptr) {
             // mutter 48 sends the text input's leave for a menu's surface once Qt has
@@ -479,7 +476,6 @@ private:
 #endif
     std::unique_ptr<X11SelectionReader> x11Selections_; // its connection closed at the end
     std::unique_ptr<X11DropTime> x11DropTime_;          // on X11 only
-    std::unique_ptr<X11KeymapChanges> keymapChanges_;   // on X11 with XKB only
     mutable std::optional<bool> gnome_;                 // the compositor is GNOME's
     std::optional<QString> waiting_; // for the keyboard focus, to go on the clipboard
     unsigned waitingTicket_ = 0;     // of the last text that waited
